@@ -1,0 +1,40 @@
+# Shared build settings for every Fotelle target.
+
+add_library(fotelle_warnings INTERFACE)
+target_compile_options(fotelle_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  -Wimplicit-fallthrough)
+if(FOTELLE_WERROR)
+  target_compile_options(fotelle_warnings INTERFACE -Werror)
+endif()
+
+if(FOTELLE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# fotelle_module(NAME SOURCES... [LINKS libs...])
+# One static library per module; includes are written from src/.
+function(fotelle_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(fotelle_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(fotelle_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(fotelle_${name} PUBLIC ${ARG_LINKS} PRIVATE fotelle_warnings)
+  add_library(fotelle::${name} ALIAS fotelle_${name})
+endfunction()
+
+# fotelle_test(NAME LABEL SOURCES... [LINKS libs...])
+# A GoogleTest executable registered with CTest under its module's label. Every
+# test runs with the offscreen Qt platform so nothing needs a display.
+function(fotelle_test name label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  # Test programs stay out of the program folder bin/.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} fotelle_test_support GTest::gtest_main
+                                        fotelle_warnings)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

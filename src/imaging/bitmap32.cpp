@@ -1,0 +1,103 @@
+#include "imaging/bitmap32.h"
+
+#include "imaging/detail/pixel_buffer.h"
+#include "imaging/picture_error.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace fotelle {
+
+namespace {
+
+std::atomic<int64_t> pixelBudget{kMaxPicturePixels};
+
+}  // namespace
+
+void setPicturePixelBudget(int64_t pixels) {
+  pixelBudget = pixels > 0 ? std::min(pixels, kMaxPicturePixels) : kMaxPicturePixels;
+}
+
+void checkPictureSize(int64_t width, int64_t height) {
+  if (width < 0 || height < 0) {
+    throw PictureError("The picture has a negative size.");
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
+      width * height > pixelBudget.load()) {
+    throw PictureError("The picture is too large (" + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels; at most " +
+                       std::to_string(pixelBudget.load() / 1000000) + " megapixels).");
+  }
+}
+
+Bitmap32::Bitmap32(int width, int height) { setSize(width, height); }
+
+Bitmap32::Bitmap32(int width, int height, uint32_t fill) {
+  setSize(width, height);
+  clear(fill);
+}
+
+Bitmap32::Bitmap32(const QImage& image)
+    : image_(image.format() == QImage::Format_ARGB32
+                 ? image
+                 : image.convertToFormat(QImage::Format_ARGB32)) {
+  // Our pixel index arithmetic needs rows without padding; ARGB32 rows are
+  // always 4-byte aligned, but an image made over foreign memory may pad them.
+  if (!image_.isNull() && image_.bytesPerLine() != qsizetype(image_.width()) * 4) {
+    QImage packed = detail::allocatePixelImage(image_.width(), image_.height());
+    for (int y = 0; y < image_.height(); ++y) {
+      std::memcpy(packed.scanLine(y), image_.constScanLine(y), size_t(image_.width()) * 4);
+    }
+    image_ = packed;
+  }
+}
+
+void Bitmap32::setSize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    checkPictureSize(width, height);
+    image_ = QImage();
+    return;
+  }
+  if (image_.width() == width && image_.height() == height && image_.isDetached()) {
+    return;
+  }
+  checkPictureSize(width, height);
+  image_ = detail::allocatePixelImage(width, height);
+}
+
+void Bitmap32::clear(uint32_t color) {
+  if (empty()) {
+    return;
+  }
+  uint32_t* p = bits();
+  std::fill(p, p + pixelCount(), color);
+}
+
+uint32_t* Bitmap32::bits() {
+  if (empty()) {
+    return nullptr;
+  }
+  if (!image_.isDetached()) {
+    // Detach into memory of our own kind rather than QImage's plain malloc.
+    QImage copy = detail::allocatePixelImage(width(), height());
+    std::memcpy(copy.bits(), image_.constBits(), size_t(pixelCount()) * 4);
+    image_ = copy;
+  }
+  return reinterpret_cast<uint32_t*>(image_.bits());
+}
+
+const uint32_t* Bitmap32::constBits() const {
+  return reinterpret_cast<const uint32_t*>(image_.constBits());
+}
+
+bool Bitmap32::sharesPixelsWith(const Bitmap32& other) const {
+  return !empty() && constBits() == other.constBits();
+}
+
+uint32_t ToPixel(uint32_t color) {
+  return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+}  // namespace fotelle

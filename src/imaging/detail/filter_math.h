@@ -1,0 +1,74 @@
+#pragma once
+
+// Arithmetic shared by the photo filters. The filters define their results in
+// x87 extended precision (long double on x86-64), so every formula that goes
+// through floating point is written here once, in exactly that precision.
+
+#include "imaging/bmp_filter.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Hot pixel loops get an AVX2 copy next to the baseline one; the loader picks
+// the one the processor can run. Sanitizer and non-GCC builds keep one copy.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define FOTELLE_PIXEL_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define FOTELLE_PIXEL_KERNEL
+#endif
+
+namespace fotelle::detail {
+
+constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr uint32_t kRedBlueMask = 0x00FF00FFu;
+constexpr uint32_t kGreenMask = 0x0000FF00u;
+constexpr uint32_t kGreyToColour = 0x00010101u;  // a byte spread into R, G and B
+
+// Round to nearest, ties to even, like an x87 store in the default rounding
+// mode. Values are first limited to +-2^30 so that huge parameters stay
+// meaningful ints (every caller clamps far below that anyway); NaN goes to the
+// bottom, as the x87 "integer indefinite" would.
+inline int roundExtended(long double value) {
+  constexpr long double kLimit = 1073741824.0L;
+  if (!(value >= -kLimit)) {
+    value = -kLimit;
+  } else if (value > kLimit) {
+    value = kLimit;
+  }
+  // rint keeps the current (nearest-even) mode and compiles to frndint; the
+  // conversion afterwards is exact because the value is already whole.
+  return int(std::rint(value));
+}
+
+inline int roundParam(float value) { return roundExtended(static_cast<long double>(value)); }
+
+inline uint32_t clampByte(int value) {
+  return value < 0 ? 0u : value > 255 ? 255u : uint32_t(value);
+}
+
+inline bool paramsGiven(const FilterParams& params) { return params[0] != 0.0f; }
+
+// The grey value of a colour, in the precision the filters are defined in.
+inline uint32_t greyExtended(uint32_t pixel) {
+  const long double r = (pixel >> 16) & 0xFFu;
+  const long double g = (pixel >> 8) & 0xFFu;
+  const long double b = pixel & 0xFFu;
+  return uint32_t(roundExtended((0.3L * r + 0.59L * g) + 0.11L * b));
+}
+
+// Every pixel word of a bitmap, rows being contiguous.
+struct PixelSpan {
+  uint32_t* data;
+  int64_t count;
+};
+
+// Null data when the bitmap has no pixels (a zero side).
+inline PixelSpan writablePixels(Bitmap32& bitmap) {
+  if (bitmap.width() <= 0 || bitmap.height() <= 0) {
+    return {nullptr, 0};
+  }
+  return {bitmap.bits(), bitmap.pixelCount()};
+}
+
+}  // namespace fotelle::detail

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace fotelle {
+
+// The bytes of a file, memory-mapped when the file system allows it so a 3 MB
+// photo is not copied once more before decoding. Throws PictureError when the
+// file cannot be opened.
+class FileBytes {
+ public:
+  explicit FileBytes(const QString& path);
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::span<const uint8_t> bytes() const { return bytes_; }
+
+ private:
+  QFile file_;
+  QByteArray copy_;
+  std::span<const uint8_t> bytes_;
+};
+
+// Replaces the file at `path` with `bytes` so that it is either fully written or
+// untouched: the data goes to a temporary file in the same folder that is renamed
+// over the target only when everything was written. Throws PictureError.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace fotelle

@@ -1,0 +1,216 @@
+// The filters that map each pixel on its own: Gray, Brightness and Contrast,
+// Inverse, Equalization, Saturation and Color Matrix.
+//
+// The results are defined in x87 extended precision. Where a channel maps on its
+// own, the mapping is a 256-entry table filled with the extended formula, which
+// makes the fast path exact by construction. Grey depends on all three channels,
+// so it has an integer path that is exact except at the rare halfway cases,
+// which are recomputed in extended precision.
+
+#include "imaging/bmp_filter.h"
+
+#include "imaging/detail/filter_math.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace fotelle {
+
+using detail::kAlphaMask;
+using detail::kGreyToColour;
+
+namespace {
+
+// One table per channel, each entry already shifted into its channel's place.
+struct ChannelTables {
+  std::array<uint32_t, 256> red;
+  std::array<uint32_t, 256> green;
+  std::array<uint32_t, 256> blue;
+};
+
+// Red, green and blue tables of plain values, in that order.
+ChannelTables placeTables(const std::array<std::array<uint32_t, 256>, 3>& tables) {
+  ChannelTables t{};
+  for (int v = 0; v < 256; ++v) {
+    t.red[v] = tables[0][v] << 16;
+    t.green[v] = tables[1][v] << 8;
+    t.blue[v] = tables[2][v];
+  }
+  return t;
+}
+
+FOTELLE_PIXEL_KERNEL
+void applyChannelTables(uint32_t* pixels, int64_t count, const ChannelTables& t) {
+  for (int64_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    pixels[i] = (p & kAlphaMask) | t.red[(p >> 16) & 0xFFu] | t.green[(p >> 8) & 0xFFu] |
+                t.blue[p & 0xFFu];
+  }
+}
+
+// With S = 30R + 59G + 11B the exact grey is S / 100 rounded; the extended
+// formula agrees with (S + 50) / 100 unless S ends in 50, where its own rounding
+// errors decide between the two neighbours. Those pixels (about 1% of colours)
+// are recomputed the slow way. The chunk buffer keeps the vector loop free of
+// branches and the source pixels readable for the recomputation.
+FOTELLE_PIXEL_KERNEL
+void greyPixels(uint32_t* pixels, int64_t count) {
+  constexpr int64_t kChunk = 64;
+  uint32_t out[kChunk];
+  for (int64_t start = 0; start < count; start += kChunk) {
+    uint32_t* p = pixels + start;
+    const int64_t n = std::min(kChunk, count - start);
+    uint32_t halfway = 0;
+    for (int64_t i = 0; i < n; ++i) {
+      const uint32_t v = p[i];
+      const uint32_t s = 30 * ((v >> 16) & 0xFFu) + 59 * ((v >> 8) & 0xFFu) + 11 * (v & 0xFFu) + 50;
+      const uint32_t q = (s * 5243u) >> 19;  // s / 100 for every s below 25600
+      halfway |= uint32_t(s == q * 100);
+      out[i] = (v & kAlphaMask) | q * kGreyToColour;
+    }
+    if (halfway != 0) {
+      for (int64_t i = 0; i < n; ++i) {
+        const uint32_t v = p[i];
+        const uint32_t s = 30 * ((v >> 16) & 0xFFu) + 59 * ((v >> 8) & 0xFFu) + 11 * (v & 0xFFu);
+        if (s % 100 == 50) {
+          out[i] = (v & kAlphaMask) | detail::greyExtended(v) * kGreyToColour;
+        }
+      }
+    }
+    std::memcpy(p, out, size_t(n) * sizeof(uint32_t));
+  }
+}
+
+// Per channel v: (v * s) >> 8 of the 32-bit product, kept as 16 unsigned bits,
+// plus a shared term from the channel sum: with i = sum / 3, i - T1(i). Written
+// as arithmetic rather than tables so the loop vectorises; unsigned multiply
+// gives the wrapped 32-bit product without overflow.
+FOTELLE_PIXEL_KERNEL
+void saturatePixels(uint32_t* pixels, int64_t count, uint32_t amount) {
+  for (int64_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    const uint32_t r = (p >> 16) & 0xFFu;
+    const uint32_t g = (p >> 8) & 0xFFu;
+    const uint32_t b = p & 0xFFu;
+    const uint32_t third = ((r + g + b) * 0xAAABu) >> 17;  // (r + g + b) / 3 up to 765
+    const int32_t shared = int32_t(third) - int32_t(((third * amount) >> 8) & 0xFFFFu);
+    const int32_t nr = shared + int32_t(((r * amount) >> 8) & 0xFFFFu);
+    const int32_t ng = shared + int32_t(((g * amount) >> 8) & 0xFFFFu);
+    const int32_t nb = shared + int32_t(((b * amount) >> 8) & 0xFFFFu);
+    const uint32_t cr = uint32_t(std::clamp(nr, 0, 255));
+    const uint32_t cg = uint32_t(std::clamp(ng, 0, 255));
+    const uint32_t cb = uint32_t(std::clamp(nb, 0, 255));
+    pixels[i] = (p & kAlphaMask) | (cr << 16) | (cg << 8) | cb;
+  }
+}
+
+// Counts per channel. Four interleaved sets of counters keep neighbouring
+// pixels of one colour (common in photos) from waiting on each other's counter.
+using Histogram = std::array<std::array<uint32_t, 256>, 3>;
+
+Histogram countChannels(const uint32_t* pixels, int64_t count) {
+  std::array<std::array<uint32_t, 256 * 4>, 3> lanes{};
+  int64_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t p = pixels[i + k];
+      ++lanes[0][k * 256 + ((p >> 16) & 0xFFu)];
+      ++lanes[1][k * 256 + ((p >> 8) & 0xFFu)];
+      ++lanes[2][k * 256 + (p & 0xFFu)];
+    }
+  }
+  for (; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    ++lanes[0][(p >> 16) & 0xFFu];
+    ++lanes[1][(p >> 8) & 0xFFu];
+    ++lanes[2][p & 0xFFu];
+  }
+  Histogram h{};
+  for (int c = 0; c < 3; ++c) {
+    for (int v = 0; v < 256; ++v) {
+      h[c][v] = lanes[c][v] + lanes[c][256 + v] + lanes[c][512 + v] + lanes[c][768 + v];
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+void FilterGray(Bitmap32& bitmap, const FilterParams& /*params*/) {
+  const detail::PixelSpan span = detail::writablePixels(bitmap);
+  if (span.count > 0) {
+    greyPixels(span.data, span.count);
+  }
+}
+
+void FilterBrightnessContrast(Bitmap32& bitmap, const FilterParams& params) {
+  const detail::PixelSpan span = detail::writablePixels(bitmap);
+  if (span.count == 0) {
+    return;
+  }
+  const bool given = detail::paramsGiven(params);
+  const long double brightness = given ? detail::roundParam(params[1]) : 50;
+  const long double contrast = given ? static_cast<long double>(params[2]) : 1.0L;
+  const long double shift = detail::roundExtended(brightness - 127 * contrast + 127);
+  std::array<uint32_t, 256> table{};
+  for (int v = 0; v < 256; ++v) {
+    table[v] = detail::clampByte(detail::roundExtended(v * contrast + shift));
+  }
+  applyChannelTables(span.data, span.count, placeTables({table, table, table}));
+}
+
+void FilterInverse(Bitmap32& bitmap, const FilterParams& /*params*/) {
+  // Brightness 0 at contrast -1 gives 254 - x, so 255 lands on 0 like 254 does.
+  FilterBrightnessContrast(bitmap, FilterParams{-1.0f, 0.0f, -1.0f, 0.0f});
+}
+
+void FilterEqualization(Bitmap32& bitmap, const FilterParams& /*params*/) {
+  const detail::PixelSpan span = detail::writablePixels(bitmap);
+  if (span.count == 0) {
+    return;
+  }
+  const Histogram histogram = countChannels(span.data, span.count);
+  const long double width = bitmap.width();
+  const long double height = bitmap.height();
+  std::array<std::array<uint32_t, 256>, 3> tables{};
+  for (int c = 0; c < 3; ++c) {
+    int64_t atOrBelow = 0;
+    for (int v = 0; v < 256; ++v) {
+      atOrBelow += histogram[c][v];
+      // Divided by width and height one after the other, as the result is
+      // defined; that is not always the same as dividing by their product.
+      const long double level = static_cast<long double>(atOrBelow) * 255 / width / height;
+      tables[c][v] = detail::clampByte(detail::roundExtended(level));
+    }
+  }
+  applyChannelTables(span.data, span.count, placeTables(tables));
+}
+
+void FilterSaturation(Bitmap32& bitmap, const FilterParams& params) {
+  const detail::PixelSpan span = detail::writablePixels(bitmap);
+  if (span.count == 0) {
+    return;
+  }
+  const int amount = detail::paramsGiven(params) ? detail::roundParam(params[1]) : 80;
+  // A negative amount works through its 32-bit two's complement pattern.
+  saturatePixels(span.data, span.count, uint32_t(amount));
+}
+
+void FilterColorMatrix(Bitmap32& bitmap, const FilterParams& params) {
+  const detail::PixelSpan span = detail::writablePixels(bitmap);
+  if (span.count == 0) {
+    return;
+  }
+  const bool given = detail::paramsGiven(params);
+  std::array<std::array<uint32_t, 256>, 3> tables{};
+  for (int c = 0; c < 3; ++c) {
+    const long double factor = given ? detail::roundParam(params[1 + c]) : 255;
+    for (int v = 0; v < 256; ++v) {
+      tables[c][v] = detail::clampByte(detail::roundExtended(factor * v / 255));
+    }
+  }
+  applyChannelTables(span.data, span.count, placeTables(tables));
+}
+
+}  // namespace fotelle

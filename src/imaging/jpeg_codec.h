@@ -1,0 +1,23 @@
+#pragma once
+
+#include "imaging/bitmap32.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <span>
+
+namespace fotelle {
+
+// Decodes a JPEG into `target` (opaque), reusing the target's buffer when it has
+// the right size. `scaleDenom` (1, 2, 4 or 8) decodes at that fraction of the
+// size through DCT scaling, which is what thumbnails want. Greyscale, YCbCr,
+// RGB, CMYK and YCCK pictures are read. A file whose data ends early or is
+// damaged is refused rather than shown half grey. Throws PictureError; the
+// target's content is then unspecified.
+void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom = 1);
+
+// Encodes 24-bit colour, baseline, 4:2:0, at the given quality; alpha is dropped.
+QByteArray encodeJpeg(const Bitmap32& bitmap, int quality = 90);
+
+}  // namespace fotelle

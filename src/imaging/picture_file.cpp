@@ -1,0 +1,190 @@
+#include "imaging/picture_file.h"
+
+#include "imaging/bmp_codec.h"
+#include "imaging/file_io.h"
+#include "imaging/gif_codec.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_error.h"
+
+#include <QFileInfo>
+
+namespace fotelle {
+
+namespace {
+
+enum class PictureKind { Bmp, Jpeg, Gif, Png, Unknown };
+
+PictureKind kindOfExtension(const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toUpper();
+  if (ext == "BMP") return PictureKind::Bmp;
+  if (ext == "JPG" || ext == "JPEG") return PictureKind::Jpeg;
+  if (ext == "GIF") return PictureKind::Gif;
+  if (ext == "PNG" || ext == "FRM") return PictureKind::Png;
+  return PictureKind::Unknown;
+}
+
+PictureKind kindOfContent(std::span<const uint8_t> d) {
+  auto starts = [&](std::initializer_list<uint8_t> magic) {
+    if (d.size() < magic.size()) return false;
+    size_t i = 0;
+    for (uint8_t m : magic) {
+      if (d[i++] != m) return false;
+    }
+    return true;
+  };
+  if (starts({0xFF, 0xD8, 0xFF})) return PictureKind::Jpeg;
+  if (starts({0x89, 'P', 'N', 'G'})) return PictureKind::Png;
+  if (starts({'G', 'I', 'F', '8'})) return PictureKind::Gif;
+  if (starts({'B', 'M'})) return PictureKind::Bmp;
+  return PictureKind::Unknown;
+}
+
+const char* nameOf(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Bmp: return "BMP";
+    case PictureKind::Jpeg: return "JPEG";
+    case PictureKind::Gif: return "GIF";
+    case PictureKind::Png: return "PNG";
+    case PictureKind::Unknown: break;
+  }
+  return "unknown";
+}
+
+// Names the file in a decoder's message and, when its content is of another
+// format than its extension says, tells which.
+[[noreturn]] void rethrowForFile(const QString& path, PictureKind expected,
+                                 std::span<const uint8_t> data, const PictureError& error) {
+  std::string text = QFileInfo(path).fileName().toStdString() + ": " + error.what();
+  const PictureKind actual = kindOfContent(data);
+  if (data.empty()) {
+    text = QFileInfo(path).fileName().toStdString() + ": the file is empty.";
+  } else if (actual != expected) {
+    text += std::string(" The file is not a ") + nameOf(expected) + " picture" +
+            (actual != PictureKind::Unknown ? std::string(" but a ") + nameOf(actual) + " one"
+                                            : std::string()) +
+            ".";
+  }
+  throw PictureError(text);
+}
+
+void decodeFile(const QString& path, PictureKind kind, Bitmap32& target) {
+  FileBytes file(path);
+  try {
+    switch (kind) {
+      case PictureKind::Bmp: decodeBmp(file.bytes(), target); break;
+      case PictureKind::Jpeg: decodeJpeg(file.bytes(), target); break;
+      case PictureKind::Gif: decodeGif(file.bytes(), target); break;
+      case PictureKind::Png: PngToBitmap32(target, decodePng(file.bytes())); break;
+      case PictureKind::Unknown: break;
+    }
+  } catch (const PictureError& e) {
+    rethrowForFile(path, kind, file.bytes(), e);
+  }
+}
+
+void saveWith(const QString& path, QByteArray (*encode)(const Bitmap32&),
+              const Bitmap32& bitmap) {
+  writeFileAtomically(path, encode(bitmap));
+}
+
+QByteArray encodePngLevel9(const Bitmap32& bitmap) { return encodePng(bitmap, 9); }
+QByteArray encodeJpegQuality90(const Bitmap32& bitmap) { return encodeJpeg(bitmap, 90); }
+
+}  // namespace
+
+bool LoadPictureFile(const QString& path, Bitmap32& target, Prompter& prompter) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.isDir()) {
+    prompter.error(kPictureMissingText, path);
+    return false;
+  }
+  const PictureKind kind = kindOfExtension(path);
+  if (kind == PictureKind::Unknown) {
+    target.clear(0xFF000000u);
+    prompter.error(kPictureFormatText);
+    return false;
+  }
+  const int oldWidth = target.width();
+  const int oldHeight = target.height();
+  try {
+    decodeFile(path, kind, target);
+  } catch (...) {
+    // The target was cleared to black before the decoder ran.
+    target.setSize(oldWidth, oldHeight);
+    target.clear(0xFF000000u);
+    throw;
+  }
+  return true;
+}
+
+void LoadPngFile(const QString& path, Bitmap32& target) {
+  decodeFile(path, PictureKind::Png, target);
+}
+
+void LoadJpegFile(const QString& path, Bitmap32& target) {
+  decodeFile(path, PictureKind::Jpeg, target);
+}
+
+void LoadGifFile(const QString& path, Bitmap32& target) {
+  decodeFile(path, PictureKind::Gif, target);
+}
+
+bool PngToBitmap32(Bitmap32& target, DecodedPng png) {
+  const int type = png.colorType;
+  const bool singleColour =
+      png.hasTrns && ((type == 0 || type == 2) || (type == 3 && png.trnsEntriesBelowOpaque == 1));
+  const bool perPixel = (type == 3 && png.hasTrns && !singleColour) || type == 4 || type == 6;
+  target = std::move(png.picture);
+  if (type == 4 || type == 6) {
+    return true;  // the decoded alpha is the file's alpha
+  }
+  if (!png.hasTrns) {
+    return false;  // decoded opaque already
+  }
+  uint32_t* p = target.bits();
+  const int64_t count = target.pixelCount();
+  if (singleColour) {
+    const uint32_t key = png.transparentColor;
+    const uint32_t keyed = (key & 0x00FFFFFFu) | (uint32_t(png.transparentAlpha) << 24);
+    for (int64_t i = 0; i < count; ++i) {
+      const uint32_t v = p[i] | 0xFF000000u;
+      p[i] = v == key ? keyed : v;
+    }
+  } else {
+    // A palette's own transparency is not taken over when several entries have it.
+    for (int64_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+  }
+  return singleColour || perPixel;
+}
+
+void SavePngFile(const QString& path, const Bitmap32& bitmap) {
+  saveWith(path, encodePngLevel9, bitmap);
+}
+
+void SaveJpegFile(const QString& path, const Bitmap32& bitmap) {
+  saveWith(path, encodeJpegQuality90, bitmap);
+}
+
+void SaveBmpFile(const QString& path, const Bitmap32& bitmap) {
+  saveWith(path, encodeBmp, bitmap);
+}
+
+void SaveGifFile(const QString& path, const Bitmap32& bitmap) {
+  saveWith(path, encodeGif, bitmap);
+}
+
+bool SavePictureFile(const QString& path, const Bitmap32& bitmap) {
+  switch (kindOfExtension(path)) {
+    case PictureKind::Bmp: SaveBmpFile(path, bitmap); return true;
+    case PictureKind::Jpeg: SaveJpegFile(path, bitmap); return true;
+    case PictureKind::Gif: SaveGifFile(path, bitmap); return true;
+    case PictureKind::Png:
+      if (QFileInfo(path).suffix().toUpper() != "PNG") return false;
+      SavePngFile(path, bitmap);
+      return true;
+    case PictureKind::Unknown: break;
+  }
+  return false;
+}
+
+}  // namespace fotelle

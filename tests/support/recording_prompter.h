@@ -1,0 +1,41 @@
+#pragma once
+
+#include "imaging/prompter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+namespace fotelle::test {
+
+// A Prompter that records every message and answers questions from a script.
+class RecordingPrompter : public Prompter {
+ public:
+  struct Entry {
+    QString kind;  // "error", "information", "yesno", "yesnocancel", "open", "save"
+    QString text;
+    QString detail;
+  };
+
+  void error(const QString& text, const QString& detail = {}) override;
+  void information(const QString& text, const QString& detail = {}) override;
+  bool askYesNo(const QString& text, const QString& detail = {}) override;
+  Answer askYesNoCancel(const QString& text, const QString& detail = {}) override;
+  QString chooseOpenFile(const QString& title, const QString& filter,
+                         const QString& folder) override;
+  QString chooseSaveFile(const QString& title, const QString& filter,
+                         const QString& suggestedPath) override;
+
+  std::deque<Answer> answers;  // consumed by the questions, Yes when empty
+  std::deque<QString> files;   // consumed by the file choosers, empty when none
+  std::vector<Entry> entries;
+
+  // The texts of the recorded errors, in order.
+  QStringList errors() const;
+
+ private:
+  Answer nextAnswer();
+};
+
+}  // namespace fotelle::test
