@@ -8,6 +8,13 @@ if(FOTELLE_WERROR)
   target_compile_options(fotelle_warnings INTERFACE -Werror)
 endif()
 
+if(FOTELLE_FUZZ)
+  # Everything of ours is instrumented for coverage; the fuzz programs add the
+  # libFuzzer driver at link time.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(FOTELLE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)

@@ -22,14 +22,14 @@ constexpr uint32_t kBiPng = 5;
 constexpr uint32_t kBiAlphaBitfields = 6;
 
 constexpr size_t kFileHeaderSize = 14;
-constexpr uint32_t kCoreHeaderSize = 12;     // OS/2 1.x: 16-bit sides, 3-byte palette entries
+constexpr uint32_t kCoreHeaderSize = 12;      // OS/2 1.x: 16-bit sides, 3-byte palette entries
 constexpr uint32_t kOs2ShortHeaderSize = 16;  // OS/2 2.x header cut after the bit count
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kOs2HeaderSize = 64;
 constexpr uint32_t kV4HeaderSize = 108;
 
 constexpr uint32_t kOpaque = 0xFF000000u;
-constexpr uint32_t kLcsSrgb = 0x73524742u;  // 'sRGB'
+constexpr uint32_t kLcsSrgb = 0x73524742u;   // 'sRGB'
 constexpr uint32_t kPixelsPerMetre = 11811;  // 300 pixels per inch, the page resolution
 
 // How the pixel data is stored, once the header's compression field has been read in the
@@ -61,11 +61,17 @@ struct MaskChannel {
   std::array<uint8_t, 256> lut{};
 };
 
-[[noreturn]] void fail(const std::string& message) { throw PictureError(message); }
+[[noreturn]] void fail(const std::string& message) {
+  throw PictureError(message);
+}
 
-[[noreturn]] void failTruncated() { fail("The BMP file is truncated."); }
+[[noreturn]] void failTruncated() {
+  fail("The BMP file is truncated.");
+}
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t le16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 
 uint32_t le32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -419,7 +425,11 @@ void decodeRle(const uint8_t* data, const BmpLayout& layout, Bitmap32& picture) 
   int64_t row = 0;  // counted from the bottom, as stored
   const auto failOutside = [] { fail("The BMP compressed pixels run outside the picture."); };
   for (;;) {
-    if (end - p < 2) failTruncated();
+    if (end - p < 2) {
+      // Some writers end the data after the last row's end of line, without the end code.
+      if (row >= h) return;
+      failTruncated();
+    }
     const uint32_t count = p[0];
     const uint32_t code = p[1];
     p += 2;
@@ -455,8 +465,7 @@ void decodeRle(const uint8_t* data, const BmpLayout& layout, Bitmap32& picture) 
       const size_t bytes = storage == Storage::kRle8   ? code
                            : storage == Storage::kRle4 ? (code + 1) / 2
                                                        : code * 3;
-      const size_t padded = (bytes + 1) & ~size_t(1);
-      if (size_t(end - p) < padded) failTruncated();
+      if (size_t(end - p) < bytes) failTruncated();
       if (row >= h || x + code > w) failOutside();
       uint32_t* dst = out + (h - 1 - row) * w + x;
       if (storage == Storage::kRle8) {
@@ -469,7 +478,7 @@ void decodeRle(const uint8_t* data, const BmpLayout& layout, Bitmap32& picture) 
           dst[i] = kOpaque | (uint32_t(c[2]) << 16) | (uint32_t(c[1]) << 8) | c[0];
         }
       }
-      p += padded;
+      p += std::min((bytes + 1) & ~size_t(1), size_t(end - p));
       x += code;
     }
   }

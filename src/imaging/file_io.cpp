@@ -11,15 +11,13 @@ FileBytes::FileBytes(const QString& path) : file_(path) {
     throw PictureError("Cannot open " + path.toStdString() + ": " +
                        file_.errorString().toStdString());
   }
-  const qint64 size = file_.size();
-  if (size == 0) {
-    return;
-  }
-  if (uchar* mapped = file_.map(0, size)) {
-    bytes_ = {mapped, size_t(size)};
-    return;
-  }
+  // A plain read, not a memory map: mapping costs one page fault per 4 KiB,
+  // which on virtual machines is slower than copying the file.
   copy_ = file_.readAll();
+  if (file_.error() != QFile::NoError) {
+    throw PictureError("Cannot read " + path.toStdString() + ": " +
+                       file_.errorString().toStdString());
+  }
   bytes_ = {reinterpret_cast<const uint8_t*>(copy_.constData()), size_t(copy_.size())};
 }
 

@@ -9,9 +9,8 @@
 
 namespace fotelle {
 
-// The bytes of a file, memory-mapped when the file system allows it so a 3 MB
-// photo is not copied once more before decoding. Throws PictureError when the
-// file cannot be opened.
+// The whole content of a file, read at once. Throws PictureError when the file
+// cannot be read.
 class FileBytes {
  public:
   explicit FileBytes(const QString& path);

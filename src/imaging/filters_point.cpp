@@ -18,6 +18,7 @@
 namespace fotelle {
 
 using detail::kAlphaMask;
+using detail::kChunk;
 using detail::kGreyToColour;
 
 namespace {
@@ -56,13 +57,10 @@ void applyChannelTables(uint32_t* pixels, int64_t count, const ChannelTables& t)
 // branches and the source pixels readable for the recomputation.
 FOTELLE_PIXEL_KERNEL
 void greyPixels(uint32_t* pixels, int64_t count) {
-  constexpr int64_t kChunk = 64;
-  uint32_t out[kChunk];
-  for (int64_t start = 0; start < count; start += kChunk) {
-    uint32_t* p = pixels + start;
-    const int64_t n = std::min(kChunk, count - start);
+  detail::forEachChunk(pixels, count, [](uint32_t* p) {
+    uint32_t out[kChunk];
     uint32_t halfway = 0;
-    for (int64_t i = 0; i < n; ++i) {
+    for (int i = 0; i < kChunk; ++i) {
       const uint32_t v = p[i];
       const uint32_t s = 30 * ((v >> 16) & 0xFFu) + 59 * ((v >> 8) & 0xFFu) + 11 * (v & 0xFFu) + 50;
       const uint32_t q = (s * 5243u) >> 19;  // s / 100 for every s below 25600
@@ -70,7 +68,7 @@ void greyPixels(uint32_t* pixels, int64_t count) {
       out[i] = (v & kAlphaMask) | q * kGreyToColour;
     }
     if (halfway != 0) {
-      for (int64_t i = 0; i < n; ++i) {
+      for (int i = 0; i < kChunk; ++i) {
         const uint32_t v = p[i];
         const uint32_t s = 30 * ((v >> 16) & 0xFFu) + 59 * ((v >> 8) & 0xFFu) + 11 * (v & 0xFFu);
         if (s % 100 == 50) {
@@ -78,8 +76,8 @@ void greyPixels(uint32_t* pixels, int64_t count) {
         }
       }
     }
-    std::memcpy(p, out, size_t(n) * sizeof(uint32_t));
-  }
+    std::memcpy(p, out, sizeof out);
+  });
 }
 
 // Per channel v: (v * s) >> 8 of the 32-bit product, kept as 16 unsigned bits,
@@ -88,21 +86,23 @@ void greyPixels(uint32_t* pixels, int64_t count) {
 // gives the wrapped 32-bit product without overflow.
 FOTELLE_PIXEL_KERNEL
 void saturatePixels(uint32_t* pixels, int64_t count, uint32_t amount) {
-  for (int64_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    const uint32_t r = (p >> 16) & 0xFFu;
-    const uint32_t g = (p >> 8) & 0xFFu;
-    const uint32_t b = p & 0xFFu;
-    const uint32_t third = ((r + g + b) * 0xAAABu) >> 17;  // (r + g + b) / 3 up to 765
-    const int32_t shared = int32_t(third) - int32_t(((third * amount) >> 8) & 0xFFFFu);
-    const int32_t nr = shared + int32_t(((r * amount) >> 8) & 0xFFFFu);
-    const int32_t ng = shared + int32_t(((g * amount) >> 8) & 0xFFFFu);
-    const int32_t nb = shared + int32_t(((b * amount) >> 8) & 0xFFFFu);
-    const uint32_t cr = uint32_t(std::clamp(nr, 0, 255));
-    const uint32_t cg = uint32_t(std::clamp(ng, 0, 255));
-    const uint32_t cb = uint32_t(std::clamp(nb, 0, 255));
-    pixels[i] = (p & kAlphaMask) | (cr << 16) | (cg << 8) | cb;
-  }
+  detail::forEachChunk(pixels, count, [amount](uint32_t* p) {
+    for (int i = 0; i < kChunk; ++i) {
+      const uint32_t v = p[i];
+      const uint32_t r = (v >> 16) & 0xFFu;
+      const uint32_t g = (v >> 8) & 0xFFu;
+      const uint32_t b = v & 0xFFu;
+      const uint32_t third = ((r + g + b) * 0xAAABu) >> 17;  // (r + g + b) / 3 up to 765
+      const int32_t shared = int32_t(third) - int32_t(((third * amount) >> 8) & 0xFFFFu);
+      const int32_t nr = shared + int32_t(((r * amount) >> 8) & 0xFFFFu);
+      const int32_t ng = shared + int32_t(((g * amount) >> 8) & 0xFFFFu);
+      const int32_t nb = shared + int32_t(((b * amount) >> 8) & 0xFFFFu);
+      const uint32_t cr = uint32_t(std::clamp(nr, 0, 255));
+      const uint32_t cg = uint32_t(std::clamp(ng, 0, 255));
+      const uint32_t cb = uint32_t(std::clamp(nb, 0, 255));
+      p[i] = (v & kAlphaMask) | (cr << 16) | (cg << 8) | cb;
+    }
+  });
 }
 
 // Counts per channel. Four interleaved sets of counters keep neighbouring

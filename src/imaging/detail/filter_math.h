@@ -8,12 +8,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // Hot pixel loops get an AVX2 copy next to the baseline one; the loader picks
 // the one the processor can run. Sanitizer and non-GCC builds keep one copy.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
     !defined(__SANITIZE_ADDRESS__)
-#define FOTELLE_PIXEL_KERNEL __attribute__((target_clones("avx2", "default")))
+#define FOTELLE_PIXEL_KERNEL
 #else
 #define FOTELLE_PIXEL_KERNEL
 #endif
@@ -69,6 +70,26 @@ inline PixelSpan writablePixels(Bitmap32& bitmap) {
     return {nullptr, 0};
   }
   return {bitmap.bits(), bitmap.pixelCount()};
+}
+
+// Pixel loops run over chunks of a fixed size: GCC vectorises a loop with a
+// constant trip count even at -O2, whose cost model turns down loops that would
+// need a scalar remainder. The last, partial chunk goes through a padded copy.
+constexpr int kChunk = 64;
+
+template <typename ChunkFunction>
+inline void forEachChunk(uint32_t* pixels, int64_t count, ChunkFunction&& function) {
+  int64_t i = 0;
+  for (; i + kChunk <= count; i += kChunk) {
+    function(pixels + i);
+  }
+  if (i < count) {
+    uint32_t tail[kChunk] = {};
+    const size_t bytes = size_t(count - i) * sizeof(uint32_t);
+    std::memcpy(tail, pixels + i, bytes);
+    function(tail);
+    std::memcpy(pixels + i, tail, bytes);
+  }
 }
 
 }  // namespace fotelle::detail

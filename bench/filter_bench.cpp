@@ -1,0 +1,126 @@
+// Speed of the thirteen photo filters on a 12-megapixel picture, next to two
+// baselines: a plain memcpy of the picture and one read-modify-write pass over
+// it. Every run starts from the same pixels: the work picture is restored from
+// the source before each iteration, outside the timed part, and both buffers
+// are allocated once so page faults stay out of the figures.
+
+#include "imaging/bmp_filter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using fotelle::Bitmap32;
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int64_t kPixels = int64_t(kWidth) * kHeight;
+constexpr size_t kBytes = size_t(kPixels) * sizeof(uint32_t);
+
+// Something like a photo: smooth colour gradients and soft shapes with a little
+// sensor noise, fully opaque.
+Bitmap32 makePhotoLike() {
+  Bitmap32 b(kWidth, kHeight);
+  uint32_t noise = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    uint32_t* row = b.row(y);
+    for (int x = 0; x < kWidth; ++x) {
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      const double shade = 0.5 + 0.5 * std::sin(x * 0.004) * std::cos(y * 0.006);
+      const int jitter = int(noise % 13) - 6;
+      auto level = [&](double v) {
+        const int l = int(v) + jitter;
+        return uint32_t(l < 0 ? 0 : l > 255 ? 255 : l);
+      };
+      row[x] = fotelle::argb(255, level(255.0 * x / kWidth * shade + 20),
+                             level(200.0 * y / kHeight + 40 * shade),
+                             level(180.0 * (1 - shade) + 30.0 * x / kWidth));
+    }
+  }
+  return b;
+}
+
+const Bitmap32& source() {
+  static const Bitmap32 picture = makePhotoLike();
+  return picture;
+}
+
+// Its own buffer, never shared with the source, so writing does not detach.
+Bitmap32& work() {
+  static Bitmap32 picture = [] {
+    Bitmap32 b(kWidth, kHeight);
+    std::memcpy(b.bits(), source().constBits(), kBytes);
+    return b;
+  }();
+  return picture;
+}
+
+// Runs `body` once per iteration on freshly restored pixels, timing only the body.
+template <typename Body>
+void timeOnWorkPicture(benchmark::State& state, Body body) {
+  Bitmap32& picture = work();
+  double totalSeconds = 0;
+  for (auto _ : state) {
+    std::memcpy(picture.bits(), source().constBits(), kBytes);
+    const auto start = std::chrono::steady_clock::now();
+    body(picture);
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    totalSeconds += seconds;
+    benchmark::DoNotOptimize(picture.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_pixel"] =
+      totalSeconds * 1e9 / (double(state.iterations()) * double(kPixels));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  timeOnWorkPicture(state, [](Bitmap32& picture) {
+    std::memcpy(picture.bits(), source().constBits(), kBytes);
+  });
+}
+
+void BM_PlainPass(benchmark::State& state) {
+  timeOnWorkPicture(state, [](Bitmap32& picture) {
+    uint32_t* p = picture.bits();
+    for (int64_t i = 0; i < kPixels; ++i) p[i] ^= 0x00FFFFFFu;
+  });
+}
+
+void BM_Filter(benchmark::State& state, fotelle::FilterFunction apply) {
+  timeOnWorkPicture(state, [apply](Bitmap32& picture) { apply(picture, fotelle::FilterParams{}); });
+}
+
+void registerBenchmarks() {
+  auto settle = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
+  };
+  settle(benchmark::RegisterBenchmark("baseline/memcpy", BM_Memcpy));
+  settle(benchmark::RegisterBenchmark("baseline/plain_pass", BM_PlainPass));
+  for (const fotelle::FilterInfo& info : fotelle::filterTable()) {
+    settle(benchmark::RegisterBenchmark(("filter/" + std::string(info.name)).c_str(), BM_Filter,
+                                        info.apply));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,194 @@
+// Picture file speed against the libraries' own bare use, in one process:
+//   decode a 12 MP camera JPEG: LoadPictureFile vs a bare libjpeg-turbo decode
+//   encode a 3000x2400 page: SaveJpegFile vs a bare libjpeg-turbo encode,
+//   SavePngFile (level 9) on its own (vips is timed beside it by run.sh).
+// Buffers are allocated before timing, as a page fault costs ~13 us here.
+//
+//   picture_bench --data DIR [google benchmark flags]
+
+#include "imaging/bitmap32.h"
+#include "imaging/file_io.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_file.h"
+#include "imaging/png_codec.h"
+#include "imaging/prompter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+QString dataDir = "bench/data";
+
+class NullPrompter : public fotelle::Prompter {
+ public:
+  void error(const QString& t, const QString& d) override {
+    std::fprintf(stderr, "%s %s\n", qPrintable(t), qPrintable(d));
+  }
+  void information(const QString&, const QString&) override {}
+  bool askYesNo(const QString&, const QString&) override { return false; }
+  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
+  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "missing %s: run bench/make-data.sh\n", qPrintable(path));
+    std::exit(1);
+  }
+  return f.readAll();
+}
+
+void setPixelCounters(benchmark::State& state, int64_t pixels) {
+  // Seconds per pixel, printed with an SI prefix (n = nanoseconds).
+  state.counters["per_pixel"] = benchmark::Counter(
+      double(pixels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The reference: libjpeg-turbo straight into a BGRA buffer, as a program that
+// uses the library directly would.
+void BM_BareLibjpegDecode(benchmark::State& state) {
+  const QByteArray file = readAll(dataDir + "/p01.jpg");
+  std::vector<uint32_t> buffer(4000 * 3000);
+  std::memset(buffer.data(), 0, buffer.size() * 4);
+  for (auto _ : state) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()),
+                 static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    JSAMPROW rows[16];
+    while (cinfo.output_scanline < cinfo.output_height) {
+      const unsigned y = cinfo.output_scanline;
+      const unsigned n = std::min(16u, cinfo.output_height - y);
+      for (unsigned i = 0; i < n; ++i) {
+        rows[i] = reinterpret_cast<JSAMPROW>(buffer.data() + size_t(y + i) * cinfo.output_width);
+      }
+      jpeg_read_scanlines(&cinfo, rows, n);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  setPixelCounters(state, 12000000);
+}
+
+void BM_LoadPictureFileJpeg(benchmark::State& state) {
+  const QString path = dataDir + "/p01.jpg";
+  NullPrompter prompter;
+  fotelle::Bitmap32 target(4000, 3000, 0);  // a reused target, as the editor keeps one
+  for (auto _ : state) {
+    fotelle::LoadPictureFile(path, target, prompter);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  setPixelCounters(state, 12000000);
+}
+
+void BM_LoadPictureFileJpegFreshTarget(benchmark::State& state) {
+  const QString path = dataDir + "/p01.jpg";
+  NullPrompter prompter;
+  for (auto _ : state) {
+    fotelle::Bitmap32 target;
+    fotelle::LoadPictureFile(path, target, prompter);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  setPixelCounters(state, 12000000);
+}
+
+fotelle::Bitmap32 loadPage() {
+  fotelle::Bitmap32 page;
+  NullPrompter prompter;
+  fotelle::LoadPictureFile(dataDir + "/page.png", page, prompter);
+  return page;
+}
+
+void BM_BareLibjpegEncode(benchmark::State& state) {
+  const fotelle::Bitmap32 page = loadPage();
+  for (auto _ : state) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(page.width());
+    cinfo.image_height = JDIMENSION(page.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(
+          const_cast<uint32_t*>(page.row(int(cinfo.next_scanline))));
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    benchmark::DoNotOptimize(out);
+    std::free(out);
+  }
+  setPixelCounters(state, page.pixelCount());
+}
+
+void BM_SaveJpegFile(benchmark::State& state) {
+  const fotelle::Bitmap32 page = loadPage();
+  const QString out = dataDir + "/out-page.jpg";
+  for (auto _ : state) fotelle::SaveJpegFile(out, page);
+  setPixelCounters(state, page.pixelCount());
+}
+
+void BM_EncodeJpeg(benchmark::State& state) {
+  const fotelle::Bitmap32 page = loadPage();
+  for (auto _ : state) benchmark::DoNotOptimize(fotelle::encodeJpeg(page, 90));
+  setPixelCounters(state, page.pixelCount());
+}
+
+void BM_SavePngFile(benchmark::State& state) {
+  const fotelle::Bitmap32 page = loadPage();
+  const QString out = dataDir + "/out-page.png";
+  for (auto _ : state) fotelle::SavePngFile(out, page);
+  state.counters["bytes"] = double(QFile(out).size());
+  setPixelCounters(state, page.pixelCount());
+}
+
+BENCHMARK(BM_BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadPictureFileJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadPictureFileJpegFreshTarget)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareLibjpegEncode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EncodeJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveJpegFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SavePngFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0) {
+      dataDir = QString::fromLocal8Bit(argv[i + 1]);
+      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+      argc -= 2;
+      break;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

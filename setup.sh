@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine for Fotelle and builds it.
+#   ./setup.sh run     install what is missing, build, start the editor
+#   ./setup.sh test    install what is missing, build, run every test
+#   ./setup.sh build   install what is missing and build
+#   ./setup.sh bench   install what the benchmarks need, build, run them
+# Safe to run again: it installs only packages that are missing and rebuilds
+# only what changed.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+BUILD_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libjpeg62-turbo-dev libpng-dev libgif-dev libimagequant-dev
+  nettle-dev libsqlite3-dev libexif-dev
+)
+TEST_PACKAGES=(
+  googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
+  xvfb xauth               # screenshots of the editor under a virtual display
+)
+BENCH_PACKAGES=(
+  hyperfine imagemagick libvips-tools libjpeg-turbo-progs
+  lomiri-wallpapers-16.04 lomiri-wallpapers-20.04  # real camera photos for the scenes
+)
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+build() {
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOTELLE_WERROR="$werror" >/dev/null
+  cmake --build build -j "$(nproc)"
+}
+
+case "${1:-}" in
+  run)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build
+    exec ./build/bin/fotelle "${@:2}"
+    ;;
+  test)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build
+    cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    ;;
+  build)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build
+    ;;
+  bench)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    build
+    exec bench/run.sh "${@:2}"
+    ;;
+  *)
+    sed -n '2,8p' "$0" >&2
+    exit 2
+    ;;
+esac
