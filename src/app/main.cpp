@@ -1,21 +1,14 @@
-#include "app/program_info.h"
+#include "editor/main_window.h"
+#include "editor/program_info.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(fotelle::ProgramTitle);
+  QApplication::setApplicationName(QString::fromUtf8(fotelle::ProgramTitle));
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-
-  QMainWindow window;
-  window.setWindowTitle(QString("%1 %2").arg(fotelle::ProgramTitle, fotelle::VersionText));
-  auto* placeholder = new QLabel(QObject::tr("The collage editor is being built."));
-  placeholder->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(placeholder);
-  window.resize(1024, 700);
+  fotelle::MainWindow window;
   window.show();
   return app.exec();
 }

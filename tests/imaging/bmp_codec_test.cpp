@@ -562,12 +562,9 @@ TEST(BmpCodecTest, CopiedSuiteFilesMeetTheirExpectations) {
   EXPECT_EQ(found, copied.size());  // each copied file has an expectation
 }
 
-// The whole suite, where shared/ sits beside the work tree (or FOTELLE_BMPSUITE names it).
+// The whole suite, where the conformance corpora are found (FOTELLE_CORPORA).
 TEST(BmpCodecTest, WholeSuiteMeetsItsExpectations) {
-  const char* env = std::getenv("FOTELLE_BMPSUITE");
-  const QString suite = env != nullptr
-                            ? QString::fromLocal8Bit(env)
-                            : QDir::cleanPath(test::dataPath("../../../shared/corpora/bmpsuite"));
+  const QString suite = QDir::cleanPath(QStringLiteral(FOTELLE_CORPORA) + "/bmpsuite");
   if (!QFileInfo(suite + "/manifest.tsv").exists()) {
     GTEST_SKIP() << "no BMP suite at " << suite.toStdString();
   }
