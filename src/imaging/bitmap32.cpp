@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace fotelle {
@@ -96,8 +97,24 @@ bool Bitmap32::sharesPixelsWith(const Bitmap32& other) const {
   return !empty() && constBits() == other.constBits();
 }
 
-uint32_t ToPixel(uint32_t color) {
-  return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+int32_t SystemColor(int index) {
+  // Written as red, green, blue; stored as 0x00BBGGRR.
+  static constexpr uint8_t kColors[][3] = {
+      {200, 200, 200}, {0, 0, 0},       {153, 180, 209}, {191, 205, 219}, {240, 240, 240},
+      {255, 255, 255}, {100, 100, 100}, {0, 0, 0},       {0, 0, 0},       {0, 0, 0},
+      {180, 180, 180}, {244, 247, 252}, {171, 171, 171}, {0, 120, 215},   {255, 255, 255},
+      {240, 240, 240}, {160, 160, 160}, {109, 109, 109}, {0, 0, 0},       {0, 0, 0},
+      {255, 255, 255}, {105, 105, 105}, {227, 227, 227}, {0, 0, 0},       {255, 255, 225},
+      {0, 0, 0},       {0, 102, 204},   {185, 209, 234}, {215, 228, 242}, {51, 153, 255},
+      {240, 240, 240}};
+  if (index < 0 || index >= int(std::size(kColors))) return 0;
+  const uint8_t* c = kColors[index];
+  return int32_t(c[0] | (c[1] << 8) | (c[2] << 16));
+}
+
+uint32_t ToPixel(int32_t color) {
+  const uint32_t c = uint32_t(color < 0 ? SystemColor(color & 0xFF) : color);
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
 }  // namespace fotelle

@@ -72,10 +72,14 @@ constexpr int kMaxPictureSide = 1 << 18;
 void checkPictureSize(int64_t width, int64_t height);
 void setPicturePixelBudget(int64_t pixels);
 
-// A Windows colour (0x00BBGGRR) as a pixel: red and blue swapped, alpha 255.
-// Negative values name system colours; only their low byte is kept, so they
-// arrive here already resolved by the caller.
-uint32_t ToPixel(uint32_t color);
+// A colour value as the files store it (0x00BBGGRR) as a pixel: red and blue
+// swapped, alpha 255. A negative value names a system colour by its low byte,
+// resolved through `SystemColor` first.
+uint32_t ToPixel(int32_t color);
+// The colour (0x00BBGGRR) of system colour `index` (0 scroll bar ... 15 button
+// face ... 30 menu bar), as a desktop with default settings shows it; black for
+// an unknown index.
+int32_t SystemColor(int index);
 
 inline uint8_t alphaOf(uint32_t p) { return uint8_t(p >> 24); }
 inline uint8_t redOf(uint32_t p) { return uint8_t(p >> 16); }

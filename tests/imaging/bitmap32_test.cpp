@@ -11,7 +11,14 @@ TEST(ToPixelTest, SwapsRedAndBlueAndMakesOpaque) {
   EXPECT_EQ(ToPixel(0x000000FF), 0xFFFF0000u);  // Windows red
   EXPECT_EQ(ToPixel(0x00FF0000), 0xFF0000FFu);  // Windows blue
   EXPECT_EQ(ToPixel(0x00123456), 0xFF563412u);
-  EXPECT_EQ(ToPixel(0xAB000000), 0xFF000000u);  // the high byte never leaks into alpha
+  EXPECT_EQ(ToPixel(0x01000000), 0xFF000000u);  // the high byte never leaks into alpha
+}
+
+TEST(ToPixelTest, NegativeValuesNameSystemColours) {
+  EXPECT_EQ(ToPixel(int32_t(0x8000000F)), 0xFFF0F0F0u);  // button face
+  EXPECT_EQ(ToPixel(int32_t(0x80000005)), 0xFFFFFFFFu);  // window
+  EXPECT_EQ(ToPixel(int32_t(0x8000000D)), 0xFF0078D7u);  // highlight
+  EXPECT_EQ(ToPixel(int32_t(0x800000FF)), 0xFF000000u);  // unknown index: black
 }
 
 TEST(Bitmap32Test, CopiesSharePixelsUntilOneIsWritten) {
