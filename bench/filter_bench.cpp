@@ -2,13 +2,17 @@
 // baselines: a plain memcpy of the picture and one read-modify-write pass over
 // it. Every run starts from the same pixels: the work picture is restored from
 // the source before each iteration, outside the timed part, and both buffers
-// are allocated once so page faults stay out of the figures.
+// are allocated once so their page faults stay out of the figures; a filter
+// that needs a picture of its own (Sketch) pays for it, as it does in use. The
+// time taken is the thread's CPU time, which keeps the figures steady on a
+// machine shared with builds.
 
 #include "imaging/bmp_filter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -62,6 +66,12 @@ Bitmap32& work() {
   return picture;
 }
 
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Runs `body` once per iteration on freshly restored pixels, timing only the body.
 template <typename Body>
 void timeOnWorkPicture(benchmark::State& state, Body body) {
@@ -69,10 +79,9 @@ void timeOnWorkPicture(benchmark::State& state, Body body) {
   double totalSeconds = 0;
   for (auto _ : state) {
     std::memcpy(picture.bits(), source().constBits(), kBytes);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     body(picture);
-    const auto end = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(end - start).count();
+    const double seconds = threadSeconds() - start;
     state.SetIterationTime(seconds);
     totalSeconds += seconds;
     benchmark::DoNotOptimize(picture.constBits());
@@ -84,9 +93,8 @@ void timeOnWorkPicture(benchmark::State& state, Body body) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  timeOnWorkPicture(state, [](Bitmap32& picture) {
-    std::memcpy(picture.bits(), source().constBits(), kBytes);
-  });
+  timeOnWorkPicture(
+      state, [](Bitmap32& picture) { std::memcpy(picture.bits(), source().constBits(), kBytes); });
 }
 
 void BM_PlainPass(benchmark::State& state) {

@@ -19,5 +19,6 @@ IM=convert-im6.q16
 [ -f data/page.png ] || $IM data/p04.jpg -resize '3000x2400^' -gravity center \
   -extent 3000x2400 +repage -alpha set -channel A -evaluate set 100% +channel \
   -define png:exclude-chunks=date,time PNG32:data/page.png
+[ -f data/p01.mpc ] || convert-im6.q16 data/p01.jpg data/p01.mpc
 [ -f data/page.v ] || vips copy data/page.png data/page.v
 ls -la data

@@ -15,6 +15,7 @@
 namespace fotelle {
 
 using detail::kAlphaMask;
+using detail::kChunk;
 using detail::kGreenMask;
 using detail::kGreyToColour;
 using detail::kRedBlueMask;
@@ -26,39 +27,68 @@ namespace {
 // `other`, which the caller keeps unchanged by walking the rows away from it.
 FOTELLE_PIXEL_KERNEL
 void embossRow(uint32_t* __restrict row, const uint32_t* __restrict other, int width) {
-  for (int x = 1; x < width; ++x) {
+  detail::forEachIndex(1, width, [row, other](int x) FOTELLE_ALWAYS_INLINE {
     const int level = int(row[x] & 0xFFu) - int(other[x - 1] & 0xFFu) + 128;
     // Saturates at the top only: a negative level keeps its low byte (-1 is 255).
     const uint32_t v = level > 255 ? 255u : uint32_t(level) & 0xFFu;
     row[x] = (row[x] & kAlphaMask) | v * kGreyToColour;
-  }
+  });
 }
 
 FOTELLE_PIXEL_KERNEL
 void outlineRow(uint32_t* __restrict row, const uint32_t* __restrict other, int width) {
-  for (int x = 1; x < width; ++x) {
-    const int level = std::abs(int(row[x] & 0xFFu) - int(other[x - 1] & 0xFFu)) + 128;
-    const uint32_t v = std::min(level, 255);
+  detail::forEachIndex(1, width, [row, other](int x) FOTELLE_ALWAYS_INLINE {
+    const int difference = int(row[x] & 0xFFu) - int(other[x - 1] & 0xFFu);
+    const int level = (difference < 0 ? -difference : difference) + 128;
+    const uint32_t v = uint32_t(level > 255 ? 255 : level);
     row[x] = (row[x] & kAlphaMask) | v * kGreyToColour;
-  }
+  });
 }
 
-// A small, fast generator (SplitMix64); every output gives both draws of a
-// pixel, the high half first.
-struct ScatterRandom {
-  uint64_t state;
-
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
+// What the scatter of one row needs. Samples come from the picture as it was,
+// kept in a ring of original rows: row y sits in slot y mod ringRows, and the
+// ring holds rows y - range to y + range while row y is scattered.
+struct ScatterRow {
+  int y;
+  int width;
+  int height;
+  int range;
+  uint32_t choices;  // 2 * range + 1
+  int lastSourceColumn;
+  uint32_t firstNumber;  // of the row's first draw; pixel n draws 2n, then 2n + 1
+  detail::ScatterKey key;
+  int ringRows;  // 2 * range + 1, or the height when that is less
+  int slotOfY;
 };
 
-// A uniform integer below `bound` from 32 random bits (multiply and shift; the
-// bias is at most bound / 2^32).
-inline int64_t drawBelow(uint64_t bits32, uint64_t bound) { return int64_t((bits32 * bound) >> 32); }
+// One row of the scatter: the source places of a chunk of pixels are worked out
+// first, in vector form, then the colours are fetched one by one.
+FOTELLE_PIXEL_KERNEL
+void scatterRow(uint32_t* __restrict out, const uint32_t* __restrict ring, const ScatterRow& row) {
+  const ScatterRow r = row;  // locals, so stores through `out` cannot change them
+  for (int start = 0; start < r.width; start += kChunk) {
+    int32_t fromSlot[kChunk];
+    int32_t fromColumn[kChunk];
+    for (int k = 0; k < kChunk; ++k) {
+      const int x = start + k;  // past the row end on the last chunk; those go unused
+      const uint32_t number = r.firstNumber + 2 * uint32_t(x);
+      const int32_t sy =
+          r.y + r.range - detail::drawBelow(detail::scatterWord(number, r.key), r.choices);
+      const int32_t sx =
+          x + r.range - detail::drawBelow(detail::scatterWord(number + 1, r.key), r.choices);
+      const int32_t sourceRow = sy < 0 ? 0 : sy > r.height - 1 ? r.height - 1 : sy;
+      // The source row is at most ringRows - 1 rows away, so one wrap finds it.
+      const int32_t slot = r.slotOfY + (sourceRow - r.y);
+      fromSlot[k] = slot < 0 ? slot + r.ringRows : slot >= r.ringRows ? slot - r.ringRows : slot;
+      fromColumn[k] = sx < 0 ? 0 : sx > r.lastSourceColumn ? r.lastSourceColumn : sx;
+    }
+    const int count = std::min(kChunk, r.width - start);
+    for (int k = 0; k < count; ++k) {
+      const uint32_t sample = ring[int64_t(fromSlot[k]) * r.width + fromColumn[k]];
+      out[start + k] = (out[start + k] & kAlphaMask) | (sample & ~kAlphaMask);
+    }
+  }
+}
 
 uint64_t clockSeed() {
   // The counter keeps two runs within one clock tick apart.
@@ -67,10 +97,11 @@ uint64_t clockSeed() {
   return uint64_t(ticks) ^ (runs.fetch_add(1) * 0xD1B54A32D192ED03u);
 }
 
-inline uint32_t averageOfFour(uint32_t keep, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+FOTELLE_ALWAYS_INLINE inline uint32_t averageOfFour(uint32_t keep, uint32_t a, uint32_t b,
+                                                    uint32_t c, uint32_t d) {
   // Red and blue add up side by side (at most 10 bits each), green on its own.
-  const uint32_t rb = (a & kRedBlueMask) + (b & kRedBlueMask) + (c & kRedBlueMask) +
-                      (d & kRedBlueMask);
+  const uint32_t rb =
+      (a & kRedBlueMask) + (b & kRedBlueMask) + (c & kRedBlueMask) + (d & kRedBlueMask);
   const uint32_t g = (a & kGreenMask) + (b & kGreenMask) + (c & kGreenMask) + (d & kGreenMask);
   return (keep & kAlphaMask) | ((rb >> 2) & kRedBlueMask) | ((g >> 2) & kGreenMask);
 }
@@ -80,17 +111,16 @@ inline uint32_t averageOfFour(uint32_t keep, uint32_t a, uint32_t b, uint32_t c,
 FOTELLE_PIXEL_KERNEL
 void blurRowFromOthers(uint32_t* __restrict row, const uint32_t* __restrict above,
                        const uint32_t* __restrict below, int width, int offset) {
-  const int leftEnd = std::min(offset, width);                 // left source clamped to 0
-  const int rightStart = std::max(width - offset, leftEnd);    // right source at the edge
+  const int leftEnd = std::min(offset, width);               // left source clamped to 0
+  const int rightStart = std::max(width - offset, leftEnd);  // right source at the edge
   for (int x = 0; x < leftEnd; ++x) {
     const int right = std::min(x + offset, width - 1);
     row[x] = averageOfFour(row[x], above[0], above[right], below[0], below[right]);
   }
-  for (int x = leftEnd; x < rightStart; ++x) {
-    const int left = x - offset;
-    const int right = x + offset;
-    row[x] = averageOfFour(row[x], above[left], above[right], below[left], below[right]);
-  }
+  detail::forEachIndex(leftEnd, rightStart, [=](int x) FOTELLE_ALWAYS_INLINE {
+    row[x] = averageOfFour(row[x], above[x - offset], above[x + offset], below[x - offset],
+                           below[x + offset]);
+  });
   for (int x = rightStart; x < width; ++x) {
     const int left = std::max(x - offset, 0);
     row[x] = averageOfFour(row[x], above[left], above[width - 1], below[left], below[width - 1]);
@@ -166,28 +196,34 @@ void detail::canvasWithSeed(Bitmap32& bitmap, int range, uint64_t seed) {
   if (w <= 0 || h <= 0) {
     return;
   }
-  // Sources come from this untouched copy of the pixel words (pixels that are
-  // not opaque are taken as they are, no premultiplying); writing to `bitmap`
-  // detaches it from the copy.
-  const Bitmap32 source = bitmap;
-  uint32_t* out = bitmap.bits();
-  const uint32_t* in = source.constBits();
-  const int64_t r = std::max(range, 0);
-  const uint64_t choices = uint64_t(2 * r + 1);
+  // Samples are plain pixel words of the picture as it was (pixels that are not
+  // opaque are taken as they are, no premultiplying). The ring of original rows
+  // spares a copy of the whole picture for the usual small ranges.
+  ScatterRow row{};
+  row.width = w;
+  row.height = h;
+  row.range = std::clamp(range, 0, detail::kMaxScatterRange);
+  row.choices = uint32_t(2 * row.range + 1);
   // The last column is never a source. A one-column picture has no column that
   // qualifies, so it samples its only column rather than reading outside.
-  const int64_t lastSourceColumn = std::max(w - 2, 0);
-  ScatterRandom random{seed};
+  row.lastSourceColumn = std::max(w - 2, 0);
+  row.key = detail::scatterKey(seed);
+  row.ringRows = std::min(2 * row.range + 1, h);
+  Bitmap32 ring(w, row.ringRows);
+  uint32_t* picture = bitmap.bits();
+  uint32_t* ringPixels = ring.bits();
+  int copied = 0;  // rows of the picture copied into the ring so far
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint64_t bits = random.next();
-      const int64_t dy = r - drawBelow(bits >> 32, choices);
-      const int64_t dx = r - drawBelow(bits & 0xFFFFFFFFu, choices);
-      const int64_t sy = std::clamp<int64_t>(y + dy, 0, h - 1);
-      const int64_t sx = std::clamp<int64_t>(x + dx, 0, lastSourceColumn);
-      uint32_t& pixel = out[int64_t(y) * w + x];
-      pixel = (pixel & kAlphaMask) | (in[sy * w + sx] & ~kAlphaMask);
+    const int lastNeeded = std::min(y + row.range, h - 1);
+    for (; copied <= lastNeeded; ++copied) {
+      std::memcpy(ringPixels + int64_t(copied % row.ringRows) * w, picture + int64_t(copied) * w,
+                  size_t(w) * sizeof(uint32_t));
     }
+    row.y = y;
+    row.slotOfY = y % row.ringRows;
+    // Two draws per pixel stay below 2^32 even for the largest picture.
+    row.firstNumber = uint32_t(2 * int64_t(y) * w);
+    scatterRow(picture + int64_t(y) * w, ringPixels, row);
   }
 }
 

@@ -41,38 +41,41 @@ ChannelTables placeTables(const std::array<std::array<uint32_t, 256>, 3>& tables
   return t;
 }
 
-FOTELLE_PIXEL_KERNEL
+// Table lookups do not vectorise well (gathers are slower here than scalar
+// loads), so this stays a plain loop.
 void applyChannelTables(uint32_t* pixels, int64_t count, const ChannelTables& t) {
   for (int64_t i = 0; i < count; ++i) {
     const uint32_t p = pixels[i];
-    pixels[i] = (p & kAlphaMask) | t.red[(p >> 16) & 0xFFu] | t.green[(p >> 8) & 0xFFu] |
-                t.blue[p & 0xFFu];
+    pixels[i] =
+        (p & kAlphaMask) | t.red[(p >> 16) & 0xFFu] | t.green[(p >> 8) & 0xFFu] | t.blue[p & 0xFFu];
   }
 }
 
 // With S = 30R + 59G + 11B the exact grey is S / 100 rounded; the extended
 // formula agrees with (S + 50) / 100 unless S ends in 50, where its own rounding
 // errors decide between the two neighbours. Those pixels (about 1% of colours)
-// are recomputed the slow way. The chunk buffer keeps the vector loop free of
-// branches and the source pixels readable for the recomputation.
+// are recomputed the slow way after the vector loop has marked them.
 FOTELLE_PIXEL_KERNEL
 void greyPixels(uint32_t* pixels, int64_t count) {
-  detail::forEachChunk(pixels, count, [](uint32_t* p) {
+  detail::forEachChunk(pixels, count, [](uint32_t* p) FOTELLE_ALWAYS_INLINE {
     uint32_t out[kChunk];
-    uint32_t halfway = 0;
+    uint32_t halfway[kChunk];
+    uint32_t any = 0;
     for (int i = 0; i < kChunk; ++i) {
       const uint32_t v = p[i];
-      const uint32_t s = 30 * ((v >> 16) & 0xFFu) + 59 * ((v >> 8) & 0xFFu) + 11 * (v & 0xFFu) + 50;
+      // Red and blue as two 16-bit halves times 30 and 11 crosswise: the upper
+      // half of the product is 30R + 11B (no carries, every part is below 2^16).
+      const uint32_t redBlue = ((v & 0x00FF00FFu) * 0x000B001Eu) >> 16;
+      const uint32_t s = redBlue + 59 * ((v >> 8) & 0xFFu) + 50;
       const uint32_t q = (s * 5243u) >> 19;  // s / 100 for every s below 25600
-      halfway |= uint32_t(s == q * 100);
+      halfway[i] = uint32_t(s == q * 100);
+      any |= halfway[i];
       out[i] = (v & kAlphaMask) | q * kGreyToColour;
     }
-    if (halfway != 0) {
+    if (any != 0) {
       for (int i = 0; i < kChunk; ++i) {
-        const uint32_t v = p[i];
-        const uint32_t s = 30 * ((v >> 16) & 0xFFu) + 59 * ((v >> 8) & 0xFFu) + 11 * (v & 0xFFu);
-        if (s % 100 == 50) {
-          out[i] = (v & kAlphaMask) | detail::greyExtended(v) * kGreyToColour;
+        if (halfway[i] != 0) {
+          out[i] = (p[i] & kAlphaMask) | detail::greyExtended(p[i]) * kGreyToColour;
         }
       }
     }
@@ -86,51 +89,37 @@ void greyPixels(uint32_t* pixels, int64_t count) {
 // gives the wrapped 32-bit product without overflow.
 FOTELLE_PIXEL_KERNEL
 void saturatePixels(uint32_t* pixels, int64_t count, uint32_t amount) {
-  detail::forEachChunk(pixels, count, [amount](uint32_t* p) {
+  detail::forEachChunk(pixels, count, [amount](uint32_t* p) FOTELLE_ALWAYS_INLINE {
+    const uint32_t s = amount;  // a local, so stores to p cannot change it
     for (int i = 0; i < kChunk; ++i) {
       const uint32_t v = p[i];
       const uint32_t r = (v >> 16) & 0xFFu;
       const uint32_t g = (v >> 8) & 0xFFu;
       const uint32_t b = v & 0xFFu;
       const uint32_t third = ((r + g + b) * 0xAAABu) >> 17;  // (r + g + b) / 3 up to 765
-      const int32_t shared = int32_t(third) - int32_t(((third * amount) >> 8) & 0xFFFFu);
-      const int32_t nr = shared + int32_t(((r * amount) >> 8) & 0xFFFFu);
-      const int32_t ng = shared + int32_t(((g * amount) >> 8) & 0xFFFFu);
-      const int32_t nb = shared + int32_t(((b * amount) >> 8) & 0xFFFFu);
-      const uint32_t cr = uint32_t(std::clamp(nr, 0, 255));
-      const uint32_t cg = uint32_t(std::clamp(ng, 0, 255));
-      const uint32_t cb = uint32_t(std::clamp(nb, 0, 255));
+      const int32_t shared = int32_t(third) - int32_t(((third * s) >> 8) & 0xFFFFu);
+      const int32_t nr = shared + int32_t(((r * s) >> 8) & 0xFFFFu);
+      const int32_t ng = shared + int32_t(((g * s) >> 8) & 0xFFFFu);
+      const int32_t nb = shared + int32_t(((b * s) >> 8) & 0xFFFFu);
+      const uint32_t cr = detail::clampLevel(nr);
+      const uint32_t cg = detail::clampLevel(ng);
+      const uint32_t cb = detail::clampLevel(nb);
       p[i] = (v & kAlphaMask) | (cr << 16) | (cg << 8) | cb;
     }
   });
 }
 
-// Counts per channel. Four interleaved sets of counters keep neighbouring
-// pixels of one colour (common in photos) from waiting on each other's counter.
+// Counts per channel. (Interleaved sets of counters, meant to keep runs of one
+// value from waiting on one counter, measured slower here.)
 using Histogram = std::array<std::array<uint32_t, 256>, 3>;
 
 Histogram countChannels(const uint32_t* pixels, int64_t count) {
-  std::array<std::array<uint32_t, 256 * 4>, 3> lanes{};
-  int64_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    for (int k = 0; k < 4; ++k) {
-      const uint32_t p = pixels[i + k];
-      ++lanes[0][k * 256 + ((p >> 16) & 0xFFu)];
-      ++lanes[1][k * 256 + ((p >> 8) & 0xFFu)];
-      ++lanes[2][k * 256 + (p & 0xFFu)];
-    }
-  }
-  for (; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    ++lanes[0][(p >> 16) & 0xFFu];
-    ++lanes[1][(p >> 8) & 0xFFu];
-    ++lanes[2][p & 0xFFu];
-  }
   Histogram h{};
-  for (int c = 0; c < 3; ++c) {
-    for (int v = 0; v < 256; ++v) {
-      h[c][v] = lanes[c][v] + lanes[c][256 + v] + lanes[c][512 + v] + lanes[c][768 + v];
-    }
+  for (int64_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    ++h[0][(p >> 16) & 0xFFu];
+    ++h[1][(p >> 8) & 0xFFu];
+    ++h[2][p & 0xFFu];
   }
   return h;
 }

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <string>
 #include <vector>
 
 namespace fotelle {
@@ -29,14 +28,23 @@ FilterParams given(float p1, float p2 = 0.0f, float p3 = 0.0f) {
   return FilterParams{-1.0f, p1, p2, p3};
 }
 
-uint32_t rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) { return argb(a, r, g, b); }
-uint32_t greyPixel(uint32_t v, uint32_t a = 255) { return argb(a, v, v, v); }
+uint32_t rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
+  return argb(a, r, g, b);
+}
+uint32_t greyPixel(uint32_t v, uint32_t a = 255) {
+  return argb(a, v, v, v);
+}
 
 // The references below are written from the definitions in the most direct
-// way: plain long double, pixel by pixel through the public accessors.
-long double roundNearestEven(long double v) { return std::rint(v); }  // default mode: ties to even
+// way: plain long double, pixel by pixel through the public accessors. rint in
+// the default rounding mode rounds to nearest, ties to even.
+long double roundNearestEven(long double v) {
+  return std::rint(v);
+}
 
-uint32_t clamp255(long double v) { return uint32_t(std::clamp<long double>(v, 0, 255)); }
+uint32_t clamp255(long double v) {
+  return uint32_t(std::clamp<long double>(v, 0, 255));
+}
 
 uint32_t referenceGrey(uint32_t r, uint32_t g, uint32_t b) {
   return uint32_t(roundNearestEven((0.3L * r + 0.59L * g) + 0.11L * b));
@@ -85,10 +93,15 @@ Bitmap32 allLevelsPicture() {
 // The table and what every filter shares
 
 TEST(FilterTable, ListsTheFiltersInPanelOrder) {
-  const char* expected[] = {"Gray",     "Brightness and Contrast", "Carve",        "Relievo",
-                            "Canvas",   "Equalization",            "Mosaic",       "Line",
-                            "Sketch",   "Inverse",                 "Blur",         "Saturation",
-                            "Color Matrix"};
+  const char* expected[] = {
+      "Gray",         "Brightness and Contrast",
+      "Carve",        "Relievo",
+      "Canvas",       "Equalization",
+      "Mosaic",       "Line",
+      "Sketch",       "Inverse",
+      "Blur",         "Saturation",
+      "Color Matrix",
+  };
   ASSERT_EQ(filterTable().size(), std::size(expected));
   for (size_t i = 0; i < filterTable().size(); ++i) {
     EXPECT_STREQ(filterTable()[i].name, expected[i]);
@@ -157,8 +170,8 @@ TEST(Filters, SurviveNonsenseParameters) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const FilterParams blocks[] = {
-      {-1.0f, kNaN, kNaN, kNaN},     {kNaN, 2.0f, 1.0f, 0.0f},       {-1.0f, kInf, -kInf, kInf},
-      {-1.0f, -kInf, kInf, -kInf},   {-1.0f, 1e30f, -1e30f, 3e9f},   {-1.0f, -3e9f, 1e-30f, -1e30f},
+      {-1.0f, kNaN, kNaN, kNaN},   {kNaN, 2.0f, 1.0f, 0.0f},     {-1.0f, kInf, -kInf, kInf},
+      {-1.0f, -kInf, kInf, -kInf}, {-1.0f, 1e30f, -1e30f, 3e9f}, {-1.0f, -3e9f, 1e-30f, -1e30f},
   };
   const Bitmap32 original = noisePicture(9, 6, 8);
   for (const FilterInfo& info : filterTable()) {
@@ -205,7 +218,7 @@ TEST(FilterGray, KnownColours) {
     uint32_t in;
     uint32_t grey;
   } cases[] = {
-      {rgb(255, 0, 0), 76},   {rgb(0, 255, 0), 150},      {rgb(0, 0, 255), 28},
+      {rgb(255, 0, 0), 76},      {rgb(0, 255, 0), 150},     {rgb(0, 0, 255), 28},
       {rgb(100, 150, 200), 140}, {rgb(255, 255, 255), 255}, {rgb(0, 0, 0), 0},
   };
   for (const auto& c : cases) {
@@ -260,7 +273,7 @@ TEST(FilterBrightnessContrast, DefaultsAddFiftyUpToWhite) {
 TEST(FilterBrightnessContrast, MatchesTheExtendedFormula) {
   // Contrasts of 0.5 and 1.5 put half the levels exactly halfway.
   const std::pair<float, float> settings[] = {
-      {0, 1.0f},   {-30, 1.5f},  {20, 0.5f},     {0, -1.0f},     {100, 2.5f},
+      {0, 1.0f},    {-30, 1.5f},    {20, 0.5f},      {0, -1.0f},   {100, 2.5f},
       {-255, 0.1f}, {12.5f, 0.37f}, {13.5f, -0.25f}, {300, 1e-8f}, {-40, 17.0f},
   };
   for (const auto& [brightness, contrast] : settings) {
@@ -288,8 +301,8 @@ TEST(FilterColorMatrix, ScalesEachChannel) {
       auto scaled = [](float factor, uint32_t v) {
         return clamp255(roundNearestEven(roundNearestEven(factor) * v / 255));
       };
-      EXPECT_EQ(b.pixel(x, 0), rgb(scaled(f[0], redOf(in)), scaled(f[1], greenOf(in)),
-                                   scaled(f[2], blueOf(in))))
+      EXPECT_EQ(b.pixel(x, 0),
+                rgb(scaled(f[0], redOf(in)), scaled(f[1], greenOf(in)), scaled(f[2], blueOf(in))))
           << f[0] << " " << f[1] << " " << f[2] << " at " << x;
     }
   }
@@ -314,8 +327,8 @@ TEST(FilterSaturation, MatchesTheTableDefinition) {
         const uint32_t p = original.pixel(x, y);
         const int t = t2[redOf(p) + greenOf(p) + blueOf(p)];
         auto level = [&](uint32_t v) { return uint32_t(std::clamp(t + t1[v], 0, 255)); };
-        ASSERT_EQ(b.pixel(x, y), argb(alphaOf(p), level(redOf(p)), level(greenOf(p)),
-                                      level(blueOf(p))))
+        ASSERT_EQ(b.pixel(x, y),
+                  argb(alphaOf(p), level(redOf(p)), level(greenOf(p)), level(blueOf(p))))
             << "s=" << s << " at " << x << "," << y;
       }
     }
@@ -345,7 +358,8 @@ TEST(FilterEqualization, SpreadsLevelsByTheirShare) {
       {pictureOf({{rgb(10, 200, 77), rgb(10, 200, 77)}, {rgb(10, 200, 77), rgb(10, 200, 77)}}),
        {rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255)}},
       // Half the pixels: 127.5 rounds to the even 128.
-      {pictureOf({{rgb(0, 5, 5, 9), rgb(100, 5, 6, 7)}}), {rgb(128, 255, 128, 9), rgb(255, 255, 255, 7)}},
+      {pictureOf({{rgb(0, 5, 5, 9), rgb(100, 5, 6, 7)}}),
+       {rgb(128, 255, 128, 9), rgb(255, 255, 255, 7)}},
       // A quarter: 63.75.
       {pictureOf({{rgb(0, 0, 0), rgb(1, 1, 1)}, {rgb(1, 1, 1), rgb(1, 1, 1)}}),
        {rgb(64, 64, 64), rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255)}},
@@ -462,8 +476,8 @@ TEST(EmbossFilters, CompareWithTheUnchangedGreyPicture) {
             const uint32_t v = level > 255 ? 255 : uint32_t(level + 256) % 256;
             expected = greyPixel(v, alphaOf(expected));
           }
-          ASSERT_EQ(b.pixel(x, y), expected) << c.name << " " << w << "x" << h << " at " << x
-                                             << "," << y;
+          ASSERT_EQ(b.pixel(x, y), expected)
+              << c.name << " " << w << "x" << h << " at " << x << "," << y;
         }
       }
     }
@@ -487,8 +501,8 @@ TEST(FilterMosaic, BlocksTakeTheirTopLeftPixelWithAlpha) {
     int w, h;
     float n;
     int block;
-  } cases[] = {{10, 10, 4, 4}, {10, 10, 3.5f, 4}, {7, 3, 2, 2}, {5, 9, 1000, 1000}, {1, 6, 4, 4},
-               {6, 1, 4, 4}};
+  } cases[] = {{10, 10, 4, 4},     {10, 10, 3.5f, 4}, {7, 3, 2, 2},
+               {5, 9, 1000, 1000}, {1, 6, 4, 4},      {6, 1, 4, 4}};
   for (const auto& c : cases) {
     const Bitmap32 original = noisePicture(c.w, c.h, 6);
     Bitmap32 b = original;
@@ -528,8 +542,8 @@ TEST(FilterCanvas, SamplesNearbyButNeverTheLastColumn) {
           const uint32_t p = b.pixel(x, y);
           const int sx = redOf(p);
           const int sy = greenOf(p);
-          SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r=" << c.range << " at " << x
-                                          << "," << y);
+          SCOPED_TRACE(testing::Message()
+                       << c.w << "x" << c.h << " r=" << c.range << " at " << x << "," << y);
           EXPECT_EQ(alphaOf(p), alphaOf(placePicture(c.w, c.h).pixel(x, y)));
           EXPECT_EQ(blueOf(p), 7u);
           EXPECT_LE(sx, lastSource);
@@ -537,6 +551,34 @@ TEST(FilterCanvas, SamplesNearbyButNeverTheLastColumn) {
           EXPECT_LE(sx, std::clamp(x + c.range, 0, lastSource));
           EXPECT_LE(std::abs(sy - y), c.range);
         }
+      }
+    }
+  }
+}
+
+TEST(FilterCanvas, MatchesAPlainScatterWithTheSameDraws) {
+  // The same draws applied pixel by pixel to a plain copy of the picture.
+  const struct {
+    int w, h, range;
+  } cases[] = {{40, 30, 2}, {7, 11, 3}, {5, 4, 10}, {1, 6, 2}, {9, 1, 3}, {13, 9, 0}, {8, 8, 7}};
+  for (const auto& c : cases) {
+    const Bitmap32 original = noisePicture(c.w, c.h, uint32_t(c.range + 40));
+    const uint64_t seed = 0x0123456789ABCDEFu + uint64_t(c.w);
+    Bitmap32 b = original;
+    detail::canvasWithSeed(b, c.range, seed);
+    const detail::ScatterKey key = detail::scatterKey(seed);
+    const uint32_t choices = uint32_t(2 * c.range + 1);
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        const uint32_t n = uint32_t(y * c.w + x);
+        const int dy = c.range - detail::drawBelow(detail::scatterWord(2 * n, key), choices);
+        const int dx = c.range - detail::drawBelow(detail::scatterWord(2 * n + 1, key), choices);
+        const int sy = std::clamp(y + dy, 0, c.h - 1);
+        const int sx = std::clamp(x + dx, 0, std::max(c.w - 2, 0));
+        const uint32_t expected =
+            (original.pixel(x, y) & 0xFF000000u) | (original.pixel(sx, sy) & 0x00FFFFFFu);
+        ASSERT_EQ(b.pixel(x, y), expected)
+            << c.w << "x" << c.h << " r=" << c.range << " at " << x << "," << y;
       }
     }
   }
@@ -561,6 +603,25 @@ TEST(FilterCanvas, DrawsEveryOffsetOfTheRange) {
   }
 }
 
+TEST(FilterCanvas, RangeTwoUnlessGiven) {
+  const struct {
+    FilterParams params;
+    int range;
+  } cases[] = {{kDefaults, 2}, {FilterParams{0.0f, 9.0f, 0.0f, 0.0f}, 2}, {given(5), 5}};
+  for (const auto& c : cases) {
+    Bitmap32 b = placePicture(30, 30);
+    FilterCanvas(b, c.params);
+    int farthest = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 29; ++x) {
+        farthest = std::max({farthest, std::abs(int(redOf(b.pixel(x, y))) - x),
+                             std::abs(int(greenOf(b.pixel(x, y))) - y)});
+      }
+    }
+    EXPECT_EQ(farthest, c.range) << c.params[0] << " " << c.params[1];
+  }
+}
+
 TEST(FilterCanvas, SeedsFromTheClock) {
   Bitmap32 first = placePicture(40, 40);
   Bitmap32 second = placePicture(40, 40);
@@ -579,7 +640,7 @@ TEST(FilterCanvas, SeedsFromTheClock) {
 // Blur
 
 TEST(BlurPass, MatchesThePlainInPlaceReference) {
-  const std::pair<int, int> sizes[] = {{1, 1}, {1, 7},  {7, 1},  {2, 2},   {3, 5},
+  const std::pair<int, int> sizes[] = {{1, 1}, {1, 7},  {7, 1},  {2, 2},  {3, 5},
                                        {5, 3}, {16, 9}, {33, 4}, {4, 33}, {64, 48}};
   for (auto [w, h] : sizes) {
     for (int a : {1, 2, 3, 4, 6, 40, -2, 0, std::numeric_limits<int>::min()}) {
@@ -677,9 +738,9 @@ TEST(ColorDodge, OnlyWhereBothPicturesHavePixels) {
         uint32_t expected = p;
         if (x < c.blendW && y < c.blendH) {
           const uint32_t d = blend.pixel(x, y);
-          expected = argb(alphaOf(p), referenceDodge(redOf(p), redOf(d)),
-                          referenceDodge(greenOf(p), greenOf(d)),
-                          referenceDodge(blueOf(p), blueOf(d)));
+          expected =
+              argb(alphaOf(p), referenceDodge(redOf(p), redOf(d)),
+                   referenceDodge(greenOf(p), greenOf(d)), referenceDodge(blueOf(p), blueOf(d)));
         }
         EXPECT_EQ(base.pixel(x, y), expected) << x << "," << y;
       }
@@ -711,8 +772,11 @@ TEST(FilterSketch, OneColourTurnsLight) {
   const struct {
     uint32_t colour;
     uint32_t level;
-  } cases[] = {{rgb(0, 0, 0), 0},         {rgb(100, 150, 200), 253}, {rgb(1, 1, 1), 128},
-               {rgb(255, 255, 255), 255}, {rgb(3, 3, 3), 191}};
+  } cases[] = {{rgb(0, 0, 0), 0},
+               {rgb(100, 150, 200), 253},
+               {rgb(1, 1, 1), 128},
+               {rgb(255, 255, 255), 255},
+               {rgb(3, 3, 3), 191}};
   for (const auto& c : cases) {
     Bitmap32 b(9, 7, c.colour);
     FilterSketch(b, kDefaults);
@@ -725,13 +789,17 @@ TEST(FilterSketch, GreySwitch) {
   const struct {
     FilterParams params;
     bool grey;
-  } cases[] = {{kDefaults, true}, {given(1), true}, {given(0), false}, {given(0.4f), false},
+  } cases[] = {{kDefaults, true},
+               {given(1), true},
+               {given(0), false},
+               {given(0.4f), false},
                {given(-2), true}};
   for (const auto& c : cases) {
     Bitmap32 b = original;
     FilterSketch(b, c.params);
     bool allGrey = true;
-    for (uint32_t p : pixelsOf(b)) allGrey = allGrey && redOf(p) == greenOf(p) && greenOf(p) == blueOf(p);
+    for (uint32_t p : pixelsOf(b))
+      allGrey = allGrey && redOf(p) == greenOf(p) && greenOf(p) == blueOf(p);
     EXPECT_EQ(allGrey, c.grey) << c.params[1];
   }
   // Without grey the dodge works on the colours themselves.

@@ -14,9 +14,17 @@
 // the one the processor can run. Sanitizer and non-GCC builds keep one copy.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
     !defined(__SANITIZE_ADDRESS__)
-#define FOTELLE_PIXEL_KERNEL
+#define FOTELLE_PIXEL_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define FOTELLE_PIXEL_KERNEL
+#endif
+
+// Pixel loop bodies must be inlined into each copy of a kernel to be compiled
+// for its instruction set; left to itself GCC keeps one shared baseline copy.
+#if defined(__GNUC__)
+#define FOTELLE_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define FOTELLE_ALWAYS_INLINE
 #endif
 
 namespace fotelle::detail {
@@ -27,9 +35,9 @@ constexpr uint32_t kGreenMask = 0x0000FF00u;
 constexpr uint32_t kGreyToColour = 0x00010101u;  // a byte spread into R, G and B
 
 // Round to nearest, ties to even, like an x87 store in the default rounding
-// mode. Values are first limited to +-2^30 so that huge parameters stay
-// meaningful ints (every caller clamps far below that anyway); NaN goes to the
-// bottom, as the x87 "integer indefinite" would.
+// mode. Values are first limited to +-2^30, so that huge or infinite parameters
+// become large but harmless ints (pixel values are clamped to 0..255 after
+// this anyway); NaN goes to the bottom, as the x87 "integer indefinite" would.
 inline int roundExtended(long double value) {
   constexpr long double kLimit = 1073741824.0L;
   if (!(value >= -kLimit)) {
@@ -42,13 +50,24 @@ inline int roundExtended(long double value) {
   return int(std::rint(value));
 }
 
-inline int roundParam(float value) { return roundExtended(static_cast<long double>(value)); }
+inline int roundParam(float value) {
+  return roundExtended(static_cast<long double>(value));
+}
 
 inline uint32_t clampByte(int value) {
   return value < 0 ? 0u : value > 255 ? 255u : uint32_t(value);
 }
 
-inline bool paramsGiven(const FilterParams& params) { return params[0] != 0.0f; }
+// The same for pixel loops, written on values (std::clamp works on references,
+// which keeps GCC from vectorising the loop).
+inline uint32_t clampLevel(int32_t value) {
+  value = value < 0 ? 0 : value;
+  return uint32_t(value > 255 ? 255 : value);
+}
+
+inline bool paramsGiven(const FilterParams& params) {
+  return params[0] != 0.0f;
+}
 
 // The grey value of a colour, in the precision the filters are defined in.
 inline uint32_t greyExtended(uint32_t pixel) {
@@ -78,7 +97,8 @@ inline PixelSpan writablePixels(Bitmap32& bitmap) {
 constexpr int kChunk = 64;
 
 template <typename ChunkFunction>
-inline void forEachChunk(uint32_t* pixels, int64_t count, ChunkFunction&& function) {
+FOTELLE_ALWAYS_INLINE inline void forEachChunk(uint32_t* pixels, int64_t count,
+                                               ChunkFunction&& function) {
   int64_t i = 0;
   for (; i + kChunk <= count; i += kChunk) {
     function(pixels + i);
@@ -89,6 +109,21 @@ inline void forEachChunk(uint32_t* pixels, int64_t count, ChunkFunction&& functi
     std::memcpy(tail, pixels + i, bytes);
     function(tail);
     std::memcpy(pixels + i, tail, bytes);
+  }
+}
+
+// body(i) for every i in [begin, end): blocks of kChunk with a constant trip
+// count first, then one by one.
+template <typename Body>
+FOTELLE_ALWAYS_INLINE inline void forEachIndex(int begin, int end, Body&& body) {
+  int i = begin;
+  for (; i + kChunk <= end; i += kChunk) {
+    for (int k = 0; k < kChunk; ++k) {
+      body(i + k);
+    }
+  }
+  for (; i < end; ++i) {
+    body(i);
   }
 }
 

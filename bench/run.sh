@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs Fotelle's benchmarks and, in the same run, the peers they are compared
+# with. Results go to bench/results-local/ (gitignored).
+#   bench/run.sh            everything
+#   bench/run.sh pictures   only the picture-file benchmarks
+#   bench/run.sh filters    only the filter benchmarks
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+BUILD=${BUILD:-../build}
+OUT=results-local
+mkdir -p "$OUT"
+./make-data.sh >/dev/null
+what=${1:-all}
+
+# ImageMagick with one thread and without Debian's small cache cap, as the
+# peers' figures were measured.
+export MAGICK_THREAD_LIMIT=1
+[ -d ../../shared/bench/im-policy ] && export MAGICK_CONFIGURE_PATH=../../shared/bench/im-policy
+
+if [ "$what" = all ] || [ "$what" = pictures ]; then
+  "$BUILD"/bench/fotelle_picture_bench --data data --benchmark_out="$OUT/picture.json" \
+    --benchmark_out_format=json
+  # PNG level 9 of the 3000x2400 page: vips (its default, unfiltered rows) and
+  # fotelle-cli, both whole processes reading their own input.
+  hyperfine -w 1 -r 3 --export-markdown "$OUT/png9.md" \
+    -n 'vips pngsave compression 9' 'vips copy data/page.v /tmp/fotelle-bench-vips.png[compression=9]' \
+    -n 'fotelle-cli convert page.png (decode + SavePngFile)' \
+    "$BUILD/bin/fotelle-cli convert data/page.png /tmp/fotelle-bench-ours.png"
+  ls -l /tmp/fotelle-bench-vips.png /tmp/fotelle-bench-ours.png
+fi
+
+if [ "$what" = all ] || [ "$what" = filters ]; then
+  "$BUILD"/bench/fotelle_filter_bench --benchmark_out="$OUT/filters.json" \
+    --benchmark_out_format=json
+  hyperfine -w 1 -r 5 --export-markdown "$OUT/filters-im.md" \
+    -n 'IM load only' 'convert-im6.q16 data/p01.mpc null:' \
+    -n 'IM -colorspace Gray' 'convert-im6.q16 data/p01.mpc -colorspace Gray null:' \
+    -n 'IM -negate' 'convert-im6.q16 data/p01.mpc -negate null:' \
+    -n 'IM -equalize' 'convert-im6.q16 data/p01.mpc -equalize null:' \
+    -n 'IM -blur 0x2' 'convert-im6.q16 data/p01.mpc -blur 0x2 null:' \
+    -n 'IM -emboss 0x1' 'convert-im6.q16 data/p01.mpc -emboss 0x1 null:'
+fi
