@@ -8,12 +8,18 @@
 // machine shared with builds.
 
 #include "imaging/bmp_filter.h"
+#include "imaging/file_io.h"
+#include "imaging/jpeg_codec.h"
+
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -51,8 +57,23 @@ Bitmap32 makePhotoLike() {
   return b;
 }
 
+// The benchmark photo of bench/make-data.sh when it is there (FOTELLE_BENCH_PHOTO
+// or data/p01.jpg from the bench folder), else the synthetic picture.
+Bitmap32 loadSource() {
+  const char* env = std::getenv("FOTELLE_BENCH_PHOTO");
+  const QString path = env != nullptr ? QString::fromLocal8Bit(env) : QString("data/p01.jpg");
+  if (QFileInfo::exists(path)) {
+    fotelle::FileBytes file(path);
+    Bitmap32 photo;
+    fotelle::decodeJpeg(file.bytes(), photo);
+    if (photo.width() == kWidth && photo.height() == kHeight) return photo;
+  }
+  std::fprintf(stderr, "no 4000x3000 photo at %s: using a synthetic picture\n", qPrintable(path));
+  return makePhotoLike();
+}
+
 const Bitmap32& source() {
-  static const Bitmap32 picture = makePhotoLike();
+  static const Bitmap32 picture = loadSource();
   return picture;
 }
 
