@@ -117,16 +117,18 @@ fotelle::Bitmap32 loadPage() {
   return page;
 }
 
-void BM_BareLibjpegEncode(benchmark::State& state) {
+// The bare encoder, optionally writing its output to a file as cjpeg does.
+void bareEncode(benchmark::State& state, bool toFile) {
   const fotelle::Bitmap32 page = loadPage();
+  const QByteArray out = (dataDir + "/out-bare.jpg").toLocal8Bit();
   for (auto _ : state) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
+    unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(page.width());
     cinfo.image_height = JDIMENSION(page.height());
     cinfo.input_components = 4;
@@ -141,11 +143,19 @@ void BM_BareLibjpegEncode(benchmark::State& state) {
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    benchmark::DoNotOptimize(out);
-    std::free(out);
+    if (toFile) {
+      FILE* f = std::fopen(out.constData(), "wb");
+      std::fwrite(buffer, 1, size, f);
+      std::fclose(f);
+    }
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
   }
   setPixelCounters(state, page.pixelCount());
 }
+
+void BM_BareLibjpegEncode(benchmark::State& state) { bareEncode(state, false); }
+void BM_BareLibjpegEncodeToFile(benchmark::State& state) { bareEncode(state, true); }
 
 void BM_SaveJpegFile(benchmark::State& state) {
   const fotelle::Bitmap32 page = loadPage();
@@ -172,6 +182,7 @@ BENCHMARK(BM_BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadPictureFileJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadPictureFileJpegFreshTarget)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareLibjpegEncode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareLibjpegEncodeToFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EncodeJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveJpegFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SavePngFile)->Unit(benchmark::kMillisecond)->Iterations(3);
