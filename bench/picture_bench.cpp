@@ -137,8 +137,8 @@ void bareEncode(benchmark::State& state, bool toFile) {
     jpeg_set_quality(&cinfo, 90, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(
-          const_cast<uint32_t*>(page.row(int(cinfo.next_scanline))));
+      JSAMPROW row =
+          reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(page.row(int(cinfo.next_scanline))));
       jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -154,8 +154,12 @@ void bareEncode(benchmark::State& state, bool toFile) {
   setPixelCounters(state, page.pixelCount());
 }
 
-void BM_BareLibjpegEncode(benchmark::State& state) { bareEncode(state, false); }
-void BM_BareLibjpegEncodeToFile(benchmark::State& state) { bareEncode(state, true); }
+void BM_BareLibjpegEncode(benchmark::State& state) {
+  bareEncode(state, false);
+}
+void BM_BareLibjpegEncodeToFile(benchmark::State& state) {
+  bareEncode(state, true);
+}
 
 void BM_SaveJpegFile(benchmark::State& state) {
   const fotelle::Bitmap32 page = loadPage();

@@ -8,8 +8,8 @@
 #include "imaging/prompter.h"
 
 #include <QFile>
-#include <QString>
 #include <QStandardPaths>
+#include <QString>
 
 #include <unistd.h>
 

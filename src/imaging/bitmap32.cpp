@@ -25,15 +25,16 @@ void checkPictureSize(int64_t width, int64_t height) {
   if (width < 0 || height < 0) {
     throw PictureError("The picture has a negative size.");
   }
-  if (width > kMaxPictureSide || height > kMaxPictureSide ||
-      width * height > pixelBudget.load()) {
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > pixelBudget.load()) {
     throw PictureError("The picture is too large (" + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels; at most " +
                        std::to_string(pixelBudget.load() / 1000000) + " megapixels).");
   }
 }
 
-Bitmap32::Bitmap32(int width, int height) { setSize(width, height); }
+Bitmap32::Bitmap32(int width, int height) {
+  setSize(width, height);
+}
 
 Bitmap32::Bitmap32(int width, int height, uint32_t fill) {
   setSize(width, height);

@@ -81,10 +81,18 @@ uint32_t ToPixel(int32_t color);
 // an unknown index.
 int32_t SystemColor(int index);
 
-inline uint8_t alphaOf(uint32_t p) { return uint8_t(p >> 24); }
-inline uint8_t redOf(uint32_t p) { return uint8_t(p >> 16); }
-inline uint8_t greenOf(uint32_t p) { return uint8_t(p >> 8); }
-inline uint8_t blueOf(uint32_t p) { return uint8_t(p); }
+inline uint8_t alphaOf(uint32_t p) {
+  return uint8_t(p >> 24);
+}
+inline uint8_t redOf(uint32_t p) {
+  return uint8_t(p >> 16);
+}
+inline uint8_t greenOf(uint32_t p) {
+  return uint8_t(p >> 8);
+}
+inline uint8_t blueOf(uint32_t p) {
+  return uint8_t(p);
+}
 inline uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }

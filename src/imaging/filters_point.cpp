@@ -90,8 +90,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int64_t applyTablesVbmi(
 
 bool processorHasVbmi() {
   static const bool has = __builtin_cpu_supports("avx512vbmi") &&
-                          __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512f");
+                          __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f");
   return has;
 }
 #endif

@@ -175,8 +175,8 @@ QByteArray encodeGif(const Bitmap32& bitmap) {
   if (q.attr == nullptr || liq_set_max_colors(q.attr, 256) != LIQ_OK) {
     throw PictureError("The GIF picture cannot be written: no colour quantiser.");
   }
-  q.image = liq_image_create_custom(q.attr, rowToRgba, const_cast<Bitmap32*>(&bitmap), width,
-                                    height, 0);
+  q.image =
+      liq_image_create_custom(q.attr, rowToRgba, const_cast<Bitmap32*>(&bitmap), width, height, 0);
   if (q.image == nullptr || liq_image_quantize(q.image, q.attr, &q.result) != LIQ_OK) {
     throw PictureError("The GIF picture cannot be written: colour reduction failed.");
   }

@@ -130,9 +130,8 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   d.cinfo.scale_num = 1;
-  d.cinfo.scale_denom = static_cast<unsigned>(scaleDenom == 2 || scaleDenom == 4 || scaleDenom == 8
-                                                  ? scaleDenom
-                                                  : 1);
+  d.cinfo.scale_denom =
+      static_cast<unsigned>(scaleDenom == 2 || scaleDenom == 4 || scaleDenom == 8 ? scaleDenom : 1);
   jpeg_calc_output_dimensions(&d.cinfo);
   checkPictureSize(d.cinfo.output_width, d.cinfo.output_height);
   jpeg_start_decompress(&d.cinfo);
@@ -151,8 +150,7 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
     if (cmyk) {
       rows[0] = cmykRow.data();
       jpeg_read_scanlines(&d.cinfo, rows, 1);
-      cmykRowToPixels(cmykRow.data(), pixels + int64_t(y) * width, width,
-                      d.cinfo.saw_Adobe_marker);
+      cmykRowToPixels(cmykRow.data(), pixels + int64_t(y) * width, width, d.cinfo.saw_Adobe_marker);
     } else {
       const int n = std::min(16, height - y);
       for (int i = 0; i < n; ++i) {

@@ -41,11 +41,16 @@ PictureKind kindOfContent(std::span<const uint8_t> d) {
 
 const char* nameOf(PictureKind kind) {
   switch (kind) {
-    case PictureKind::Bmp: return "BMP";
-    case PictureKind::Jpeg: return "JPEG";
-    case PictureKind::Gif: return "GIF";
-    case PictureKind::Png: return "PNG";
-    case PictureKind::Unknown: break;
+    case PictureKind::Bmp:
+      return "BMP";
+    case PictureKind::Jpeg:
+      return "JPEG";
+    case PictureKind::Gif:
+      return "GIF";
+    case PictureKind::Png:
+      return "PNG";
+    case PictureKind::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -71,24 +76,36 @@ void decodeFile(const QString& path, PictureKind kind, Bitmap32& target) {
   FileBytes file(path);
   try {
     switch (kind) {
-      case PictureKind::Bmp: decodeBmp(file.bytes(), target); break;
-      case PictureKind::Jpeg: decodeJpeg(file.bytes(), target); break;
-      case PictureKind::Gif: decodeGif(file.bytes(), target); break;
-      case PictureKind::Png: PngToBitmap32(target, decodePng(file.bytes())); break;
-      case PictureKind::Unknown: break;
+      case PictureKind::Bmp:
+        decodeBmp(file.bytes(), target);
+        break;
+      case PictureKind::Jpeg:
+        decodeJpeg(file.bytes(), target);
+        break;
+      case PictureKind::Gif:
+        decodeGif(file.bytes(), target);
+        break;
+      case PictureKind::Png:
+        PngToBitmap32(target, decodePng(file.bytes()));
+        break;
+      case PictureKind::Unknown:
+        break;
     }
   } catch (const PictureError& e) {
     rethrowForFile(path, kind, file.bytes(), e);
   }
 }
 
-void saveWith(const QString& path, QByteArray (*encode)(const Bitmap32&),
-              const Bitmap32& bitmap) {
+void saveWith(const QString& path, QByteArray (*encode)(const Bitmap32&), const Bitmap32& bitmap) {
   writeFileAtomically(path, encode(bitmap));
 }
 
-QByteArray encodePngLevel9(const Bitmap32& bitmap) { return encodePng(bitmap, 9); }
-QByteArray encodeJpegQuality90(const Bitmap32& bitmap) { return encodeJpeg(bitmap, 90); }
+QByteArray encodePngLevel9(const Bitmap32& bitmap) {
+  return encodePng(bitmap, 9);
+}
+QByteArray encodeJpegQuality90(const Bitmap32& bitmap) {
+  return encodeJpeg(bitmap, 90);
+}
 
 }  // namespace
 
@@ -175,14 +192,21 @@ void SaveGifFile(const QString& path, const Bitmap32& bitmap) {
 
 bool SavePictureFile(const QString& path, const Bitmap32& bitmap) {
   switch (kindOfExtension(path)) {
-    case PictureKind::Bmp: SaveBmpFile(path, bitmap); return true;
-    case PictureKind::Jpeg: SaveJpegFile(path, bitmap); return true;
-    case PictureKind::Gif: SaveGifFile(path, bitmap); return true;
+    case PictureKind::Bmp:
+      SaveBmpFile(path, bitmap);
+      return true;
+    case PictureKind::Jpeg:
+      SaveJpegFile(path, bitmap);
+      return true;
+    case PictureKind::Gif:
+      SaveGifFile(path, bitmap);
+      return true;
     case PictureKind::Png:
       if (QFileInfo(path).suffix().toUpper() != "PNG") return false;
       SavePngFile(path, bitmap);
       return true;
-    case PictureKind::Unknown: break;
+    case PictureKind::Unknown:
+      break;
   }
   return false;
 }

@@ -12,7 +12,9 @@ bool anySideEmpty(int width, int height, int boxWidth, int boxHeight) {
 
 // Products are taken in 64 bits: a 60000-pixel side times a box side would
 // overflow 32 bits, and the result always fits again after the division.
-int scaled(int a, int b, int c) { return int(int64_t(a) * b / c); }
+int scaled(int a, int b, int c) {
+  return int(int64_t(a) * b / c);
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@ namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
 
-void freeBuffer(void* buffer) { std::free(buffer); }
+void freeBuffer(void* buffer) {
+  std::free(buffer);
+}
 
 }  // namespace
 

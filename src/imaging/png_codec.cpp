@@ -60,7 +60,9 @@ struct Writer {
 
 // libpng's png_set_scale_16 reduction, so a 16-bit tRNS key is compared with
 // pixels reduced the same way.
-uint32_t scale16(uint32_t v) { return (v * 255 + 32895) >> 16; }
+uint32_t scale16(uint32_t v) {
+  return (v * 255 + 32895) >> 16;
+}
 
 uint32_t sampleTo8(uint32_t v, int bitDepth) {
   if (bitDepth == 16) return scale16(v);
@@ -80,9 +82,9 @@ void readTransparency(png_structp png, png_infop info, DecodedPng& out) {
     const uint32_t g = sampleTo8(key->gray, out.bitDepth);
     out.transparentColor = argb(255, g, g, g);
   } else if (out.colorType == PNG_COLOR_TYPE_RGB && key != nullptr) {
-    out.transparentColor = argb(255, sampleTo8(key->red, out.bitDepth),
-                                sampleTo8(key->green, out.bitDepth),
-                                sampleTo8(key->blue, out.bitDepth));
+    out.transparentColor =
+        argb(255, sampleTo8(key->red, out.bitDepth), sampleTo8(key->green, out.bitDepth),
+             sampleTo8(key->blue, out.bitDepth));
   } else if (out.colorType == PNG_COLOR_TYPE_PALETTE && alphas != nullptr) {
     png_colorp palette = nullptr;
     int paletteSize = 0;
@@ -125,8 +127,8 @@ DecodedPng decodePng(std::span<const uint8_t> data) {
 
   png_uint_32 width = 0, height = 0;
   int interlace = 0;
-  png_get_IHDR(r.png, r.info, &width, &height, &out.bitDepth, &out.colorType, &interlace,
-               nullptr, nullptr);
+  png_get_IHDR(r.png, r.info, &width, &height, &out.bitDepth, &out.colorType, &interlace, nullptr,
+               nullptr);
   checkPictureSize(width, height);
   readTransparency(r.png, r.info, out);
 
@@ -190,8 +192,8 @@ QByteArray encodePng(const Bitmap32& bitmap, int level) {
   rows.resize(size_t(bitmap.height()));
   for (int y = 0; y < bitmap.height(); ++y) {
     // libpng only reads the rows it is given.
-    rows[size_t(y)] = reinterpret_cast<png_bytep>(
-        const_cast<uint32_t*>(pixels + int64_t(y) * bitmap.width()));
+    rows[size_t(y)] =
+        reinterpret_cast<png_bytep>(const_cast<uint32_t*>(pixels + int64_t(y) * bitmap.width()));
   }
   png_write_image(w.png, rows.data());
   png_write_end(w.png, nullptr);

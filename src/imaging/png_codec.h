@@ -12,14 +12,14 @@ namespace fotelle {
 // A PNG decoded to 8 bits per channel, before the program's transparency rules
 // are applied (PngToBitmap32 does that).
 struct DecodedPng {
-  Bitmap32 picture;     // colours of the file; alpha as the file's alpha channel
-                        // or palette transparency gives it, else 255
-  int colorType = 0;    // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGB + alpha
+  Bitmap32 picture;   // colours of the file; alpha as the file's alpha channel
+                      // or palette transparency gives it, else 255
+  int colorType = 0;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGB + alpha
   int bitDepth = 8;
-  bool hasTrns = false;             // the file has a tRNS chunk
-  int trnsEntriesBelowOpaque = 0;   // palette: tRNS entries below 255
-  uint32_t transparentColor = 0;    // the tRNS colour as a pixel (alpha 255)
-  uint8_t transparentAlpha = 0;     // the alpha that colour's pixels receive
+  bool hasTrns = false;            // the file has a tRNS chunk
+  int trnsEntriesBelowOpaque = 0;  // palette: tRNS entries below 255
+  uint32_t transparentColor = 0;   // the tRNS colour as a pixel (alpha 255)
+  uint8_t transparentAlpha = 0;    // the alpha that colour's pixels receive
 };
 
 // Throws PictureError for files that are damaged, truncated or too large.

@@ -49,9 +49,9 @@ TEST_F(CliTest, ConvertWritesTheFormatTheExtensionNames) {
 TEST_F(CliTest, FilterAppliesDefaultsOrGivenParameters) {
   ASSERT_EQ(cli({"filter", "gray", path("in.png"), path("grey.png")}).exitCode, 0);
   EXPECT_EQ(load("grey.png").pixel(0, 0), 0xFF4C4C4Cu);  // 76, 76, 76
-  ASSERT_EQ(cli({"filter", "Color Matrix", path("in.png"), path("m.png"), "0", "255", "255"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      cli({"filter", "Color Matrix", path("in.png"), path("m.png"), "0", "255", "255"}).exitCode,
+      0);
   EXPECT_EQ(load("m.png").pixel(0, 0), 0xFF000000u);  // red factor 0
 }
 

@@ -37,7 +37,8 @@ std::vector<PngSuiteRow> pngSuiteRows() {
   while (!in.atEnd()) {
     const QStringList c = in.readLine().split('\t');
     if (c.size() < 9) continue;
-    rows.push_back({c[0], c[1] == "reject", c[2].toInt(), c[3].toInt(), c[4].toInt(), c[8].toInt()});
+    rows.push_back(
+        {c[0], c[1] == "reject", c[2].toInt(), c[3].toInt(), c[4].toInt(), c[8].toInt()});
   }
   return rows;
 }
@@ -60,8 +61,8 @@ TEST(PngSuiteTest, EveryFileGivesTheReferenceColoursAndOurAlphaRules) {
     PngToBitmap32(picture, std::move(png));
     ASSERT_EQ(picture.width(), row.width);
     ASSERT_EQ(picture.height(), row.height);
-    const QByteArray ref =
-        test::readFile(test::dataPath("pngsuite/expected/" + QString(row.file).replace(".png", ".rgba")));
+    const QByteArray ref = test::readFile(
+        test::dataPath("pngsuite/expected/" + QString(row.file).replace(".png", ".rgba")));
     ASSERT_EQ(ref.size(), picture.pixelCount() * 4);
     int colourMisses = 0, alphaMisses = 0;
     for (int64_t i = 0; i < picture.pixelCount(); ++i) {
@@ -88,9 +89,8 @@ TEST(PngSuiteTest, TransparencyKindIsReported) {
     bool transparent;
     bool opaque;  // every pixel ends up with alpha 255
   } cases[] = {
-      {"basn2c08.png", false, true},  {"basn0g04.png", false, true},
-      {"tbrn2c08.png", true, false},  {"tbbn0g04.png", true, false},
-      {"basn6a08.png", true, false},  {"basn4a08.png", true, false},
+      {"basn2c08.png", false, true}, {"basn0g04.png", false, true}, {"tbrn2c08.png", true, false},
+      {"tbbn0g04.png", true, false}, {"basn6a08.png", true, false}, {"basn4a08.png", true, false},
       {"tbbn3p08.png", true, false},  // palette, one entry transparent
       {"tm3n3p02.png", true, true},   // palette, several entries: stays opaque
   };
@@ -221,8 +221,7 @@ TEST(GifDecoderTest, KnownFiles) {
 TEST(GifDecoderTest, InterlacedAndRegularGiveTheSamePixels) {
   Bitmap32 regular, interlaced;
   decodeGif(bytesOf(test::readFile(test::dataPath("gif/hippopotamus.regular.gif"))), regular);
-  decodeGif(bytesOf(test::readFile(test::dataPath("gif/hippopotamus.interlaced.gif"))),
-            interlaced);
+  decodeGif(bytesOf(test::readFile(test::dataPath("gif/hippopotamus.interlaced.gif"))), interlaced);
   EXPECT_EQ(test::pixelsOf(regular), test::pixelsOf(interlaced));
 }
 

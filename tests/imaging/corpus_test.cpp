@@ -16,7 +16,9 @@
 namespace fotelle {
 namespace {
 
-QString corporaDir() { return QStringLiteral(FOTELLE_CORPORA); }
+QString corporaDir() {
+  return QStringLiteral(FOTELLE_CORPORA);
+}
 
 std::vector<QStringList> manifest(const QString& format) {
   std::vector<QStringList> rows;
@@ -38,8 +40,10 @@ Outcome decode(const QString& format, const QString& file, Bitmap32& picture, st
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                       size_t(bytes.size()));
   try {
-    if (format == "jpeg") decodeJpeg(data, picture);
-    else decodeGif(data, picture);
+    if (format == "jpeg")
+      decodeJpeg(data, picture);
+    else
+      decodeGif(data, picture);
     return Outcome::Decoded;
   } catch (const PictureError& e) {
     why = e.what();

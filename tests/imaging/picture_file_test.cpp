@@ -1,5 +1,5 @@
-#include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
+#include "imaging/picture_error.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -52,10 +52,9 @@ TEST_F(PictureFileTest, ExtensionChoosesTheDecoderWhateverItsCase) {
     const QByteArray& bytes;
     bool loads;
   } cases[] = {
-      {"a.png", png, true},   {"a.PNG", png, true},   {"a.frm", png, true},
-      {"a.FRM", png, true},   {"a.jpg", jpeg, true},  {"a.JPG", jpeg, true},
-      {"a.Jpeg", jpeg, true}, {"a.jpe", jpeg, false}, {"a.tif", png, false},
-      {"a", png, false},
+      {"a.png", png, true},  {"a.PNG", png, true},  {"a.frm", png, true},   {"a.FRM", png, true},
+      {"a.jpg", jpeg, true}, {"a.JPG", jpeg, true}, {"a.Jpeg", jpeg, true}, {"a.jpe", jpeg, false},
+      {"a.tif", png, false}, {"a", png, false},
   };
   for (const Case& c : cases) {
     test::writeFile(path(c.name), c.bytes);
@@ -147,8 +146,8 @@ TEST_F(PictureFileTest, JpegIsBaselineOpaqueAndClose) {
 }
 
 TEST_F(PictureFileTest, GifKeepsFewColoursExactlyAndDropsAlpha) {
-  const Bitmap32 original = pictureOf({{0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu},
-                                       {0x00FFFFFFu, 0xFF000000u, 0xFF123456u}});
+  const Bitmap32 original =
+      pictureOf({{0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu}, {0x00FFFFFFu, 0xFF000000u, 0xFF123456u}});
   SaveGifFile(path("a.gif"), original);
   Bitmap32 back;
   ASSERT_TRUE(LoadPictureFile(path("a.gif"), back, prompter_));
@@ -160,11 +159,10 @@ TEST_F(PictureFileTest, GifKeepsFewColoursExactlyAndDropsAlpha) {
 TEST_F(PictureFileTest, GifTransparentColourComesOutOpaqueBlack) {
   // 2 x 1, palette red and green, graphic control extension making index 1
   // transparent, LZW data for the indices 0, 1.
-  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
-                               0xFF, 0, 0, 0, 0xFF, 0,
-                               0x21, 0xF9, 4, 1, 0, 0, 1, 0,
-                               0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
-                               2, 2, 0x44, 0x0A, 0, 0x3B};
+  const unsigned char gif[] = {'G', 'I', 'F',  '8', '9', 'a',  2,    0,    1,    0,    0x80,
+                               0,   0,   0xFF, 0,   0,   0,    0xFF, 0,    0x21, 0xF9, 4,
+                               1,   0,   0,    1,   0,   0x2C, 0,    0,    0,    0,    2,
+                               0,   1,   0,    0,   2,   2,    0x44, 0x0A, 0,    0x3B};
   test::writeFile(path("t.gif"), QByteArray(reinterpret_cast<const char*>(gif), sizeof gif));
   Bitmap32 back;
   ASSERT_TRUE(LoadPictureFile(path("t.gif"), back, prompter_));

@@ -22,11 +22,11 @@ TEST_P(FitWithinTest, FitsKeepingAspectWithoutEnlarging) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitWithinTest,
-    testing::Values(SizeCase{400, 300, 200, 200, 200, 150},  // wide: width limits
-                    SizeCase{100, 50, 200, 200, 100, 50},    // smaller: never enlarged
-                    SizeCase{300, 400, 200, 200, 150, 200},  // tall: height limits
-                    SizeCase{200, 200, 200, 200, 200, 200},  // exact fit
-                    SizeCase{1000, 333, 100, 100, 100, 33},  // truncating division
+    testing::Values(SizeCase{400, 300, 200, 200, 200, 150},              // wide: width limits
+                    SizeCase{100, 50, 200, 200, 100, 50},                // smaller: never enlarged
+                    SizeCase{300, 400, 200, 200, 150, 200},              // tall: height limits
+                    SizeCase{200, 200, 200, 200, 200, 200},              // exact fit
+                    SizeCase{1000, 333, 100, 100, 100, 33},              // truncating division
                     SizeCase{60000, 40000, 50000, 50000, 50000, 33333},  // no 32-bit overflow
                     SizeCase{0, 300, 200, 200, 0, 0},  // empty sides give an empty size
                     SizeCase{400, 300, 0, 200, 0, 0}));
@@ -41,13 +41,11 @@ TEST_P(AspectCropTest, LargestRectangleOfTheBoxAspect) {
   EXPECT_EQ(bh, c.wantH);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AspectCropTest,
-                         testing::Values(SizeCase{400, 300, 100, 100, 300, 300},
-                                         SizeCase{300, 600, 200, 100, 300, 150},
-                                         SizeCase{300, 600, 100, 200, 300, 600},
-                                         SizeCase{1000, 1000, 3, 2, 1000, 666},
-                                         SizeCase{0, 10, 1, 1, 0, 0},
-                                         SizeCase{10, 10, 1, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AspectCropTest,
+    testing::Values(SizeCase{400, 300, 100, 100, 300, 300}, SizeCase{300, 600, 200, 100, 300, 150},
+                    SizeCase{300, 600, 100, 200, 300, 600}, SizeCase{1000, 1000, 3, 2, 1000, 666},
+                    SizeCase{0, 10, 1, 1, 0, 0}, SizeCase{10, 10, 1, 0, 0, 0}));
 
 TEST(TintByMaskTest, Cases) {
   const uint32_t white = 0xFFFFFFFFu, black = 0xFF000000u;
