@@ -31,16 +31,22 @@ function(fotelle_module name)
   add_library(fotelle::${name} ALIAS fotelle_${name})
 endfunction()
 
-# fotelle_test(NAME LABEL SOURCES... [LINKS libs...])
+# fotelle_test(NAME LABEL [GUI_APP] SOURCES... [LINKS libs...])
 # A GoogleTest executable registered with CTest under its module's label. Every
-# test runs with the offscreen Qt platform so nothing needs a display.
+# test runs with the offscreen Qt platform so nothing needs a display; GUI_APP
+# gives the tests a QGuiApplication (for fonts and text).
 function(fotelle_test name label)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "GUI_APP" "" "SOURCES;LINKS" ${ARGN})
+  if(ARG_GUI_APP)
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest)
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   # Test programs stay out of the program folder bin/.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} fotelle_test_support GTest::gtest_main
-                                        fotelle_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} fotelle_test_support fotelle_warnings)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

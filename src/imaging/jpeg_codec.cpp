@@ -183,7 +183,7 @@ struct Compressor {
 
 }  // namespace
 
-QByteArray encodeJpeg(const Bitmap32& bitmap, int quality) {
+QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
   if (bitmap.empty()) {
     throw PictureError("An empty picture cannot be written as JPEG.");
   }
@@ -205,6 +205,12 @@ QByteArray encodeJpeg(const Bitmap32& bitmap, int quality) {
   c.cinfo.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&c.cinfo);
   jpeg_set_quality(&c.cinfo, quality, TRUE);
+  if (dotsPerInch > 0) {
+    c.cinfo.write_JFIF_header = TRUE;
+    c.cinfo.density_unit = 1;  // dots per inch
+    c.cinfo.X_density = UINT16(std::min(dotsPerInch, 65535));
+    c.cinfo.Y_density = c.cinfo.X_density;
+  }
   jpeg_start_compress(&c.cinfo, TRUE);
   const uint32_t* pixels = bitmap.constBits();
   const int width = bitmap.width();

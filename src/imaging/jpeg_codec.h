@@ -18,6 +18,8 @@ namespace fotelle {
 void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom = 1);
 
 // Encodes 24-bit colour, baseline, 4:2:0, at the given quality; alpha is dropped.
-QByteArray encodeJpeg(const Bitmap32& bitmap, int quality = 90);
+// A positive `dotsPerInch` goes into the JFIF header as the density in dots per
+// inch (at most 65535); 0 leaves libjpeg's default (aspect ratio 1:1, no unit).
+QByteArray encodeJpeg(const Bitmap32& bitmap, int quality = 90, int dotsPerInch = 0);
 
 }  // namespace fotelle

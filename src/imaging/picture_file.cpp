@@ -8,6 +8,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace fotelle {
 
 namespace {
@@ -100,13 +104,6 @@ void saveWith(const QString& path, QByteArray (*encode)(const Bitmap32&), const 
   writeFileAtomically(path, encode(bitmap));
 }
 
-QByteArray encodePngLevel9(const Bitmap32& bitmap) {
-  return encodePng(bitmap, 9);
-}
-QByteArray encodeJpegQuality90(const Bitmap32& bitmap) {
-  return encodeJpeg(bitmap, 90);
-}
-
 }  // namespace
 
 bool LoadPictureFile(const QString& path, Bitmap32& target, Prompter& prompter) {
@@ -174,36 +171,48 @@ bool PngToBitmap32(Bitmap32& target, DecodedPng png) {
   return singleColour || perPixel;
 }
 
-void SavePngFile(const QString& path, const Bitmap32& bitmap) {
-  saveWith(path, encodePngLevel9, bitmap);
+void SavePngFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch) {
+  writeFileAtomically(path, encodePng(bitmap, 9, std::max(dotsPerInch, 0)));
 }
 
-void SaveJpegFile(const QString& path, const Bitmap32& bitmap) {
-  saveWith(path, encodeJpegQuality90, bitmap);
+void SaveJpegFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch) {
+  writeFileAtomically(path, encodeJpeg(bitmap, 90, std::max(dotsPerInch, 0)));
 }
 
-void SaveBmpFile(const QString& path, const Bitmap32& bitmap) {
-  saveWith(path, encodeBmp, bitmap);
+void SaveBmpFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch) {
+  QByteArray file = encodeBmp(bitmap);
+  // The writer states 300 dpi; another resolution replaces the horizontal and
+  // vertical pixels per metre, which sit at bytes 38 and 42 of every BMP whose
+  // header has them (the writer's V4 header does).
+  if (dotsPerInch != 300) {
+    const auto perMetre =
+        uint32_t(dotsPerInch <= 0 ? 0 : std::min(std::lround(dotsPerInch / 0.0254), 2147483647L));
+    for (int i = 0; i < 4; ++i) {
+      file[38 + i] = char(uint8_t(perMetre >> (8 * i)));
+      file[42 + i] = char(uint8_t(perMetre >> (8 * i)));
+    }
+  }
+  writeFileAtomically(path, file);
 }
 
-void SaveGifFile(const QString& path, const Bitmap32& bitmap) {
-  saveWith(path, encodeGif, bitmap);
+void SaveGifFile(const QString& path, const Bitmap32& bitmap, int /*dotsPerInch*/) {
+  saveWith(path, encodeGif, bitmap);  // GIF has no resolution field
 }
 
-bool SavePictureFile(const QString& path, const Bitmap32& bitmap) {
+bool SavePictureFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch) {
   switch (kindOfExtension(path)) {
     case PictureKind::Bmp:
-      SaveBmpFile(path, bitmap);
+      SaveBmpFile(path, bitmap, dotsPerInch);
       return true;
     case PictureKind::Jpeg:
-      SaveJpegFile(path, bitmap);
+      SaveJpegFile(path, bitmap, dotsPerInch);
       return true;
     case PictureKind::Gif:
-      SaveGifFile(path, bitmap);
+      SaveGifFile(path, bitmap, dotsPerInch);
       return true;
     case PictureKind::Png:
       if (QFileInfo(path).suffix().toUpper() != "PNG") return false;
-      SavePngFile(path, bitmap);
+      SavePngFile(path, bitmap, dotsPerInch);
       return true;
     case PictureKind::Unknown:
       break;

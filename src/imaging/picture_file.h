@@ -41,13 +41,18 @@ void LoadGifFile(const QString& path, Bitmap32& target);
 
 // The writers. Each replaces the file only once the whole picture is encoded,
 // so a failure leaves an existing file as it was. Throw PictureError.
-void SavePngFile(const QString& path, const Bitmap32& bitmap);   // 8-bit RGBA, level 9
-void SaveJpegFile(const QString& path, const Bitmap32& bitmap);  // quality 90, baseline
-void SaveBmpFile(const QString& path, const Bitmap32& bitmap);   // 32 bits, alpha kept
-void SaveGifFile(const QString& path, const Bitmap32& bitmap);   // optimal palette
+// Every picture of the program is a 300 dpi page or a part of one, and the files
+// say so: PNG in a pHYs chunk, JPEG in its JFIF header, BMP in its header's
+// pixels per metre; 0 states no resolution. GIF has no field for it.
+// PNG: 8-bit RGBA, level 9. JPEG: quality 90, baseline. BMP: 32 bits, alpha
+// kept. GIF: optimal palette.
+void SavePngFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch = 300);
+void SaveJpegFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch = 300);
+void SaveBmpFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch = 300);
+void SaveGifFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch = 300);
 
 // Writes with the writer that the path's extension names (.png, .jpg, .jpeg,
 // .bmp, .gif); false for any other extension.
-bool SavePictureFile(const QString& path, const Bitmap32& bitmap);
+bool SavePictureFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch = 300);
 
 }  // namespace fotelle

@@ -2,6 +2,8 @@
 
 #include "imaging/picture_error.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -160,7 +162,7 @@ DecodedPng decodePng(std::span<const uint8_t> data) {
   return out;
 }
 
-QByteArray encodePng(const Bitmap32& bitmap, int level) {
+QByteArray encodePng(const Bitmap32& bitmap, int level, int dotsPerInch) {
   if (bitmap.empty()) {
     throw PictureError("An empty picture cannot be written as PNG.");
   }
@@ -180,6 +182,11 @@ QByteArray encodePng(const Bitmap32& bitmap, int level) {
   png_set_IHDR(w.png, w.info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  if (dotsPerInch > 0) {
+    // PNG limits the field to 2^31 - 1.
+    const auto perMetre = png_uint_32(std::min(std::lround(dotsPerInch / 0.0254), 2147483647L));
+    png_set_pHYs(w.png, w.info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
   // Paeth rows with run-length matching: on photo pages this is 2.5 times
   // faster than unfiltered level 9 and 28% smaller; level 9's full match search
   // on filtered rows would take about 20 s for a 3000 x 2400 page.

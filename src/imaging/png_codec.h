@@ -25,7 +25,9 @@ struct DecodedPng {
 // Throws PictureError for files that are damaged, truncated or too large.
 DecodedPng decodePng(std::span<const uint8_t> data);
 
-// An 8-bit RGBA, non-interlaced PNG at the given deflate level.
-QByteArray encodePng(const Bitmap32& bitmap, int level = 9);
+// An 8-bit RGBA, non-interlaced PNG at the given deflate level. A positive
+// `dotsPerInch` is stated in a pHYs chunk, in pixels per metre as PNG counts
+// (300 dpi is 11811); 0 writes no pHYs chunk.
+QByteArray encodePng(const Bitmap32& bitmap, int level = 9, int dotsPerInch = 0);
 
 }  // namespace fotelle

@@ -1,0 +1,189 @@
+// The reference scene (scene.tsv: a 3000x2400 page, twelve 12 MP photos shown
+// 900x675, rotated, half of them masked, all with a drop shadow) built as a
+// Fotelle document, timed the way a user meets it:
+//   scene_bench render DATA OUT.jpg   decode, build, FlattenPage, SaveJpegFile
+//   scene_bench canvas DATA           repaint a 1920x1080 view at 40 % (with a page frame)
+//   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
+// Each prints its figures and the peak resident memory.
+
+#include "core/document.h"
+#include "imaging/picture_file.h"
+#include "imaging/prompter.h"
+#include "output/flatten.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using fotelle::Bitmap32;
+using fotelle::Document;
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+long peakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+class StderrPrompter : public fotelle::Prompter {
+ public:
+  void error(const QString& t, const QString& d) override {
+    std::fprintf(stderr, "%s %s\n", qPrintable(t), qPrintable(d));
+  }
+  void information(const QString&, const QString&) override {}
+  bool askYesNo(const QString&, const QString&) override { return false; }
+  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
+  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+struct SceneRow {
+  QString photo;
+  float cx, cy, angle, opacity;
+  bool masked;
+};
+
+std::vector<SceneRow> readScene(const QString& path) {
+  std::vector<SceneRow> rows;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return rows;
+  QTextStream in(&f);
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const QStringList c = line.split(' ', Qt::SkipEmptyParts);
+    if (c.size() < 6) continue;
+    rows.push_back({c[0], c[1].toFloat(), c[2].toFloat(), c[3].toFloat(), c[4].toFloat(),
+                    c[5] == "1"});
+  }
+  return rows;
+}
+
+// Builds the scene; returns the milliseconds spent decoding.
+double buildScene(Document& d, const QString& data, StderrPrompter& prompter) {
+  d.Settings.Width = 3000;
+  d.Settings.Height = 2400;
+  d.RebuildPage(false, QSize(), prompter);
+  d.setViewScale(0.4f, QSize(1920, 1080));  // as the editor shows such a page
+  Bitmap32 mask;
+  fotelle::LoadPictureFile(data + "/mask.png", mask, prompter);
+  double decodeMs = 0;
+  for (const SceneRow& row : readScene(data + "/../scene.tsv")) {
+    Bitmap32 photo;
+    const auto t = Clock::now();
+    fotelle::LoadPictureFile(data + "/" + row.photo, photo, prompter);
+    decodeMs += msSince(t);
+    const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
+    fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
+    l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
+    l->Opacity = int(row.opacity * 255 + 0.5f);
+    if (row.masked) l->SetMask(mask);
+    l->ShadowOffsetX = l->ShadowOffsetY = 15;
+    l->ShadowOpacity = 60;
+    l->ShadowSoftness = 8;
+    l->SetShadow(true);
+  }
+  return decodeMs;
+}
+
+// A page frame: a wide border with a soft inner edge, transparent inside.
+Bitmap32 makeFrame(int w, int h) {
+  Bitmap32 frame(w, h, 0);
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = frame.row(y);
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      const int a = edge < 80 ? 255 : edge < 120 ? (120 - edge) * 255 / 40 : 0;
+      row[x] = fotelle::argb(uint32_t(a), 120, 80, 40);
+    }
+  }
+  return frame;
+}
+
+int render(const QString& data, const QString& out) {
+  const auto start = Clock::now();
+  StderrPrompter prompter;
+  Document d;
+  const double decodeMs = buildScene(d, data, prompter);
+  const double buildMs = msSince(start) - decodeMs;
+  const auto flattenStart = Clock::now();
+  Bitmap32 page;
+  fotelle::FlattenPage(d, page);
+  const double flattenMs = msSince(flattenStart);
+  const auto saveStart = Clock::now();
+  fotelle::SaveJpegFile(out, page);
+  const double saveMs = msSince(saveStart);
+  std::printf("render: total %.0f ms (decode %.0f, build %.0f, flatten %.0f, save %.0f), "
+              "peak RSS %ld MB\n",
+              msSince(start), decodeMs, buildMs, flattenMs, saveMs, peakRssMb());
+  return 0;
+}
+
+int canvas(const QString& data) {
+  StderrPrompter prompter;
+  Document d;
+  buildScene(d, data, prompter);
+  d.addContentLayer(makeFrame(3000, 2400), fotelle::lkFrame, {0, 0, 3000, 2400});
+  d.RefreshAllLayers();
+  QImage view(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  d.paintView(view);  // first paint builds the page picture at view scale
+  std::vector<double> times;
+  for (int i = 0; i < 60; ++i) {
+    const auto t = Clock::now();
+    d.paintView(view);
+    times.push_back(msSince(t));
+  }
+  std::sort(times.begin(), times.end());
+  view.save("results-local/canvas-scene.png");
+  std::printf("canvas repaint 1920x1080 at 40 %%: median %.2f ms (min %.2f, max %.2f), "
+              "peak RSS %ld MB\n",
+              times[times.size() / 2], times.front(), times.back(), peakRssMb());
+  return 0;
+}
+
+int refresh(const QString& data) {
+  StderrPrompter prompter;
+  Document d;
+  Bitmap32 photo;
+  fotelle::LoadPictureFile(data + "/p01.jpg", photo, prompter);
+  fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, {0, 0, 4000, 3000});
+  l->SetShadow(true);
+  d.setViewScale(0.25f, QSize(1920, 1080));
+  std::vector<double> times;
+  for (int i = 0; i < 15; ++i) {
+    const auto t = Clock::now();
+    l->Refresh();
+    times.push_back(msSince(t));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("Refresh of a 12 MP photo layer at 25 %%: median %.1f ms (min %.1f, max %.1f)\n",
+              times[times.size() / 2], times.front(), times.back());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Fonts for the placeholder hints need a GUI application, not a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = QGuiApplication::arguments();
+  if (args.size() >= 4 && args[1] == "render") return render(args[2], args[3]);
+  if (args.size() >= 3 && args[1] == "canvas") return canvas(args[2]);
+  if (args.size() >= 3 && args[1] == "refresh") return refresh(args[2]);
+  std::fprintf(stderr, "usage: scene_bench render DATA OUT.jpg | canvas DATA | refresh DATA\n");
+  return 2;
+}
