@@ -4,6 +4,7 @@
 #   bench/run.sh            everything
 #   bench/run.sh pictures   only the picture-file benchmarks
 #   bench/run.sh filters    only the filter benchmarks
+#   bench/run.sh scene      only the reference scene (render, canvas, refresh)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 BUILD=${BUILD:-../build}
@@ -39,4 +40,26 @@ if [ "$what" = all ] || [ "$what" = filters ]; then
     -n 'IM -equalize' 'convert-im6.q16 data/p01.mpc -equalize null:' \
     -n 'IM -blur 0x2' 'convert-im6.q16 data/p01.mpc -blur 0x2 null:' \
     -n 'IM -emboss 0x1' 'convert-im6.q16 data/p01.mpc -emboss 0x1 null:'
+fi
+
+if [ "$what" = all ] || [ "$what" = scene ]; then
+  "$BUILD"/bench/fotelle_resample_bench --benchmark_out="$OUT/resample.json" \
+    --benchmark_out_format=json
+  "$BUILD"/bench/fotelle_scene_bench refresh data
+  "$BUILD"/bench/fotelle_scene_bench canvas data
+  "$BUILD"/bench/fotelle_scene_bench render data "$OUT/scene.jpg"
+  # The same scene with ImageMagick in one process (the peers' script), side by
+  # side with ours; it wants its photos under photos/.
+  peers=../../shared/bench
+  if [ -x "$peers/c-flatten-im.sh" ]; then
+    layout=$(mktemp -d)
+    ln -s "$PWD/data" "$layout/photos"
+    ln -s "$PWD/data/mask.png" "$layout/mask.png"
+    BENCH_DATA=$layout BENCH_RESULTS=$layout/results hyperfine -w 1 -r 3 \
+      --export-markdown "$OUT/scene.md" \
+      -n 'ImageMagick scene, full decode' "$peers/c-flatten-im.sh full $layout/im.jpg" \
+      -n 'Fotelle scene: decode, build, FlattenPage, SaveJpegFile' \
+      "$BUILD/bench/fotelle_scene_bench render data $layout/fotelle.jpg"
+    rm -rf "$layout"
+  fi
 fi

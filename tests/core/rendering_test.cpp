@@ -166,3 +166,66 @@ TEST(ViewPaintTest, CheckerboardBehindATransparentPage) {
 
 }  // namespace
 }  // namespace fotelle
+
+namespace fotelle {
+namespace {
+
+TEST(LayerMaskTest, BlackHalfHidesPhotoSubFrameShadowAndClicks) {
+  Document d;
+  makeTransparentPage(d, 400, 300);
+  TNewRotLayer* l = d.addContentLayer(Bitmap32(100, 60, 0xFFFF0000u), lkPhoto, {100, 100, 200, 160});
+  // A sub-frame: an opaque green border 10 pixels wide, clear inside.
+  Bitmap32 subFrame(100, 60, 0);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      if (x < 10 || y < 10 || x >= 90 || y >= 50) subFrame.setPixel(x, y, 0xFF00FF00u);
+    }
+  }
+  l->SetSubFrame(subFrame, Bitmap32());
+  Bitmap32 mask(100, 60, 0xFFFFFFFFu);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 50; ++x) mask.setPixel(x, y, 0xFF000000u);
+  }
+  l->SetMask(mask);
+  l->SetShadowSoftness(0);
+  l->SetShadow(true);  // offset 35, 35
+  Bitmap32 out;
+  FlattenPage(d, out);
+  EXPECT_EQ(alphaOf(out.pixel(103, 130)), 0) << "sub-frame border, masked half";
+  EXPECT_EQ(out.pixel(196, 130), 0xFF00FF00u) << "sub-frame border, visible half";
+  EXPECT_EQ(out.pixel(170, 130), 0xFFFF0000u) << "photo, visible half";
+  EXPECT_EQ(alphaOf(out.pixel(120, 130)), 0) << "photo, masked half";
+  EXPECT_EQ(alphaOf(out.pixel(140, 180)), 0) << "shadow of the masked half";
+  EXPECT_GT(alphaOf(out.pixel(215, 180)), 100) << "shadow of the visible half";
+  d.setViewScale(1.0f, QSize(400, 300));
+  d.RefreshAllLayers();
+  EXPECT_TRUE(l->hitTest(QPointF(170, 130)));
+  EXPECT_FALSE(l->hitTest(QPointF(120, 130)));
+  l->ClearMask();
+  EXPECT_TRUE(l->hitTest(QPointF(120, 130)));
+  EXPECT_TRUE(l->MaskName.isEmpty());
+}
+
+TEST(ZoomPreviewTest, StretchesTheOldCachesUntilRefreshed) {
+  Document d;
+  d.Settings.Width = 400;
+  d.Settings.Height = 300;
+  d.Page = Bitmap32(400, 300, 0xFFFFFFFFu);
+  d.setViewScale(1.0f, QSize(400, 300));
+  TNewRotLayer* l = d.addContentLayer(Bitmap32(100, 100, 0xFF0000FFu), lkClipart, {100, 100, 200, 200});
+  const QSize before = l->ComposedBitmap.image().size();
+  d.setViewScale(0.5f, QSize(400, 300));  // page at (100, 75), 200 x 150
+  l->ZoomPreview = true;
+  QImage view(400, 300, QImage::Format_ARGB32_Premultiplied);
+  d.paintView(view);
+  EXPECT_EQ(l->ComposedBitmap.image().size(), before) << "caches untouched while previewing";
+  // The layer now covers view (150, 125) to (200, 175).
+  EXPECT_EQ(view.pixel(175, 150), qRgb(0, 0, 255));
+  EXPECT_EQ(view.pixel(210, 150), qRgb(255, 255, 255));
+  d.RefreshAllLayers();
+  EXPECT_FALSE(l->ZoomPreview);
+  EXPECT_EQ(l->ComposedBitmap.width(), 50);
+}
+
+}  // namespace
+}  // namespace fotelle
