@@ -12,7 +12,6 @@
 namespace fotelle {
 
 Document::Document() {
-  Page.drawMode = DrawMode::dmBlend;
   const QSize size = pageSize(Settings);
   Page = Bitmap32(size.width(), size.height(), 0xFFFFFFFFu);
   Page.drawMode = DrawMode::dmBlend;

@@ -43,4 +43,12 @@ int fitScalePercent(QSize page, QSize box) {
   return roundEven(w * 100.0 / pw);
 }
 
+QSize viewControlSize(QSize scrollBox, QSize page, float scale) {
+  const auto side = [scale](int box, int pageSide) {
+    const double scaled = double(pageSide) * scale;
+    return box - 8 >= scaled ? box - 8 : roundEven(scaled);
+  };
+  return QSize(side(scrollBox.width(), page.width()), side(scrollBox.height(), page.height()));
+}
+
 }  // namespace fotelle

@@ -39,4 +39,8 @@ QString pageSizeLabel(QSize page, const QString& sizeWord = QStringLiteral("Size
 // 20 pixels each way), never enlarging it.
 int fitScalePercent(QSize page, QSize box);
 
+// The size of the canvas control inside its scroll box: the box less 8 pixels
+// where the page at `scale` fits, else the page's size at that scale.
+QSize viewControlSize(QSize scrollBox, QSize page, float scale);
+
 }  // namespace fotelle

@@ -38,6 +38,7 @@ TEST(PageSettingsTest, FitScale) {
   EXPECT_EQ(fitScalePercent(QSize(3000, 2400), QSize(1200, 1200)), 40);
   EXPECT_EQ(fitScalePercent(QSize(3000, 2400), QSize(1000, 600)), 25);
   EXPECT_EQ(fitScalePercent(QSize(300, 200), QSize(1000, 1000)), 100);  // never enlarged
+  EXPECT_EQ(viewControlSize(QSize(1300, 900), QSize(3000, 2400), 0.4f), QSize(1292, 960));
 }
 
 TNewRotLayer* photo(Document& d, int w, int h, const FloatRect& at, uint8_t kind = lkPhoto) {
