@@ -1,0 +1,99 @@
+#include "i18n/language.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace fotelle {
+
+LanguageList ScanLanguages(const QString& programDir) {
+  LanguageList list;
+  const QString folder = QDir(programDir).filePath("Languages");
+  QDir().mkpath(folder);
+  const QDir dir(folder);
+  const QStringList names =
+      dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : names) {
+    // The extension must be ".ini" exactly; "template.ini" is never offered.
+    if (name == "template.ini" || !name.endsWith(".ini", Qt::CaseSensitive)) continue;
+    list.files << name;
+  }
+  for (int i = 0; i < list.files.size(); ++i) {
+    if (list.files[i].trimmed().toLower() == "template.ini") continue;
+    const QString caption =
+        IniFile::read(dir.filePath(list.files[i])).value("Info", "Language").trimmed();
+    if (caption.isEmpty()) continue;
+    list.menu.insert(list.menu.begin(), LanguageMenuItem{caption, i});
+  }
+  return list;
+}
+
+Translator::Translator(const QString& programDir, const QStringList& files, int index) {
+  if (index < 0 || index >= files.size()) return;
+  index_ = index;
+  file_ = IniFile::read(QDir(programDir).filePath("Languages/" + files[index]));
+}
+
+QString Translator::text(const QString& english) const {
+  return text(english, defaultText(english));
+}
+
+QString Translator::text(const QString& key, const QString& fallback) const {
+  if (index_ < 0) return fallback;
+  return file_.value("String", key, fallback);
+}
+
+QString defaultText(const QString& key) {
+  static const QHash<QString, QString> marked = {
+      {"Save as Image", "Save as &Image"},
+      {"Save as Wallpaper", "Save as &Wallpaper"},
+      {"Paper Settings", "Paper &Settings"},
+      {"Brightness and Contrast", "Brightness\r\nand Contrast"},
+  };
+  return marked.value(key, key);
+}
+
+QString TranslateText(const Translator& translator, const QString& text) {
+  if (text.trimmed().isEmpty()) return {};
+  return translator.text(text, text);
+}
+
+const QStringList& englishTexts() {
+  static const QStringList texts = {
+      // Tool column, clip art page, toolbar
+      "New", "Open", "Save", "Image Settings", "Print Setup", "Photo Filter", "Mask",
+      "Delete Mask", "Frame", "Delete Frame", "Sub Frame", "Delete Sub Frame", "Photo",
+      "Clip Art", "Text", "Add...", "Delete", "Undo", "Redo", "Shadow", "Transparent", "Zoom In",
+      "Zoom Out", "Crop", "Preview", "More...",
+      // Save and Print pages, category labels, Text page, status bar
+      "Save as Image", "Save as Wallpaper", "Save as Template", "Save Project", "Paper Settings",
+      "Print Preview", "Print", "Clipart Type", "Sub Frame Type", "Mask Type", "Frame Type",
+      "Please Input Text", "Horizontal", "Vertical", "Insert Text", "Modify Text", "Outline",
+      "Color", "Value", "Texture", "Image", "Page",
+      // More... menu, main menu, canvas pop-up
+      "Flip Horizontally", "Flip Vertically", "File", "New Project", "Open Project",
+      "Save Project As...", "Exit", "UnDo", "ReDo", "Edit", "Cut", "Copy", "Paste",
+      "Select All", "Settings", "Design", "Add Photo", "Add Clipart", "Add Text", "Delete Shadow",
+      "View", "Layer", "Send to Front", "Send to Back", "Layer Top", "Layer Bottom", "Lock",
+      "UnLock", "More Languages", "Help", "Help Contents", "Download More Templates", "About...",
+      "Set Shadow", "Rotate90",
+      // Texts kept for the other parts of the program
+      "Unsaved", "Saved", "Untitled", "The project has been modified", "do you want to save it?",
+      "Size", "Double Click or", "Drag Photo Here.", "Information",
+      "The project folder [%s] has existed, do you want to overwrite?",
+      "The project file is error", "The image file is bad.", "The layer is locked!",
+      "Some layers have been locked", "Please set font size.", "Font size must greater than 0.",
+      "Please set antialias level", "Left", "Center", "Right", "Custom", "Top", "Middle",
+      "Bottom", "Gray", "Carve", "Relievo", "Canvas", "Equalization", "Mosaic", "Line", "Sketch",
+      "Inverse", "Blur", "Saturation", "Color Matrix", "Brightness and Contrast", "Brightness",
+      "Contrast", "Range", "Colorized", "Radius", "Red", "Green", "Blue", "Project File",
+      "Template File", "All Supported Format", "JPG Format (small file size)",
+      "BMP Format (high quality)", "GIF Format (for web)", "Png Format(*.png)",
+      "Language list create error.", "Opened File",
+      // Picture loading
+      "Picture does not exists!", "Picture format must be bmp, jpeg, jpg or png!",
+  };
+  return texts;
+}
+
+}  // namespace fotelle

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/page_settings.h"
+#include "core/print_settings.h"
+
+#include <QString>
+
+namespace fotelle {
+
+// What the settings file keeps between runs.
+struct AppSettings {
+  PageSettings Page;
+  QString UserPhoto;        // the folder last chosen in the photo folder tree
+  PrintSettings Print;
+  int LanguageIndex = -1;   // -1: the built-in English texts
+
+  friend bool operator==(const AppSettings&, const AppSettings&) = default;
+};
+
+// The settings file: FOTELLE_CONFIG_DIR/cfg.ini when that variable is set
+// (tests), else the per-user configuration folder + "/Fotelle/cfg.ini".
+QString settingsFilePath();
+
+// Reads the settings file (a missing file or unreadable values give the
+// defaults). The folder is created when missing. A background picture that no
+// longer exists is replaced by `programDir`/background/3.jpg when that exists.
+AppSettings LoadSettings(const QString& path, const QString& programDir);
+
+// Rewrites the whole file (keys of other versions disappear). Failures are not
+// reported: the program is closing.
+void SaveSettings(const QString& path, const AppSettings& settings);
+
+}  // namespace fotelle

@@ -1,0 +1,109 @@
+#include "persistence/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fotelle {
+namespace {
+
+class SettingsTest : public testing::Test {
+ protected:
+  QString path() const { return dir_.filePath("Fotelle/cfg.ini"); }
+  void writeSettings(const QByteArray& text) {
+    QDir().mkpath(dir_.filePath("Fotelle"));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  QByteArray fileText() const {
+    QFile f(path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir_;
+  QTemporaryDir program_;
+};
+
+TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+  const AppSettings s = LoadSettings(path(), program_.path());
+  EXPECT_EQ(s, AppSettings{});
+  EXPECT_EQ(s.Page.Width, 3000);
+  EXPECT_EQ(s.Page.Height, 2400);
+  EXPECT_EQ(s.Page.BKType, 1);
+  EXPECT_EQ(s.Page.BKColor, 0xFFFFFF);
+  EXPECT_DOUBLE_EQ(s.Print.Top, 20.0);
+  EXPECT_DOUBLE_EQ(s.Print.Scale, 100.0);
+  EXPECT_DOUBLE_EQ(s.Print.Bleed, 0.125);
+  EXPECT_TRUE(s.Print.Center);
+  EXPECT_TRUE(s.Print.SavePaper);
+  EXPECT_EQ(s.LanguageIndex, -1);
+  EXPECT_TRUE(QDir(dir_.filePath("Fotelle")).exists()) << "the folder is created";
+}
+
+TEST_F(SettingsTest, ReadingRules) {
+  struct Case {
+    const char* line;
+    std::function<bool(const AppSettings&)> holds;
+  } cases[] = {
+      {"[System]\nWidth=0", [](const AppSettings& s) { return s.Page.Width == 3000; }},
+      {"[System]\nWidth=-5", [](const AppSettings& s) { return s.Page.Width == 3000; }},
+      {"[System]\nHeight=abc", [](const AppSettings& s) { return s.Page.Height == 2400; }},
+      {"[System]\nWidthUnit=3", [](const AppSettings& s) { return s.Page.WidthUnit == 0; }},
+      {"[System]\nWidthUnit=258", [](const AppSettings& s) { return s.Page.WidthUnit == 2; }},
+      {"[System]\nOrientation=257", [](const AppSettings& s) { return s.Page.Orientation == 1; }},
+      {"[PrintPrew]\nFitPage=1", [](const AppSettings& s) { return !s.Print.FitPage; }},
+      {"[PrintPrew]\nCenter=7", [](const AppSettings& s) { return s.Print.Center; }},
+      {"[PrintPrew]\nCenter=0", [](const AppSettings& s) { return !s.Print.Center; }},
+      {"[PrintPrew]\nCenter=yes", [](const AppSettings& s) { return s.Print.Center; }},
+      {"[PrintPrew]\nBleed=0,25", [](const AppSettings& s) { return s.Print.Bleed == 0.25; }},
+      {"[Language]\nindex=2", [](const AppSettings& s) { return s.LanguageIndex == 2; }},
+      {"\x01\x02\xFF garbage \x00", [](const AppSettings& s) { return s == AppSettings{}; }},
+  };
+  for (const Case& c : cases) {
+    writeSettings(QByteArray(c.line));
+    EXPECT_TRUE(c.holds(LoadSettings(path(), program_.path()))) << c.line;
+  }
+}
+
+TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
+  AppSettings s;
+  s.Page.Width = 3600;
+  s.Page.Height = 2400;
+  s.Page.Orientation = 1;
+  s.Page.BKType = 2;
+  s.Page.BKImageFile = program_.filePath("mine.jpg");
+  QFile(s.Page.BKImageFile).open(QIODevice::WriteOnly);
+  s.UserPhoto = "/home/me/Pictures";
+  s.Print.Scale = 95.5;
+  s.Print.FitPage = true;
+  s.LanguageIndex = 1;
+  writeSettings("[Old]\nStale=1\n");
+  SaveSettings(path(), s);
+  const QByteArray text = fileText();
+  EXPECT_FALSE(text.contains("Stale")) << "the file holds only what is written now";
+  EXPECT_TRUE(text.startsWith("[System]\nCollageSizeType=0\nPredifineType=0\nWidth=3600\n"));
+  EXPECT_TRUE(text.contains("Scale=95.5\nFitPage=1\n"));
+  EXPECT_TRUE(text.contains("Bleed=0.125\n"));
+  EXPECT_TRUE(text.endsWith("[Language]\nindex=1\n"));
+  AppSettings back = LoadSettings(path(), program_.path());
+  EXPECT_FALSE(back.Print.FitPage);
+  back.Print.FitPage = true;
+  EXPECT_EQ(back, s);
+}
+
+TEST_F(SettingsTest, MissingBackgroundPictureFallsBackToTheLibrarys) {
+  QDir().mkpath(program_.filePath("background"));
+  QFile(program_.filePath("background/3.jpg")).open(QIODevice::WriteOnly);
+  writeSettings("[System]\nBKType=2\nBKImageFile=/gone/away.jpg\n");
+  EXPECT_EQ(LoadSettings(path(), program_.path()).Page.BKImageFile,
+            program_.filePath("background/3.jpg"));
+  QFile(program_.filePath("mine.png")).open(QIODevice::WriteOnly);
+  writeSettings(("[System]\nBKType=2\nBKImageFile=" + program_.filePath("mine.png")).toUtf8());
+  EXPECT_EQ(LoadSettings(path(), program_.path()).Page.BKImageFile, program_.filePath("mine.png"))
+      << "a picture that exists stays";
+}
+
+}  // namespace
+}  // namespace fotelle
