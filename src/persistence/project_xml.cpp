@@ -1,0 +1,94 @@
+#include "persistence/project_xml.h"
+
+#include "persistence/info_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace fotelle {
+
+namespace {
+
+constexpr qint64 kMaxProjectFileBytes = 64 * 1024;  // the real file is ~150 bytes
+
+}  // namespace
+
+QString projectFolderFor(const QString& projectPath) {
+  const QFileInfo info(projectPath);
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf('.');
+  const QString base = dot < 0 ? name : name.left(dot);
+  return info.dir().filePath(base + "_FCG");
+}
+
+QByteArray projectXml(const QString& folderName) {
+  QByteArray out;
+  QXmlStreamWriter w(&out);
+  w.setAutoFormatting(true);
+  w.writeStartDocument();
+  w.writeStartElement("File");
+  w.writeTextElement("Version", "2.1.20110329");
+  w.writeTextElement("Type", "Project");
+  w.writeTextElement("Folder", folderName);
+  w.writeEndElement();
+  w.writeEndDocument();
+  return out;
+}
+
+void WriteProjectFile(const QString& projectPath, const QString& folderName) {
+  QSaveFile file(projectPath);
+  const QByteArray xml = projectXml(folderName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+    throw ProjectFileError();
+  }
+}
+
+QString ReadProjectFolder(const QString& projectPath) {
+  QFile file(projectPath);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProjectFileBytes) {
+    throw ProjectFileError();
+  }
+  QXmlStreamReader xml(file.readAll());
+  QString folder;
+  bool haveFolder = false;
+  int depth = 0;
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::DTD:
+      case QXmlStreamReader::EntityReference:
+        throw ProjectFileError();  // no document types, no entities
+      case QXmlStreamReader::StartElement: {
+        ++depth;
+        const QStringView name = xml.name();
+        const bool known = depth == 1 ? name == u"File"
+                                      : depth == 2 && (name == u"Version" || name == u"Type" ||
+                                                       name == u"Folder");
+        if (!known) throw ProjectFileError();
+        if (depth == 2 && name == u"Folder") {
+          folder = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).trimmed();
+          haveFolder = true;
+          --depth;
+        }
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  if (xml.hasError() || !haveFolder || folder.isEmpty()) throw ProjectFileError();
+  // The folder is a name beside the project file, never a path elsewhere.
+  if (folder.contains('/') || folder.contains('\\') || folder == "." || folder == ".." ||
+      folder.contains(':')) {
+    throw ProjectFileError();
+  }
+  return QFileInfo(projectPath).dir().filePath(folder);
+}
+
+}  // namespace fotelle
