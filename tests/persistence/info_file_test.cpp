@@ -204,3 +204,41 @@ TEST(InfoFileTest, LongTextsAreCutAtACharacterBoundary) {
 
 }  // namespace
 }  // namespace fotelle
+
+#include "persistence/info_json.h"
+
+#include <QJsonArray>
+
+namespace fotelle {
+namespace {
+
+TEST(InfoJsonTest, FieldsByNameWithNamesUnprotected) {
+  InfoFile info;
+  info.Head.Version = EncryptToHex("2.1.20110329", kProjectKey);
+  info.Page.BKType = 2;
+  info.Page.BKImageName = EncryptToHex("0.jpg", kProjectKey);
+  TLayerFileHead text;
+  text.Kind = 2;
+  text.Angle = 12.5f;
+  text.SourceName = EncryptToHex("3.png", kProjectKey);
+  text.TextBlock = TTextFileHead{};
+  text.TextBlock->Text = "Hello";
+  TLayerFileHead clip;
+  clip.Kind = 1;
+  clip.SourceName = "not hex!";  // shown as stored
+  info.Layers = {text, clip};
+  const QJsonObject json = infoFileJson(info);
+  EXPECT_EQ(json["header"]["Version"].toString(), "2.1.20110329");
+  EXPECT_EQ(json["page"]["BKImageName"].toString(), "0.jpg");
+  EXPECT_EQ(json["page"]["Width"].toInt(), 3000);
+  const QJsonArray layers = json["layers"].toArray();
+  ASSERT_EQ(layers.size(), 2);
+  EXPECT_EQ(layers[0]["SourceName"].toString(), "3.png");
+  EXPECT_DOUBLE_EQ(layers[0]["Angle"].toDouble(), 12.5);
+  EXPECT_EQ(layers[0]["text"]["Text"].toString(), "Hello");
+  EXPECT_FALSE(layers[1].toObject().contains("text"));
+  EXPECT_EQ(layers[1]["SourceName"].toString(), "not hex!");
+}
+
+}  // namespace
+}  // namespace fotelle
