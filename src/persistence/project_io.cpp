@@ -1,0 +1,522 @@
+#include "persistence/project_io.h"
+
+#include "core/rot_rubberband_layer.h"
+#include "imaging/picture_error.h"
+#include "imaging/picture_file.h"
+#include "imaging/picture_geometry.h"
+#include "persistence/project_xml.h"
+#include "persistence/protected_text.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace fotelle {
+
+namespace {
+
+constexpr char kErrorText[] = "The project file is error";
+
+QString fromStored(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+QByteArray toStored(const QString& text) { return text.toUtf8(); }
+
+QString extensionOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return suffix.isEmpty() ? QString() : "." + suffix;
+}
+
+int32_t roundToInt(float v) { return int32_t(std::nearbyint(double(v))); }
+
+QByteArray fontStyleText(uint8_t style) {
+  QStringList members;
+  if (style & 1) members << "fsBold";
+  if (style & 2) members << "fsItalic";
+  if (style & 4) members << "fsUnderline";
+  if (style & 8) members << "fsStrikeOut";
+  return ("[" + members.join(',') + "]").toUtf8();
+}
+
+// The style bits of "[fsBold,fsItalic]"; false for a text that is not a set.
+bool parseFontStyle(const QString& text, uint8_t& style) {
+  const QString t = text.trimmed();
+  if (!t.startsWith('[') || !t.endsWith(']')) return false;
+  uint8_t bits = 0;
+  for (const QString& member : t.mid(1, t.size() - 2).split(',', Qt::SkipEmptyParts)) {
+    const QString m = member.trimmed();
+    if (m == "fsBold") bits |= 1;
+    else if (m == "fsItalic") bits |= 2;
+    else if (m == "fsUnderline") bits |= 4;
+    else if (m == "fsStrikeOut") bits |= 8;
+    else return false;
+  }
+  style = bits;
+  return true;
+}
+
+// Copies a picture into the project folder, replacing an older copy.
+void copyPicture(const QString& from, const QString& to) {
+  QFile::remove(to);
+  if (!QFile::copy(from, to)) throw PictureError("Cannot copy " + from.toStdString());
+}
+
+TLayerFileHead layerRecord(TNewRotLayer& layer, int n, bool asTemplate, const QString& folder) {
+  TLayerFileHead r;
+  r.Kind = layer.Kind;
+  r.FlipH = layer.FlipH;
+  r.FlipV = layer.FlipV;
+  r.Angle = layer.Angle;
+  r.Left = roundToInt(layer.Location.Left);
+  r.Top = roundToInt(layer.Location.Top);
+  r.Right = roundToInt(layer.Location.Right);
+  r.Bottom = roundToInt(layer.Location.Bottom);
+  r.Opacity = layer.Opacity;
+  r.HasSubFrame = layer.SubFrameBitmap.empty() ? 0 : 1;
+  r.SubFrameName = toStored(layer.SubFrameName);
+  r.HasMask = layer.MaskBitmap.empty() ? 0 : 1;
+  r.MaskName = toStored(layer.MaskName);
+  r.CropLeft = layer.CropRect.Left;
+  r.CropTop = layer.CropRect.Top;
+  r.CropRight = layer.CropRect.Right;
+  r.CropBottom = layer.CropRect.Bottom;
+  r.ShadowOffsetX = layer.ShadowOffsetX;
+  r.ShadowOffsetY = layer.ShadowOffsetY;
+  r.Locked = layer.Locked;
+  r.ShadowOn = layer.ShadowOn;
+  r.ShadowOpacity = layer.ShadowOpacity;
+  r.ShadowSoftness = layer.ShadowSoftness;
+  r.ShadowColor = int32_t(layer.ShadowColor);
+  QString name;
+  const QString number = QString::number(n);
+  switch (layer.Kind) {
+    case lkPhoto:
+      if (asTemplate) {
+        r.Kind = lkPlaceholder;
+      } else if (QFileInfo::exists(layer.SourceName)) {
+        name = number + extensionOf(layer.SourceName);
+        copyPicture(layer.SourceName, folder + "/UserImage/" + name);
+      } else {
+        name = number + ".png";
+        SavePngFile(folder + "/UserImage/" + name, layer.Bitmap);
+        r.FlipH = r.FlipV = 0;  // the saved picture is already mirrored
+      }
+      break;
+    case lkText:
+      name = number + ".png";
+      SavePngFile(folder + "/UserImage/" + name, layer.Bitmap);
+      break;
+    case lkCustomClipart:
+      name = number + ".png";
+      SavePngFile(folder + "/Clipart/Customize/" + name, layer.Bitmap);
+      break;
+    default:
+      name = layer.Kind == lkPlaceholder ? QString() : layer.SourceName;
+      break;
+  }
+  if (!name.isEmpty()) r.SourceName = EncryptToHex(toStored(name), kProjectKey);
+  if (r.Kind == lkText) {
+    TTextFileHead t;
+    t.Text = toStored(layer.Text);
+    if (layer.Font) {
+      t.FontName = toStored(layer.Font->name);
+      t.FontSize = layer.Font->size;
+      t.FontStyle = fontStyleText(layer.Font->style);
+      t.FontColor = layer.Font->color;
+    } else {
+      t.FontStyle = "[]";
+    }
+    t.AntialiasLevel = layer.AntialiasLevel;
+    t.HasTextStyle = layer.TextStyle ? 1 : 0;
+    const TextStyleRecord style = layer.TextStyle.value_or(TextStyleRecord{});
+    t.OutlineOn = style.OutlineOn ? 1 : 0;
+    t.OutlineColor = style.OutlineColor;
+    t.OutlineWidth = style.OutlineWidth;
+    t.TextureFile = toStored("Textures\\" + QFileInfo(style.TextureFile).fileName());
+    t.TextScaleX = style.TextScaleX;
+    t.TextScaleY = style.TextScaleY;
+    t.HAlign = style.HAlign;
+    t.VAlign = style.VAlign;
+    t.ParaAlign = style.ParaAlign;
+    r.TextBlock = t;
+  }
+  return r;
+}
+
+QString storedToNative(const QString& stored) {
+  QString s = stored;
+  s.replace('\\', '/');
+  return s;
+}
+
+}  // namespace
+
+TFileHead defaultFileHead() {
+  return {0, EncryptToHex("2.1.20110329", kProjectKey), EncryptToHex(kIdentText1, kProjectKey),
+          EncryptToHex(kIdentText2, kProjectKey)};
+}
+
+QString confinedPath(const QString& folder, const QString& storedName) {
+  const QString name = storedToNative(storedName.trimmed());
+  if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(':') ||
+      name.split('/').contains("..")) {
+    return {};
+  }
+  const QString path = QDir(folder).filePath(name);
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  const QString real = QFileInfo(path).canonicalFilePath();  // empty when missing
+  if (real.isEmpty()) return path;                         // missing: the caller skips it
+  if (root.isEmpty() || !real.startsWith(root + "/")) return {};
+  return path;
+}
+
+void DeleteFolderTree(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    QFile::remove(path);
+    return;
+  }
+  if (!info.isDir()) return;
+  QDir dir(path);
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot)) {
+    if (entry.isDir() && !entry.isSymLink()) {
+      DeleteFolderTree(entry.filePath());
+    } else {
+      QFile(entry.filePath()).setPermissions(QFile::WriteOwner | QFile::ReadOwner);
+      QFile::remove(entry.filePath());
+    }
+  }
+  QDir().rmdir(path);
+}
+
+bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
+  Document& d = c.document;
+  const bool replacing = target == c.projectPath && !c.projectPath.isEmpty();
+  QString work = target;
+  if (replacing) {
+    do {
+      work = QFileInfo(target).dir().filePath(
+          QString::number(QRandomGenerator::global()->bounded(1000)) + ".fcg");
+    } while (QFileInfo::exists(work) || QFileInfo::exists(projectFolderFor(work)));
+  }
+  const QString folder = projectFolderFor(work);
+  if (QFileInfo(folder).isDir()) {
+    if (!QFileInfo::exists(work)) {
+      const QString question =
+          c.texts.text("The project folder [%s] has existed, do you want to overwrite?")
+              .replace("%s", QFileInfo(folder).fileName());
+      if (!c.prompter.askYesNo(question)) return false;
+    }
+    DeleteFolderTree(folder);
+  }
+  try {
+    if (!QDir().mkpath(folder + "/UserImage") || !QDir().mkpath(folder + "/Clipart/Customize")) {
+      throw ProjectFileError();
+    }
+    const QString finalFolderName = QFileInfo(projectFolderFor(replacing ? c.projectPath : work))
+                                        .fileName();
+    WriteProjectFile(work, finalFolderName);
+
+    InfoFile info;
+    c.fileHead.IsTemplate = asTemplate ? 1 : 0;
+    info.Head = c.fileHead;
+    const PageSettings& s = d.Settings;
+    TMainPhotoHead& p = info.Page;
+    p.CollageSizeType = s.CollageSizeType;
+    p.WidthUnit = s.WidthUnit;
+    p.HeightUnit = s.HeightUnit;
+    p.Width = s.Width;
+    p.Height = s.Height;
+    p.BKType = s.BKType;
+    p.PredifineType = s.PredifineType;
+    p.Orientation = s.Orientation;
+    p.BKImageFillType = s.BKImageFillType;
+    p.BKColor = s.BKType == 1 ? s.BKColor : 0;
+    if (s.BKType == 2) {
+      QString name;
+      if (QFileInfo::exists(s.BKImageFile)) {
+        name = "0" + extensionOf(s.BKImageFile);
+        copyPicture(s.BKImageFile, folder + "/UserImage/" + name);
+      } else {
+        name = "0.png";
+        SavePngFile(folder + "/UserImage/" + name, d.Page);
+      }
+      p.BKImageName = EncryptToHex(toStored(name), kProjectKey);
+    }
+    // Picture numbers count every item of the collection, selection frames too.
+    std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
+    for (int i = 0; i < d.Layers.count(); ++i) {
+      TNewRotLayer* layer = d.Layers.contentAt(i);
+      if (layer == nullptr) continue;
+      info.Layers.push_back(layerRecord(*layer, i + 1, asTemplate, folder));
+      if (layer->Kind == lkPhoto && !asTemplate) {
+        const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
+        photoCopies.emplace_back(layer, copy);
+      }
+    }
+    QFile file(folder + "/Info.fcd");
+    const QByteArray bytes = writeInfoFile(info);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+      throw ProjectFileError();
+    }
+    file.close();
+
+    QString saved = work;
+    if (replacing) {
+      // The old project goes aside first and is deleted only when the new one
+      // is in its place, so a failure at any point leaves a complete project.
+      const QString finalFolder = projectFolderFor(c.projectPath);
+      const QString aside = finalFolder + ".old";
+      DeleteFolderTree(aside);
+      const bool hadFolder = QFileInfo(finalFolder).isDir();
+      if (hadFolder && !QDir().rename(finalFolder, aside)) throw ProjectFileError();
+      if (!QDir().rename(folder, finalFolder)) {
+        if (hadFolder) QDir().rename(aside, finalFolder);
+        throw ProjectFileError();
+      }
+      QFile::remove(c.projectPath);
+      QFile::rename(work, c.projectPath);
+      DeleteFolderTree(aside);
+      saved = c.projectPath;
+      for (auto& [layer, copy] : photoCopies) {
+        layer->SourceName = QDir(finalFolder).filePath("UserImage/" + copy);
+      }
+    } else {
+      for (auto& [layer, copy] : photoCopies) {
+        layer->SourceName = QDir(folder).filePath("UserImage/" + copy);
+      }
+    }
+    if (!asTemplate) {
+      c.projectPath = QDir::cleanPath(saved);
+      c.setModified(false);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+namespace {
+
+TNewRotLayer* addFrameLayer(ProjectContext& c, const TLayerFileHead& r) {
+  Document& d = c.document;
+  const QString name = fromStored(DecryptFromHex(r.SourceName, kProjectKey));
+  const QString path = confinedPath(QDir(c.programDir).filePath("Frames"), name);
+  Bitmap32 picture;
+  if (!path.isEmpty()) LoadPictureFile(path, picture, c.prompter);
+  const QString maskPath = path.left(path.size() - extensionOf(path).size()) + ".msk";
+  if (!path.isEmpty() && !picture.empty() && QFileInfo::exists(maskPath)) {
+    Bitmap32 mask;
+    LoadGifFile(maskPath, mask);
+    TintByMask(picture, mask, ToPixel(d.Settings.BKColor));
+  }
+  const QSize page = pageSize(d.Settings);
+  TNewRotLayer* frame = d.FrameLayer;
+  if (frame == nullptr) {
+    frame = d.addContentLayer(picture, lkFrame, {0, 0, float(page.width()), float(page.height())},
+                              name);
+  } else {
+    frame->Bitmap = picture;
+    frame->SourceName = name;
+    frame->SetLocation({0, 0, float(page.width()), float(page.height())});
+    frame->SetCropRect({0, 0, picture.width(), picture.height()});
+    frame->Refresh();
+  }
+  frame->Opacity = 255;
+  d.FrameLayer = frame;
+  return frame;
+}
+
+// Builds one content layer; returns null when its picture is missing (the
+// layer is then left out).
+TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFileHead& r) {
+  Document& d = c.document;
+  const QString name = fromStored(DecryptFromHex(r.SourceName, kProjectKey));
+  QString path;
+  switch (r.Kind) {
+    case lkPhoto:
+    case lkText: path = confinedPath(folder + "/UserImage", name); break;
+    case lkClipart: path = confinedPath(QDir(c.programDir).filePath("Cliparts"), name); break;
+    case lkCustomClipart: path = confinedPath(folder + "/Clipart/Customize", name); break;
+    case lkPlaceholder: break;
+    default: return nullptr;
+  }
+  Bitmap32 picture;
+  if (r.Kind == lkPlaceholder) {
+    picture = Bitmap32(10, 10, 0xFFFFFFFFu);
+  } else {
+    if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
+    LoadPictureFile(path, picture, c.prompter);
+    if (picture.empty()) return nullptr;
+  }
+  const FloatRect at{float(r.Left), float(r.Top), float(r.Right), float(r.Bottom)};
+  TNewRotLayer* l = d.addContentLayer(picture, r.Kind, at, r.Kind == lkPhoto ? path : name);
+  if (r.Kind == lkPlaceholder) {
+    l->SourceName.clear();
+    l->HintLine1 = c.texts.text("Double Click or");
+    l->HintLine2 = c.texts.text("Drag Photo Here.");
+  } else {
+    // Text and custom clip art pictures were saved as shown, already mirrored:
+    // only the flags are set for them; other pictures are mirrored now.
+    const bool savedMirrored = r.Kind == lkText || r.Kind == lkCustomClipart;
+    if (r.FlipH == 1) {
+      if (savedMirrored) l->FlipH = true;
+      else l->FlipHorizontal(true);
+    }
+    if (r.FlipV == 1) {
+      if (savedMirrored) l->FlipV = true;
+      else l->FlipVertical(true);
+    }
+  }
+  if (r.TextBlock) {
+    const TTextFileHead& t = *r.TextBlock;
+    l->Text = fromStored(t.Text).replace("\r\n", "\n").replace("\n", "\r\n");
+    LayerFont font;
+    font.name = fromStored(t.FontName).trimmed();
+    font.size = font.name.isEmpty() ? 0 : (t.FontSize > 0 ? t.FontSize : 100);
+    parseFontStyle(fromStored(t.FontStyle), font.style);
+    font.color = t.FontColor;
+    l->Font = font;
+    l->AntialiasLevel = t.AntialiasLevel;
+    TextStyleRecord style;
+    if (t.HasTextStyle == 1) {
+      style.OutlineOn = t.OutlineOn == 1;
+      style.OutlineColor = t.OutlineColor;
+      style.OutlineWidth = t.OutlineWidth;
+      const QString texture = QFileInfo(storedToNative(fromStored(t.TextureFile))).fileName();
+      if (!texture.isEmpty()) style.TextureFile = QDir(c.programDir).filePath("Textures/" + texture);
+      style.TextScaleX = t.TextScaleX;
+      style.TextScaleY = t.TextScaleY;
+      style.HAlign = t.HAlign;
+      style.VAlign = t.VAlign;
+      style.ParaAlign = t.ParaAlign;
+    } else {
+      style.OutlineWidth = 10;
+      style.HAlign = 1;
+      style.VAlign = 1;
+    }
+    l->TextStyle = style;
+  }
+  l->Angle = r.Angle;
+  l->Locked = r.Locked == 1;
+  l->SetLocation(at);
+  l->Opacity = r.Opacity;
+  if (r.HasSubFrame == 1) {
+    const QString subName = fromStored(r.SubFrameName).trimmed();
+    const QString subPath = confinedPath(QDir(c.programDir).filePath("Frames"), subName);
+    if (!subPath.isEmpty() && QFileInfo::exists(subPath)) {
+      Bitmap32 sub, mask;
+      LoadPngFile(subPath, sub);
+      const QString maskPath = subPath.left(subPath.size() - extensionOf(subPath).size()) + ".msk";
+      if (QFileInfo::exists(maskPath)) LoadGifFile(maskPath, mask);
+      l->SubFrameName = subName;
+      l->SetSubFrame(sub, mask);
+    }
+  }
+  if (r.HasMask == 1) {
+    const QString maskName = fromStored(r.MaskName).trimmed();
+    const QString maskPath = confinedPath(QDir(c.programDir).filePath("Masks"), maskName);
+    if (!maskPath.isEmpty() && QFileInfo::exists(maskPath)) {
+      Bitmap32 mask;
+      LoadJpegFile(maskPath, mask);
+      l->SetMask(mask);
+      l->MaskName = maskName;
+    }
+  }
+  if (r.Kind == lkPlaceholder) {
+    l->SetCropRect({0, 0, picture.width() - 1, picture.height() - 1});
+  } else {
+    l->SetCropRect({r.CropLeft, r.CropTop, r.CropRight, r.CropBottom});
+  }
+  if (r.ShadowOn == 1) {
+    l->ShadowOffsetX = r.ShadowOffsetX;
+    l->ShadowOffsetY = r.ShadowOffsetY;
+    l->SetShadowOpacity(r.ShadowOpacity);
+    l->ShadowSoftness = r.ShadowSoftness;
+    l->ShadowColor = uint32_t(r.ShadowColor);
+    l->SetShadow(true);
+  }
+  l->Refresh();
+  return l;
+}
+
+}  // namespace
+
+bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
+  QString folder;
+  try {
+    folder = ReadProjectFolder(file);
+  } catch (const ProjectFileError&) {
+    c.prompter.error(c.texts.text(kErrorText) + ".");
+    return false;
+  }
+  QFile infoFile(QDir(folder).filePath("Info.fcd"));
+  if (!infoFile.exists() || !infoFile.open(QIODevice::ReadOnly)) {
+    c.prompter.error(c.texts.text(kErrorText) + "!");
+    return false;
+  }
+  // Everything is read and checked before the open document changes.
+  InfoFile info;
+  QString background;
+  try {
+    info = readInfoFile(infoFile.read(16 << 20));
+    if (info.Page.BKType == 2) {
+      background = confinedPath(folder + "/UserImage",
+                                fromStored(DecryptFromHex(info.Page.BKImageName, kProjectKey)));
+      if (background.isEmpty() || !QFileInfo::exists(background)) throw ProjectFileError();
+    }
+  } catch (const std::exception&) {
+    c.prompter.error(c.texts.text(kErrorText) + "!");
+    return false;
+  }
+
+  Document& d = c.document;
+  PageSettings s;
+  s.CollageSizeType = info.Page.CollageSizeType;
+  s.PredifineType = info.Page.PredifineType;
+  s.WidthUnit = info.Page.WidthUnit;
+  s.HeightUnit = info.Page.HeightUnit;
+  s.Width = info.Page.Width > 0 ? info.Page.Width : 3000;
+  s.Height = info.Page.Height > 0 ? info.Page.Height : 2400;
+  s.Orientation = info.Page.Orientation;
+  s.BKType = info.Page.BKType;
+  // The stored fill is kept for every background kind (it matters only for a
+  // picture), so a project saved again writes what it read.
+  s.BKImageFillType = info.Page.BKImageFillType;
+  if (s.BKType == 1) s.BKColor = info.Page.BKColor;
+  if (s.BKType == 2) s.BKImageFile = background;
+  d.Layers.clear();
+  d.FrameLayer = nullptr;
+  d.Settings = s;
+  c.fileHead = info.Head;
+  d.RebuildPage(true, c.scrollBox, c.prompter, c.texts.text("Size"));
+  for (const TLayerFileHead& r : info.Layers) {
+    const int before = d.Layers.count();
+    try {
+      if (r.Kind == lkFrame) {
+        addFrameLayer(c, r);
+      } else {
+        addLayer(c, folder, r);
+      }
+    } catch (const std::exception&) {
+      // A picture that cannot be decoded: the layer being built goes, the
+      // layers read so far stay.
+      while (d.Layers.count() > before) {
+        CanvasLayer* last = d.Layers.at(d.Layers.count() - 1);
+        if (last == d.FrameLayer) d.FrameLayer = nullptr;
+        d.Layers.remove(last);
+      }
+      c.prompter.error(c.texts.text(kErrorText));
+      break;
+    }
+  }
+  c.projectPath = asTemplate ? QString() : QDir::cleanPath(file);
+  c.setModified(false);
+  c.clearHistory();
+  return true;
+}
+
+}  // namespace fotelle

@@ -1,0 +1,233 @@
+#include "persistence/project_io.h"
+#include "persistence/protected_text.h"
+#include "persistence/project_xml.h"
+#include "imaging/picture_file.h"
+#include "support/recording_prompter.h"
+#include "support/test_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fotelle {
+namespace {
+
+// A program folder with a small asset library, a project folder to save into,
+// and the state a main window would hold.
+class ProjectIoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(program_.path()).mkpath("Cliparts/Animals");
+    QDir(program_.path()).mkpath("Frames/Gold");
+    QDir(program_.path()).mkpath("Masks/Oval");
+    SavePngFile(program_.filePath("Cliparts/Animals/cat.png"), test::noisePicture(30, 20, 1));
+    SavePngFile(program_.filePath("Frames/Gold/g.frm"), Bitmap32(60, 40, 0x80FFD700u));
+    SaveGifFile(program_.filePath("Frames/Gold/g.msk"), Bitmap32(60, 40, 0xFFFFFFFFu));
+    SaveJpegFile(program_.filePath("Masks/Oval/o.msk"), Bitmap32(40, 30, 0xFFFFFFFFu));
+    SaveJpegFile(work_.filePath("photo.jpg"), test::noisePicture(80, 60, 2, true));
+  }
+
+  ProjectContext context(Document& d, TFileHead& head, QString& path) {
+    return ProjectContext{d, head, path, program_.path(), prompter_, texts_, QSize(800, 600)};
+  }
+
+  // A page with one layer of every kind that is saved.
+  void fill(Document& d) {
+    d.Settings.Width = 600;
+    d.Settings.Height = 400;
+    test::RecordingPrompter quiet;
+    d.RebuildPage(false, QSize(), quiet);
+    Bitmap32 photo;
+    LoadPictureFile(work_.filePath("photo.jpg"), photo, quiet);
+    TNewRotLayer* p = d.addContentLayer(photo, lkPhoto, {10, 20, 170, 140}, work_.filePath("photo.jpg"));
+    p->SetAngle(12.5f);
+    p->FlipHorizontal(true);
+    Bitmap32 mask;
+    LoadJpegFile(program_.filePath("Masks/Oval/o.msk"), mask);
+    p->SetMask(mask);
+    p->MaskName = "Oval\\o.msk";
+    p->SetShadow(true);
+    TNewRotLayer* c = d.addContentLayer(test::noisePicture(30, 20, 1), lkClipart, {200, 50, 260, 90},
+                                        "Animals\\cat.png");
+    c->Opacity = 200;
+    TNewRotLayer* t = d.addContentLayer(Bitmap32(50, 20, 0xFF0000FFu), lkText, {300, 300, 350, 320});
+    t->Text = "Happy\r\nDay";
+    t->Font = LayerFont{"DejaVu Sans", 24, 0x0000FF, 3};
+    t->TextStyle = TextStyleRecord{};
+    t->TextStyle->HAlign = 2;
+    TNewRotLayer* slot =
+        d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {400, 100, 500, 200});
+    slot->SetCropRect({0, 0, 9, 9});  // as a placeholder read from a template has
+    d.addContentLayer(Bitmap32(60, 40, 0x80FFD700u), lkFrame, {0, 0, 600, 400}, "Gold\\g.frm");
+  }
+
+  QByteArray infoOf(const QString& projectPath) {
+    return test::readFile(projectFolderFor(projectPath) + "/Info.fcd");
+  }
+
+  QTemporaryDir program_, work_;
+  test::RecordingPrompter prompter_;
+  Translator texts_;
+};
+
+TEST_F(ProjectIoTest, SavedProjectOpensAgainTheSame) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path;
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  const QString file = work_.filePath("Holiday.fcg");
+  ASSERT_TRUE(SaveProject(c, file, false));
+  EXPECT_EQ(path, file);
+  EXPECT_TRUE(QFile::exists(work_.filePath("Holiday_FCG/UserImage/1.jpg")));
+  EXPECT_TRUE(QFile::exists(work_.filePath("Holiday_FCG/UserImage/3.png")));
+
+  Document opened;
+  TFileHead head2;
+  QString path2;
+  ProjectContext c2 = context(opened, head2, path2);
+  ASSERT_TRUE(OpenProject(c2, file, false)) << prompter_.errors().join("; ").toStdString();
+  EXPECT_EQ(path2, file);
+  ASSERT_EQ(opened.Layers.count(), 5);
+  const TNewRotLayer* p = opened.Layers.contentAt(0);
+  EXPECT_EQ(p->Kind, lkPhoto);
+  EXPECT_FLOAT_EQ(p->Angle, 12.5f);
+  EXPECT_TRUE(p->FlipH);
+  EXPECT_EQ(p->MaskName, "Oval\\o.msk");
+  EXPECT_FALSE(p->MaskBitmap.empty());
+  EXPECT_TRUE(p->ShadowOn);
+  EXPECT_EQ(opened.Layers.contentAt(1)->Opacity, 200);
+  const TNewRotLayer* t = opened.Layers.contentAt(2);
+  EXPECT_EQ(t->Text, "Happy\r\nDay");
+  ASSERT_TRUE(t->Font.has_value());
+  EXPECT_EQ(t->Font->name, "DejaVu Sans");
+  EXPECT_EQ(t->Font->style, 3);
+  EXPECT_EQ(t->TextStyle->HAlign, 2);
+  EXPECT_EQ(opened.Layers.contentAt(3)->HintLine1, "Double Click or");
+  EXPECT_EQ(opened.FrameLayer, opened.Layers.contentAt(4));
+  EXPECT_EQ(opened.Layers.contentAt(4)->SourceName, "Gold\\g.frm");
+
+  // Saved again, the information file is the same byte for byte.
+  const QString again = work_.filePath("Again.fcg");
+  ASSERT_TRUE(SaveProject(c2, again, false));
+  EXPECT_EQ(infoOf(again), infoOf(file));
+}
+
+TEST_F(ProjectIoTest, ReplacingTheOpenProjectLeavesOnlyItsOwnNames) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path;
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  const QString file = work_.filePath("a.fcg");
+  ASSERT_TRUE(SaveProject(c, file, false));
+  // The photo now points into a_FCG; saving over it must still find it.
+  EXPECT_TRUE(d.Layers.contentAt(0)->SourceName.startsWith(work_.filePath("a_FCG")));
+  d.Layers.contentAt(1)->Opacity = 99;
+  ASSERT_TRUE(SaveProject(c, file, false));
+  QStringList names = QDir(work_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"a.fcg", "a_FCG", "photo.jpg"}));
+  EXPECT_TRUE(QFile::exists(work_.filePath("a_FCG/UserImage/1.jpg")));
+  EXPECT_EQ(ReadProjectFolder(file), work_.filePath("a_FCG"));
+}
+
+TEST_F(ProjectIoTest, ExistingFolderIsOnlyReplacedWhenTheUserSaysYes) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path;
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  QDir(work_.path()).mkpath("b_FCG");
+  test::writeFile(work_.filePath("b_FCG/keep.txt"), "mine");
+  prompter_.answers = {Prompter::Answer::No};
+  EXPECT_FALSE(SaveProject(c, work_.filePath("b.fcg"), false));
+  ASSERT_EQ(prompter_.entries.size(), 1u);
+  EXPECT_EQ(prompter_.entries[0].text,
+            "The project folder [b_FCG] has existed, do you want to overwrite?");
+  EXPECT_TRUE(QFile::exists(work_.filePath("b_FCG/keep.txt")));
+  EXPECT_FALSE(QFile::exists(work_.filePath("b.fcg")));
+  prompter_.answers = {Prompter::Answer::Yes};
+  EXPECT_TRUE(SaveProject(c, work_.filePath("b.fcg"), false));
+  EXPECT_FALSE(QFile::exists(work_.filePath("b_FCG/keep.txt")));
+}
+
+TEST_F(ProjectIoTest, TemplateStoresPhotosAsPlaceholdersAndKeepsThePath) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path = "/somewhere/open.fcg";
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  ASSERT_TRUE(SaveProject(c, work_.filePath("t.fcg"), true));
+  EXPECT_EQ(path, "/somewhere/open.fcg");
+  Document opened;
+  TFileHead head2;
+  QString path2 = "x";
+  ProjectContext c2 = context(opened, head2, path2);
+  ASSERT_TRUE(OpenProject(c2, work_.filePath("t.fcg"), true));
+  EXPECT_TRUE(path2.isEmpty());
+  EXPECT_EQ(opened.Layers.contentAt(0)->Kind, lkPlaceholder);
+  EXPECT_EQ(head2.IsTemplate, 1);
+}
+
+TEST_F(ProjectIoTest, DamagedFilesLeaveTheOpenProjectAlone) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path;
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  const QString good = work_.filePath("g.fcg");
+  ASSERT_TRUE(SaveProject(c, good, false));
+  const QByteArray info = infoOf(good);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    const char* error;
+  } cases[] = {
+      {"truncated info", [&] { test::writeFile(work_.filePath("g_FCG/Info.fcd"), info.left(200)); },
+       "The project file is error!"},
+      {"missing info", [&] { QFile::remove(work_.filePath("g_FCG/Info.fcd")); },
+       "The project file is error!"},
+      {"not xml", [&] { test::writeFile(good, "garbage"); }, "The project file is error."},
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(SaveProject(c, good, false));
+    k.damage();
+    const int layers = d.Layers.count();
+    prompter_.entries.clear();
+    QString before = path;
+    EXPECT_FALSE(OpenProject(c, good, false)) << k.name;
+    EXPECT_EQ(prompter_.errors(), QStringList{k.error}) << k.name;
+    EXPECT_EQ(d.Layers.count(), layers) << k.name;
+    EXPECT_EQ(path, before) << k.name;
+  }
+}
+
+TEST_F(ProjectIoTest, NamesCannotLeaveTheirFolders) {
+  const QString folder = work_.path();
+  QDir(folder).mkpath("inside");
+  test::writeFile(work_.filePath("inside/a.png"), "x");
+  EXPECT_EQ(confinedPath(work_.filePath("inside"), "a.png"), work_.filePath("inside/a.png"));
+  for (const char* bad : {"..\\photo.jpg", "../photo.jpg", "/etc/passwd", "C:\\Windows\\x.png",
+                          "a\\..\\..\\photo.jpg"}) {
+    EXPECT_TRUE(confinedPath(work_.filePath("inside"), bad).isEmpty()) << bad;
+  }
+  QFile::link(work_.filePath("photo.jpg"), work_.filePath("inside/link.jpg"));
+  EXPECT_TRUE(confinedPath(work_.filePath("inside"), "link.jpg").isEmpty()) << "a link out";
+}
+
+TEST_F(ProjectIoTest, DeleteFolderTreeNeverFollowsLinks) {
+  QDir(work_.path()).mkpath("tree/sub");
+  test::writeFile(work_.filePath("tree/sub/f.txt"), "x");
+  QDir(work_.path()).mkpath("outside");
+  test::writeFile(work_.filePath("outside/keep.txt"), "keep");
+  QFile::link(work_.filePath("outside"), work_.filePath("tree/link"));
+  DeleteFolderTree(work_.filePath("tree"));
+  EXPECT_FALSE(QFileInfo::exists(work_.filePath("tree")));
+  EXPECT_TRUE(QFile::exists(work_.filePath("outside/keep.txt")));
+}
+
+}  // namespace
+}  // namespace fotelle
