@@ -6,6 +6,7 @@
 #   page.png            3000x2400 opaque RGBA page with photo content (encode input)
 #   page.v, p01.mpc     the page for vips and p01 for ImageMagick (peer timings)
 #   mask.png            900x675 feathered ellipse, the scene's layer mask
+#   folder200/          200 photo copies for the thumbnail browser
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 mkdir -p data
@@ -35,3 +36,11 @@ done
 [ -f data/mask.png ] || $IM -size 900x675 xc:black -fill white -draw 'ellipse 450,337 420,310 0,360' \
   -blur 0x25 -colorspace Gray -depth 8 -define png:exclude-chunks=date,time data/mask.png
 ls data
+# folder200/: 200 photos for the thumbnail browser (copies of p01..p12 under
+# distinct names, so each gets its own cache record).
+if [ ! -f data/folder200/photo200.jpg ]; then
+  mkdir -p data/folder200
+  for n in $(seq 1 200); do
+    cp data/$(printf 'p%02d.jpg' $(( (n - 1) % 12 + 1 ))) "data/folder200/$(printf 'photo%03d.jpg' "$n")"
+  done
+fi

@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/thumbs_command.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +11,9 @@ constexpr const char* kUsage =
     "usage: fotelle-cli COMMAND ARGS...\n"
     "  convert IN OUT                       read a picture, write it in the format OUT names\n"
     "                                       (.jpg/.jpeg, .png, .bmp, .gif)\n"
-    "  filter NAME IN OUT [P1 [P2 [P3]]]    apply a photo filter (e.g. \"Gray\", \"Blur\" 3)\n";
+    "  filter NAME IN OUT [P1 [P2 [P3]]]    apply a photo filter (e.g. \"Gray\", \"Blur\" 3)\n"
+    "  thumbs DIR [--filter PATTERN] [--db FOLDER]\n"
+    "                                       make the photo browser's thumbnails of DIR\n";
 
 }  // namespace
 
@@ -25,6 +28,7 @@ int main(int argc, char* argv[]) {
   const QStringList rest = args.mid(1);
   if (command == "convert") return fotelle::cli::runConvert(rest);
   if (command == "filter") return fotelle::cli::runFilter(rest);
+  if (command == "thumbs") return fotelle::cli::runThumbs(rest);
   std::fprintf(stderr, "Unknown command \"%s\".\n%s", qPrintable(command), kUsage);
   return 2;
 }

@@ -1,0 +1,237 @@
+#include "browse/thumb_decoder.h"
+
+#include "browse/detail/exif_reader.h"
+#include "browse/detail/thumb_arena.h"
+#include "imaging/bmp_codec.h"
+#include "imaging/gif_codec.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_error.h"
+#include "imaging/picture_file.h"
+#include "imaging/picture_geometry.h"
+#include "imaging/png_codec.h"
+#include "imaging/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace fotelle {
+
+namespace {
+
+enum class Format { Jpeg, Png, Gif, Bmp, Unknown };
+
+Format formatOf(std::span<const uint8_t> data, const QString& ext) {
+  if (ext.compare(".frm", Qt::CaseInsensitive) == 0) return Format::Png;
+  if (ext.compare(".msk", Qt::CaseInsensitive) == 0) return Format::Jpeg;
+  auto starts = [&](const char* magic, size_t n) {
+    return data.size() >= n && std::memcmp(data.data(), magic, n) == 0;
+  };
+  if (starts("\xFF\xD8", 2)) return Format::Jpeg;
+  if (starts("\x89PNG", 4)) return Format::Png;
+  if (starts("GIF8", 4)) return Format::Gif;
+  if (starts("BM", 2)) return Format::Bmp;
+  return Format::Unknown;
+}
+
+// Thumbnails are shown opaque: transparent parts go onto white, as on the
+// browser's default box background.
+void flattenOnWhite(Bitmap32& picture) {
+  uint32_t* p = picture.bits();
+  for (int64_t i = 0, n = picture.pixelCount(); i < n; ++i) {
+    const uint32_t a = alphaOf(p[i]);
+    if (a == 255) continue;
+    auto mix = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    p[i] = argb(255, mix(redOf(p[i])), mix(greenOf(p[i])), mix(blueOf(p[i])));
+  }
+}
+
+Bitmap32 fittedTo(Bitmap32 picture, int box) {
+  int w = box, h = box;
+  FitWithin(picture.width(), picture.height(), w, h);
+  if (w == picture.width() && h == picture.height()) return picture;
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  Bitmap32 fitted = detail::allocateThumbBitmap(w, h);
+  resampleInto(fitted, QRect(0, 0, w, h), picture, QRect(0, 0, picture.width(), picture.height()));
+  return fitted;
+}
+
+// Decodes a JPEG whose header was read into thumbnail memory of the size the
+// decoder will give.
+void decodeJpegInto(std::span<const uint8_t> data, const detail::JpegHeader& header, int scaleDenom,
+                    Bitmap32& target) {
+  target = detail::allocateThumbBitmap((header.width + scaleDenom - 1) / scaleDenom,
+                                       (header.height + scaleDenom - 1) / scaleDenom);
+  decodeJpeg(data, target, scaleDenom);
+}
+
+void fillFromExif(PictureFacts& facts, const detail::ExifFacts& exif) {
+  facts.exifDate = exif.date;
+  facts.title = exif.title;
+  facts.author = exif.author;
+  facts.comment = exif.comment;
+  if (exif.dpi > 0) facts.res = exif.dpi;
+}
+
+DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
+  detail::JpegHeader header;
+  if (!detail::readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
+  DecodedThumb out;
+  out.facts.width = header.width;
+  out.facts.height = header.height;
+  out.facts.res = header.jfifDpi;
+  const detail::ExifFacts exif = detail::readExif(header.exif);
+  fillFromExif(out.facts, exif);
+
+  if (!exif.thumbnail.isEmpty()) {
+    const auto thumbData =
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(exif.thumbnail.constData()),
+                                 size_t(exif.thumbnail.size()));
+    detail::JpegHeader th;
+    if (detail::readJpegHeader(thumbData, th) &&
+        std::fabs(double(th.width) / th.height - double(header.width) / header.height) <=
+            kExifThumbAspectTolerance) {
+      try {
+        Bitmap32 small;
+        decodeJpegInto(thumbData, th, 1, small);
+        out.thumb = orientedBy(fittedTo(small, box), exif.orientation);
+        out.fromExifThumbnail = true;
+        return out;
+      } catch (const PictureError&) {
+        // A broken embedded thumbnail is no reason to refuse the picture itself.
+      }
+    }
+  }
+  out.scaleDenom = thumbScaleDenom(header.width, header.height, box);
+  Bitmap32 picture;
+  decodeJpegInto(data, header, out.scaleDenom, picture);
+  out.thumb = orientedBy(fittedTo(picture, box), exif.orientation);
+  return out;
+}
+
+Bitmap32 decodeWhole(Format format, std::span<const uint8_t> data) {
+  Bitmap32 picture;
+  switch (format) {
+    case Format::Png:
+      PngToBitmap32(picture, decodePng(data));
+      break;
+    case Format::Gif:
+      decodeGif(data, picture);
+      break;
+    case Format::Bmp:
+      decodeBmp(data, picture);
+      break;
+    case Format::Jpeg:
+      decodeJpeg(data, picture, 1);
+      break;
+    case Format::Unknown:
+      throw PictureError("Not a picture of a known format.");
+  }
+  return picture;
+}
+
+}  // namespace
+
+int thumbScaleDenom(int width, int height, int box) {
+  int fw = box, fh = box;
+  FitWithin(width, height, fw, fh);
+  for (int denom : {8, 4, 2}) {
+    // libjpeg rounds scaled sizes up.
+    const int64_t sw = (int64_t(width) + denom - 1) / denom;
+    const int64_t sh = (int64_t(height) + denom - 1) / denom;
+    if (sw >= fw && sh >= fh) return denom;
+  }
+  return 1;
+}
+
+Bitmap32 orientedBy(const Bitmap32& picture, int orientation) {
+  if (orientation <= 1 || orientation > 8 || picture.empty()) return picture;
+  const int w = picture.width(), h = picture.height();
+  const bool swapped = orientation >= 5;
+  Bitmap32 shown = detail::allocateThumbBitmap(swapped ? h : w, swapped ? w : h);
+  // Where stored pixel (x, y) shows, for the eight ways EXIF numbers.
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = picture.row(y);
+    for (int x = 0; x < w; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = h - 1 - y;
+          sy = x;
+          break;
+        case 7:
+          sx = h - 1 - y;
+          sy = w - 1 - x;
+          break;
+        case 8:
+          sx = y;
+          sy = w - 1 - x;
+          break;
+        default:
+          break;
+      }
+      shown.setPixel(sx, sy, row[x]);
+    }
+  }
+  return shown;
+}
+
+Bitmap32 placeholderThumbnail(int size) {
+  size = std::max(size, 8);
+  Bitmap32 picture(size, size, argb(255, 0xD8, 0xD8, 0xD8));
+  const uint32_t ink = argb(255, 0x80, 0x80, 0x80);
+  for (int i = size / 4; i < size - size / 4; ++i) {
+    picture.setPixel(i, i, ink);
+    picture.setPixel(size - 1 - i, i, ink);
+  }
+  return picture;
+}
+
+DecodedThumb decodeThumbnail(std::span<const uint8_t> data, const QString& ext,
+                             int bufferThumbSize) {
+  const int box = std::max(bufferThumbSize, 1);
+  const Format format = formatOf(data, ext);
+  if (format == Format::Jpeg) return decodeJpegThumb(data, box);
+  DecodedThumb out;
+  Bitmap32 picture = decodeWhole(format, data);
+  out.facts.width = picture.width();
+  out.facts.height = picture.height();
+  flattenOnWhite(picture);
+  out.thumb = fittedTo(picture, box);
+  return out;
+}
+
+PictureFacts readPictureFacts(std::span<const uint8_t> data, const QString& ext) {
+  const Format format = formatOf(data, ext);
+  PictureFacts facts;
+  if (format == Format::Jpeg) {
+    detail::JpegHeader header;
+    if (!detail::readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
+    facts.width = header.width;
+    facts.height = header.height;
+    facts.res = header.jfifDpi;
+    fillFromExif(facts, detail::readExif(header.exif));
+    return facts;
+  }
+  const Bitmap32 picture = decodeWhole(format, data);
+  facts.width = picture.width();
+  facts.height = picture.height();
+  return facts;
+}
+
+}  // namespace fotelle
