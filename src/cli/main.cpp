@@ -1,9 +1,13 @@
 #include "cli/cli_commands.h"
+#include "cli/project_commands.h"
 #include "cli/thumbs_command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -13,12 +17,23 @@ constexpr const char* kUsage =
     "                                       (.jpg/.jpeg, .png, .bmp, .gif)\n"
     "  filter NAME IN OUT [P1 [P2 [P3]]]    apply a photo filter (e.g. \"Gray\", \"Blur\" 3)\n"
     "  thumbs DIR [--filter PATTERN] [--db FOLDER]\n"
-    "                                       make the photo browser's thumbnails of DIR\n";
+    "                                       make the photo browser's thumbnails of DIR\n"
+    "  render PROJECT.fcg OUT [--small]     open a project and write its page as a picture\n"
+    "  info PROJECT.fcg                     print the project's information file as JSON\n"
+    "  protect TEXT, unprotect HEX          the protected-name conversions of project files\n";
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  // Rendering draws text (placeholder hints), which needs a GUI application;
+  // it runs on the offscreen platform, so no display is needed.
+  const bool drawsText = argc > 1 && std::string_view(argv[1]) == "render";
+  if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  std::unique_ptr<QCoreApplication> app = drawsText
+                                              ? std::make_unique<QGuiApplication>(argc, argv)
+                                              : std::make_unique<QCoreApplication>(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
     std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
@@ -29,6 +44,10 @@ int main(int argc, char* argv[]) {
   if (command == "convert") return fotelle::cli::runConvert(rest);
   if (command == "filter") return fotelle::cli::runFilter(rest);
   if (command == "thumbs") return fotelle::cli::runThumbs(rest);
+  if (command == "render") return fotelle::cli::runRender(rest);
+  if (command == "info") return fotelle::cli::runInfo(rest);
+  if (command == "protect") return fotelle::cli::runProtect(rest);
+  if (command == "unprotect") return fotelle::cli::runUnprotect(rest);
   std::fprintf(stderr, "Unknown command \"%s\".\n%s", qPrintable(command), kUsage);
   return 2;
 }

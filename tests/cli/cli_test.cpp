@@ -82,3 +82,69 @@ TEST_F(CliTest, ErrorsGoToStderrWithNonZeroExit) {
 
 }  // namespace
 }  // namespace fotelle
+
+#include "output/export_image.h"
+#include "persistence/project_io.h"
+#include "persistence/protected_text.h"
+
+namespace fotelle {
+namespace {
+
+TEST_F(CliTest, ProtectAndUnprotect) {
+  QProcess p;
+  p.start(QStringLiteral(FOTELLE_CLI), {"protect", "Hearts\\heart1.msk"});
+  p.waitForFinished(30000);
+  const QByteArray hex = p.readAllStandardOutput().trimmed();
+  EXPECT_EQ(hex, EncryptToHex("Hearts\\heart1.msk", kProjectKey));
+  p.start(QStringLiteral(FOTELLE_CLI), {"unprotect", QString::fromLatin1(hex.toLower())});
+  p.waitForFinished(30000);
+  EXPECT_EQ(p.readAllStandardOutput().trimmed(), "Hearts\\heart1.msk");
+  const CliRun bad = cli({"unprotect", "0G"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_TRUE(bad.err.contains("Error: not a Hex String"));
+}
+
+TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
+  Document d;
+  d.Settings.Width = 300;
+  d.Settings.Height = 200;
+  d.Settings.BKColor = 0x00FFEE;
+  test::RecordingPrompter prompter;
+  d.RebuildPage(false, QSize(), prompter);
+  SaveJpegFile(path("photo.jpg"), test::noisePicture(60, 40, 3, true));
+  Bitmap32 photo;
+  LoadPictureFile(path("photo.jpg"), photo, prompter);
+  TNewRotLayer* l = d.addContentLayer(photo, lkPhoto, {20, 30, 140, 110}, path("photo.jpg"));
+  l->SetAngle(15);
+  l->SetShadow(true);
+  TFileHead head = defaultFileHead();
+  QString projectPath;
+  const Translator english;
+  ProjectContext context{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+  ASSERT_TRUE(SaveProject(context, path("p.fcg"), false));
+
+  ASSERT_EQ(cli({"render", path("p.fcg"), path("cli.png")}).exitCode, 0);
+  Document opened;
+  TFileHead head2;
+  QString path2;
+  ProjectContext context2{opened, head2, path2, dir_.path(), prompter, english, QSize(800, 600)};
+  ASSERT_TRUE(OpenProject(context2, path("p.fcg"), false));
+  SaveAsImage(opened, path("editor.png"), ExportFormat::Png);
+  EXPECT_EQ(test::pixelsOf(load("cli.png")), test::pixelsOf(load("editor.png")));
+  EXPECT_EQ(cli({"render", path("p.fcg"), path("small.png"), "--small"}).exitCode, 0);
+  EXPECT_EQ(load("small.png").width(), 125);
+
+  QProcess p;
+  p.start(QStringLiteral(FOTELLE_CLI), {"info", path("p.fcg")});
+  p.waitForFinished(30000);
+  const QByteArray json = p.readAllStandardOutput();
+  EXPECT_TRUE(json.contains("\"SourceName\": \"1.jpg\"")) << json.constData();
+  EXPECT_TRUE(json.contains("\"Width\": 300"));
+  EXPECT_TRUE(json.contains("\"Version\": \"2.1.20110329\""));
+  test::writeFile(path("bad.fcg"), "<File/>");
+  EXPECT_EQ(cli({"info", path("bad.fcg")}).exitCode, 1);
+  EXPECT_EQ(cli({"render", path("bad.fcg"), path("x.png")}).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace fotelle

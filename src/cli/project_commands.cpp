@@ -1,0 +1,120 @@
+#include "cli/project_commands.h"
+
+#include "cli/stderr_prompter.h"
+#include "core/document.h"
+#include "imaging/picture_error.h"
+#include "output/export_image.h"
+#include "persistence/info_file.h"
+#include "persistence/info_json.h"
+#include "persistence/project_io.h"
+#include "persistence/project_xml.h"
+#include "persistence/protected_text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace fotelle::cli {
+
+namespace {
+
+void complain(const QString& text) {
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+bool formatOf(const QString& path, ExportFormat& format) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == "jpg" || ext == "jpeg") format = ExportFormat::Jpeg;
+  else if (ext == "bmp") format = ExportFormat::Bmp;
+  else if (ext == "gif") format = ExportFormat::Gif;
+  else if (ext == "png") format = ExportFormat::Png;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+int runRender(const QStringList& args) {
+  const bool small = args.contains("--small");
+  QStringList files = args;
+  files.removeAll("--small");
+  if (files.size() != 2) {
+    complain("usage: fotelle-cli render PROJECT.fcg OUT [--small]");
+    return 2;
+  }
+  ExportFormat format;
+  if (!formatOf(files[1], format)) {
+    complain(QString("Error: Picture format must be bmp, jpeg, jpg or png!\n%1").arg(files[1]));
+    return 2;
+  }
+  Document document;
+  TFileHead head = defaultFileHead();
+  QString projectPath;
+  StderrPrompter prompter;
+  const Translator english;
+  ProjectContext context{document, head, projectPath, QCoreApplication::applicationDirPath(),
+                         prompter, english, QSize(1280, 800)};
+  if (!OpenProject(context, files[0], false)) return 1;
+  try {
+    if (small) {
+      SaveAsSmallImage(document, files[1], format);
+    } else {
+      SaveAsImage(document, files[1], format);
+    }
+  } catch (const PictureError& e) {
+    complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
+    return 1;
+  }
+  return prompter.sawError() ? 1 : 0;
+}
+
+int runInfo(const QStringList& args) {
+  if (args.size() != 1) {
+    complain("usage: fotelle-cli info PROJECT.fcg");
+    return 2;
+  }
+  try {
+    QFile file(ReadProjectFolder(args[0]) + "/Info.fcd");
+    if (!file.open(QIODevice::ReadOnly)) throw ProjectFileError();
+    const InfoFile info = readInfoFile(file.read(16 << 20));
+    std::fputs(QJsonDocument(infoFileJson(info)).toJson(QJsonDocument::Indented).constData(),
+               stdout);
+    return 0;
+  } catch (const ProjectFileError& e) {
+    complain(QString("Error: %1").arg(e.what()));
+    return 1;
+  }
+}
+
+int runProtect(const QStringList& args) {
+  if (args.size() != 1) {
+    complain("usage: fotelle-cli protect TEXT");
+    return 2;
+  }
+  try {
+    std::printf("%s\n", EncryptToHex(args[0].toUtf8(), kProjectKey).constData());
+    return 0;
+  } catch (const ProtectedTextError& e) {
+    complain(e.what());
+    return 1;
+  }
+}
+
+int runUnprotect(const QStringList& args) {
+  if (args.size() != 1) {
+    complain("usage: fotelle-cli unprotect HEX");
+    return 2;
+  }
+  try {
+    std::printf("%s\n", DecryptFromHex(args[0].toLatin1(), kProjectKey).constData());
+    return 0;
+  } catch (const ProtectedTextError& e) {
+    complain(e.what());
+    return 1;
+  }
+}
+
+}  // namespace fotelle::cli
