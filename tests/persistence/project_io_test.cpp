@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace fotelle {
 namespace {
 
@@ -113,6 +115,111 @@ TEST_F(ProjectIoTest, SavedProjectOpensAgainTheSame) {
   const QString again = work_.filePath("Again.fcg");
   ASSERT_TRUE(SaveProject(c2, again, false));
   EXPECT_EQ(infoOf(again), infoOf(file));
+}
+
+TEST_F(ProjectIoTest, RandomDocumentsSaveOpenSaveToTheSameBytes) {
+  std::mt19937 rng(1213);
+  auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  QDir(program_.path()).mkpath("Frames/Silver");
+  SavePngFile(program_.filePath("Frames/Silver/s.frm"), Bitmap32(40, 30, 0x90C0C0C0u));
+  for (int round = 0; round < 12; ++round) {
+    Document d;
+    d.Settings.Width = any(200, 900);
+    d.Settings.Height = any(200, 900);
+    d.Settings.Orientation = uint8_t(any(0, 1));
+    d.Settings.BKType = uint8_t(any(0, 1));
+    d.Settings.BKColor = any(0, 0xFFFFFF);
+    d.Settings.BKImageFillType = uint8_t(any(0, 2));
+    test::RecordingPrompter quiet;
+    d.RebuildPage(false, QSize(), quiet);
+    for (int n = any(0, 6); n > 0; --n) {
+      const uint8_t kinds[] = {lkPhoto, lkClipart, lkText, lkPlaceholder, lkCustomClipart};
+      const uint8_t kind = kinds[any(0, 4)];
+      const float left = float(any(-100, 400)), top = float(any(-100, 400));
+      const FloatRect at{left, top, left + float(any(10, 300)), top + float(any(10, 300))};
+      TNewRotLayer* l = nullptr;
+      if (kind == lkPhoto) {
+        Bitmap32 photo;
+        LoadPictureFile(work_.filePath("photo.jpg"), photo, quiet);
+        l = d.addContentLayer(photo, kind, at, work_.filePath("photo.jpg"));
+      } else if (kind == lkClipart) {
+        l = d.addContentLayer(test::noisePicture(30, 20, 1), kind, at, "Animals\\cat.png");
+      } else if (kind == lkPlaceholder) {
+        l = d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), kind, at);
+        l->SetCropRect({0, 0, 9, 9});
+      } else {
+        l = d.addContentLayer(test::noisePicture(any(5, 40), any(5, 40), uint32_t(n), true), kind, at);
+      }
+      l->SetAngle(std::uniform_real_distribution<float>(-360, 360)(rng));
+      if (kind != lkPlaceholder) {
+        if (any(0, 1)) l->FlipHorizontal(true);
+        if (any(0, 1)) l->FlipVertical(true);
+      }
+      l->Opacity = any(0, 255);
+      l->Locked = any(0, 1);
+      if (kind != lkText && kind != lkClipart && any(0, 1)) {
+        Bitmap32 sub;
+        LoadPngFile(program_.filePath("Frames/Silver/s.frm"), sub);
+        l->SubFrameName = "Silver\\s.frm";
+        l->SetSubFrame(sub, Bitmap32());
+      }
+      if (any(0, 1)) {
+        Bitmap32 mask;
+        LoadJpegFile(program_.filePath("Masks/Oval/o.msk"), mask);
+        l->SetMask(mask);
+        l->MaskName = "Oval\\o.msk";
+      }
+      if (any(0, 1)) {
+        l->ShadowOffsetX = any(-50, 50);
+        l->ShadowOffsetY = any(-50, 50);
+        l->SetShadowOpacity(any(0, 100));
+        l->ShadowSoftness = any(0, 6);
+        l->ShadowColor = 0xFF000000u | uint32_t(any(0, 0xFFFFFF));
+        l->SetShadow(true);
+      }
+      if (kind == lkText) {
+        l->Text = "Line " + QString::number(n) + "\r\nand more";
+        l->Font = LayerFont{"DejaVu Sans", any(6, 200), any(0, 0xFFFFFF), uint8_t(any(0, 7))};
+        l->AntialiasLevel = any(0, 4);
+        if (any(0, 1)) {
+          TextStyleRecord style;
+          style.OutlineOn = any(0, 1);
+          style.OutlineColor = any(0, 0xFFFFFF);
+          style.OutlineWidth = any(1, 100);
+          style.TextScaleX = std::uniform_real_distribution<float>(0.2f, 3)(rng);
+          style.HAlign = uint8_t(any(0, 3));
+          style.VAlign = uint8_t(any(0, 3));
+          style.ParaAlign = uint8_t(any(0, 2));
+          l->TextStyle = style;
+        } else {
+          TextStyleRecord defaults;
+          defaults.OutlineWidth = 10;
+          defaults.HAlign = defaults.VAlign = 1;
+          l->TextStyle = defaults;
+        }
+      }
+    }
+    if (any(0, 1)) {
+      const QSize page = pageSize(d.Settings);
+      Bitmap32 frame;
+      LoadPngFile(program_.filePath("Frames/Silver/s.frm"), frame);
+      d.addContentLayer(frame, lkFrame, {0, 0, float(page.width()), float(page.height())},
+                        "Silver\\s.frm");
+    }
+    TFileHead head = defaultFileHead();
+    QString path;
+    ProjectContext c = context(d, head, path);
+    const QString first = work_.filePath(QString("r%1.fcg").arg(round));
+    ASSERT_TRUE(SaveProject(c, first, false));
+    Document opened;
+    TFileHead head2;
+    QString path2;
+    ProjectContext c2 = context(opened, head2, path2);
+    ASSERT_TRUE(OpenProject(c2, first, false));
+    const QString second = work_.filePath(QString("s%1.fcg").arg(round));
+    ASSERT_TRUE(SaveProject(c2, second, false));
+    EXPECT_EQ(infoOf(second), infoOf(first)) << "round " << round;
+  }
 }
 
 TEST_F(ProjectIoTest, ReplacingTheOpenProjectLeavesOnlyItsOwnNames) {
