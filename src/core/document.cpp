@@ -87,7 +87,8 @@ void Document::setViewScale(float scale, QSize viewSize) {
 }
 
 TNewRotLayer* Document::addContentLayer(const Bitmap32& picture, uint8_t kind,
-                                        const FloatRect& location, const QString& sourceName) {
+                                        const FloatRect& location, const QString& sourceName,
+                                        bool refresh) {
   auto owned = std::make_unique<TNewRotLayer>();
   TNewRotLayer* layer = Layers.add(std::move(owned));
   layer->Bitmap = picture;
@@ -99,8 +100,10 @@ TNewRotLayer* Document::addContentLayer(const Bitmap32& picture, uint8_t kind,
   layer->BitmapCenter = QPointF(picture.width() / 2.0, picture.height() / 2.0);
   layer->Scaled = true;
   layer->AlphaHit = true;
-  layer->SetCropRect({0, 0, picture.width(), picture.height()});
-  layer->Refresh();
+  // The crop is set as a value: Refresh builds the composed picture right after
+  // (SetCropRect would compose it once more from the full-size source).
+  layer->CropRect = {0, 0, picture.width(), picture.height()};
+  if (refresh) layer->Refresh();
   if (kind == lkFrame) FrameLayer = layer;
   return layer;
 }

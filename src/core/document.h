@@ -45,9 +45,11 @@ class Document {
   float viewScale() const { return Layers.view().scaleX; }
 
   // Creates a content layer on top of the stack from a picture, placed at
-  // `location` (page pixels), with the whole picture as its crop.
+  // `location` (page pixels), with the whole picture as its crop, and builds its
+  // view pictures unless `refresh` is false (a caller that changes more first
+  // refreshes once at the end).
   TNewRotLayer* addContentLayer(const Bitmap32& picture, uint8_t kind, const FloatRect& location,
-                                const QString& sourceName = {});
+                                const QString& sourceName = {}, bool refresh = true);
 
   // Moves the frame above every content layer directly above it, then below the
   // selection frames directly below it.

@@ -118,7 +118,22 @@ int shadowAlpha(int shadowOpacity, int opacity) {
 // ---------------------------------------------------------------------------
 // Caches
 
+bool TNewRotLayer::deferred() {
+  if (updating_ == 0) return false;
+  stale_ = true;
+  return true;
+}
+
+void TNewRotLayer::endUpdate() {
+  if (updating_ > 0) --updating_;
+  if (updating_ > 0 || !stale_) return;
+  stale_ = false;
+  if (ShadowOn) rebuildShadow();
+  Refresh();
+}
+
 void TNewRotLayer::Refresh() {
+  if (deferred()) return;
   const QSize v = viewSize();
   if (CropRect.width() != 0) ScaleX = float(v.width()) / float(CropRect.width());
   if (CropRect.height() != 0) ScaleY = float(v.height()) / float(CropRect.height());
@@ -142,6 +157,7 @@ void TNewRotLayer::Refresh() {
 }
 
 void TNewRotLayer::rebuildFitted() {
+  if (deferred()) return;
   const QSize v = viewSize();
   SubFrameFitted = fitted(SubFrameBitmap, v);
   SubFrameMaskFitted = fitted(SubFrameMask, v);
@@ -149,6 +165,7 @@ void TNewRotLayer::rebuildFitted() {
 }
 
 void TNewRotLayer::rebuildComposed() {
+  if (deferred()) return;
   const QSize v = viewSize();
   if (v.isEmpty() || Bitmap.empty()) {
     ComposedBitmap = Bitmap32();
@@ -179,6 +196,7 @@ void TNewRotLayer::rebuildComposed() {
 }
 
 void TNewRotLayer::rebuildShadow() {
+  if (deferred()) return;
   const int s = std::max(0, ShadowSoftness);
   const int w = roundEven(Location.width()), h = roundEven(Location.height());
   if (w <= 0 || h <= 0 || Bitmap.empty()) {

@@ -121,6 +121,12 @@ class TNewRotLayer : public CanvasLayer {
   void SetBitmapCenter(QPointF center);
   void SetScaled(bool scaled);
 
+  // Between these, operations change fields but leave the pictures derived
+  // from them alone; the end rebuilds them once (shadow, then Refresh). The
+  // project loader builds a layer with a dozen settings this way.
+  void beginUpdate() { ++updating_; }
+  void endUpdate();
+
   FloatRect PageToView(const FloatRect& rect) const;
   FloatRect PageToViewSize(const FloatRect& rect) const;
   // The view size of Location: PageToView(Location) with rounded coordinates.
@@ -158,6 +164,9 @@ class TNewRotLayer : public CanvasLayer {
   QImage shadowViewPaint_;
   QTransform lastPictureTransform_;  // the one last used to paint the picture
   TransformedPicture pictureOnScreen_, shadowOnScreen_;
+  int updating_ = 0;
+  bool stale_ = false;
+  bool deferred();  // true (and remembered) while an update is open
   Bitmap32 pageCrop_;
   qint64 pageCropSource_ = 0;
   IntRect pageCropRect_;

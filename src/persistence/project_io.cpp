@@ -353,7 +353,12 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
     if (picture.empty()) return nullptr;
   }
   const FloatRect at{float(r.Left), float(r.Top), float(r.Right), float(r.Bottom)};
-  TNewRotLayer* l = d.addContentLayer(picture, r.Kind, at, r.Kind == lkPhoto ? path : name);
+  // Built inside one update: the pictures derived from the settings are made
+  // once, at the end.
+  TNewRotLayer* l =
+      d.addContentLayer(picture, r.Kind, at, r.Kind == lkPhoto ? path : name, false);
+  l->beginUpdate();
+  l->Refresh();  // asked for now, made when the update ends
   if (r.Kind == lkPlaceholder) {
     l->SourceName.clear();
     l->HintLine1 = c.texts.text("Double Click or");
@@ -426,11 +431,9 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
       l->MaskName = maskName;
     }
   }
-  if (r.Kind == lkPlaceholder) {
-    l->SetCropRect({0, 0, picture.width() - 1, picture.height() - 1});
-  } else {
-    l->SetCropRect({r.CropLeft, r.CropTop, r.CropRight, r.CropBottom});
-  }
+  l->CropRect = r.Kind == lkPlaceholder
+                    ? IntRect{0, 0, picture.width() - 1, picture.height() - 1}
+                    : IntRect{r.CropLeft, r.CropTop, r.CropRight, r.CropBottom};
   if (r.ShadowOn == 1) {
     l->ShadowOffsetX = r.ShadowOffsetX;
     l->ShadowOffsetY = r.ShadowOffsetY;
@@ -439,7 +442,7 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
     l->ShadowColor = uint32_t(r.ShadowColor);
     l->SetShadow(true);
   }
-  l->Refresh();
+  l->endUpdate();
   return l;
 }
 

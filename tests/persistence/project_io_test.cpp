@@ -93,6 +93,10 @@ TEST_F(ProjectIoTest, SavedProjectOpensAgainTheSame) {
   ASSERT_TRUE(OpenProject(c2, file, false)) << prompter_.errors().join("; ").toStdString();
   EXPECT_EQ(path2, file);
   ASSERT_EQ(opened.Layers.count(), 5);
+  for (int i = 0; i < opened.Layers.count(); ++i) {
+    EXPECT_FALSE(opened.Layers.contentAt(i)->ComposedBitmap.empty()) << "view pictures of " << i;
+  }
+  EXPECT_FALSE(opened.Layers.contentAt(0)->ShadowBitmap.empty());
   const TNewRotLayer* p = opened.Layers.contentAt(0);
   EXPECT_EQ(p->Kind, lkPhoto);
   EXPECT_FLOAT_EQ(p->Angle, 12.5f);

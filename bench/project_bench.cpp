@@ -1,0 +1,93 @@
+// Saving and reopening a project of twenty photo layers made from 12 MP camera
+// JPEGs, next to the time to decode those twenty JPEGs in the same process.
+//   project_bench DATA OUTDIR
+
+#include "core/document.h"
+#include "imaging/picture_file.h"
+#include "persistence/project_io.h"
+#include "persistence/protected_text.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+class QuietPrompter : public fotelle::Prompter {
+ public:
+  void error(const QString& t, const QString& d) override {
+    std::fprintf(stderr, "%s %s\n", qPrintable(t), qPrintable(d));
+  }
+  void information(const QString&, const QString&) override {}
+  bool askYesNo(const QString&, const QString&) override { return true; }
+  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Yes; }
+  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: project_bench DATA OUTDIR\n");
+    return 2;
+  }
+  const QString data = argv[1], out = argv[2];
+  QDir().mkpath(out);
+  QStringList photos;
+  for (int i = 0; i < 20; ++i) photos << QString("%1/p%2.jpg").arg(data).arg(i % 12 + 1, 2, 10, QChar('0'));
+  QuietPrompter prompter;
+
+  // The baseline keeps the twenty pictures, as an open project must.
+  auto t = Clock::now();
+  {
+    std::vector<fotelle::Bitmap32> kept(size_t(photos.size()));
+    for (int i = 0; i < photos.size(); ++i) fotelle::LoadPictureFile(photos[i], kept[size_t(i)], prompter);
+  }
+  const double decodeMs = msSince(t);
+
+  fotelle::Document d;
+  fotelle::TFileHead head = fotelle::defaultFileHead();
+  QString path;
+  const fotelle::Translator english;
+  fotelle::ProjectContext c{d, head, path, QCoreApplication::applicationDirPath(), prompter,
+                            english, QSize(1920, 1080)};
+  d.Settings.Width = 3000;
+  d.Settings.Height = 2400;
+  d.RebuildPage(true, QSize(1920, 1080), prompter);
+  for (int i = 0; i < photos.size(); ++i) {
+    fotelle::Bitmap32 b;
+    fotelle::LoadPictureFile(photos[i], b, prompter);
+    const float x = float(i % 5) * 600, y = float(i / 5) * 600;
+    d.addContentLayer(b, fotelle::lkPhoto, {x, y, x + 560, y + 420}, photos[i]);
+  }
+  const QString file = out + "/bench-project.fcg";
+  t = Clock::now();
+  const bool saved = fotelle::SaveProject(c, file, false);
+  const double saveMs = msSince(t);
+
+  fotelle::Document opened;
+  fotelle::TFileHead head2;
+  QString path2;
+  fotelle::ProjectContext c2{opened, head2, path2, QCoreApplication::applicationDirPath(),
+                             prompter, english, QSize(1920, 1080)};
+  t = Clock::now();
+  const bool reopened = fotelle::OpenProject(c2, file, false);
+  const double openMs = msSince(t);
+  std::printf("20 photo layers: save %.0f ms%s, open %.0f ms%s; decoding the 20 JPEGs %.0f ms "
+              "(open / decode = %.2f)\n",
+              saveMs, saved ? "" : " (FAILED)", openMs, reopened ? "" : " (FAILED)", decodeMs,
+              openMs / decodeMs);
+  return saved && reopened ? 0 : 1;
+}
