@@ -11,7 +11,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_file.h"
 #include "imaging/png_codec.h"
-#include "imaging/prompter.h"
+#include "imaging/stderr_prompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,18 +28,6 @@
 namespace {
 
 QString dataDir = "bench/data";
-
-class NullPrompter : public fotelle::Prompter {
- public:
-  void error(const QString& t, const QString& d) override {
-    std::fprintf(stderr, "%s %s\n", qPrintable(t), qPrintable(d));
-  }
-  void information(const QString&, const QString&) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -90,7 +78,7 @@ void BM_BareLibjpegDecode(benchmark::State& state) {
 
 void BM_LoadPictureFileJpeg(benchmark::State& state) {
   const QString path = dataDir + "/p01.jpg";
-  NullPrompter prompter;
+  fotelle::StderrPrompter prompter;
   fotelle::Bitmap32 target(4000, 3000, 0);  // a reused target, as the editor keeps one
   for (auto _ : state) {
     fotelle::LoadPictureFile(path, target, prompter);
@@ -101,7 +89,7 @@ void BM_LoadPictureFileJpeg(benchmark::State& state) {
 
 void BM_LoadPictureFileJpegFreshTarget(benchmark::State& state) {
   const QString path = dataDir + "/p01.jpg";
-  NullPrompter prompter;
+  fotelle::StderrPrompter prompter;
   for (auto _ : state) {
     fotelle::Bitmap32 target;
     fotelle::LoadPictureFile(path, target, prompter);
@@ -112,7 +100,7 @@ void BM_LoadPictureFileJpegFreshTarget(benchmark::State& state) {
 
 fotelle::Bitmap32 loadPage() {
   fotelle::Bitmap32 page;
-  NullPrompter prompter;
+  fotelle::StderrPrompter prompter;
   fotelle::LoadPictureFile(dataDir + "/page.png", page, prompter);
   return page;
 }

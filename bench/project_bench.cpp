@@ -4,6 +4,7 @@
 
 #include "core/document.h"
 #include "imaging/picture_file.h"
+#include "imaging/stderr_prompter.h"
 #include "persistence/project_io.h"
 #include "persistence/protected_text.h"
 
@@ -22,18 +23,6 @@ double msSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-class QuietPrompter : public fotelle::Prompter {
- public:
-  void error(const QString& t, const QString& d) override {
-    std::fprintf(stderr, "%s %s\n", qPrintable(t), qPrintable(d));
-  }
-  void information(const QString&, const QString&) override {}
-  bool askYesNo(const QString&, const QString&) override { return true; }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Yes; }
-  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,14 +35,16 @@ int main(int argc, char* argv[]) {
   const QString data = argv[1], out = argv[2];
   QDir().mkpath(out);
   QStringList photos;
-  for (int i = 0; i < 20; ++i) photos << QString("%1/p%2.jpg").arg(data).arg(i % 12 + 1, 2, 10, QChar('0'));
-  QuietPrompter prompter;
+  for (int i = 0; i < 20; ++i)
+    photos << QString("%1/p%2.jpg").arg(data).arg(i % 12 + 1, 2, 10, QChar('0'));
+  fotelle::StderrPrompter prompter;
 
   // The baseline keeps the twenty pictures, as an open project must.
   auto t = Clock::now();
   {
     std::vector<fotelle::Bitmap32> kept(size_t(photos.size()));
-    for (int i = 0; i < photos.size(); ++i) fotelle::LoadPictureFile(photos[i], kept[size_t(i)], prompter);
+    for (int i = 0; i < photos.size(); ++i)
+      fotelle::LoadPictureFile(photos[i], kept[size_t(i)], prompter);
   }
   const double decodeMs = msSince(t);
 
@@ -61,8 +52,8 @@ int main(int argc, char* argv[]) {
   fotelle::TFileHead head = fotelle::defaultFileHead();
   QString path;
   const fotelle::Translator english;
-  fotelle::ProjectContext c{d, head, path, QCoreApplication::applicationDirPath(), prompter,
-                            english, QSize(1920, 1080)};
+  fotelle::ProjectContext c{
+      d, head, path, QCoreApplication::applicationDirPath(), prompter, english, QSize(1920, 1080)};
   d.Settings.Width = 3000;
   d.Settings.Height = 2400;
   d.RebuildPage(true, QSize(1920, 1080), prompter);
@@ -80,14 +71,16 @@ int main(int argc, char* argv[]) {
   fotelle::Document opened;
   fotelle::TFileHead head2;
   QString path2;
-  fotelle::ProjectContext c2{opened, head2, path2, QCoreApplication::applicationDirPath(),
-                             prompter, english, QSize(1920, 1080)};
+  fotelle::ProjectContext c2{
+      opened,           head2, path2, QCoreApplication::applicationDirPath(), prompter, english,
+      QSize(1920, 1080)};
   t = Clock::now();
   const bool reopened = fotelle::OpenProject(c2, file, false);
   const double openMs = msSince(t);
-  std::printf("20 photo layers: save %.0f ms%s, open %.0f ms%s; decoding the 20 JPEGs %.0f ms "
-              "(open / decode = %.2f)\n",
-              saveMs, saved ? "" : " (FAILED)", openMs, reopened ? "" : " (FAILED)", decodeMs,
-              openMs / decodeMs);
+  std::printf(
+      "20 photo layers: save %.0f ms%s, open %.0f ms%s; decoding the 20 JPEGs %.0f ms "
+      "(open / decode = %.2f)\n",
+      saveMs, saved ? "" : " (FAILED)", openMs, reopened ? "" : " (FAILED)", decodeMs,
+      openMs / decodeMs);
   return saved && reopened ? 0 : 1;
 }

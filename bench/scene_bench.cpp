@@ -8,7 +8,7 @@
 
 #include "core/document.h"
 #include "imaging/picture_file.h"
-#include "imaging/prompter.h"
+#include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
 
 #include <QFile>
@@ -38,18 +38,6 @@ long peakRssMb() {
   return u.ru_maxrss / 1024;
 }
 
-class StderrPrompter : public fotelle::Prompter {
- public:
-  void error(const QString& t, const QString& d) override {
-    std::fprintf(stderr, "%s %s\n", qPrintable(t), qPrintable(d));
-  }
-  void information(const QString&, const QString&) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 struct SceneRow {
   QString photo;
   float cx, cy, angle, opacity;
@@ -66,14 +54,14 @@ std::vector<SceneRow> readScene(const QString& path) {
     if (line.isEmpty() || line.startsWith('#')) continue;
     const QStringList c = line.split(' ', Qt::SkipEmptyParts);
     if (c.size() < 6) continue;
-    rows.push_back({c[0], c[1].toFloat(), c[2].toFloat(), c[3].toFloat(), c[4].toFloat(),
-                    c[5] == "1"});
+    rows.push_back(
+        {c[0], c[1].toFloat(), c[2].toFloat(), c[3].toFloat(), c[4].toFloat(), c[5] == "1"});
   }
   return rows;
 }
 
 // Builds the scene; returns the milliseconds spent decoding.
-double buildScene(Document& d, const QString& data, StderrPrompter& prompter) {
+double buildScene(Document& d, const QString& data, fotelle::StderrPrompter& prompter) {
   d.Settings.Width = 3000;
   d.Settings.Height = 2400;
   d.RebuildPage(false, QSize(), prompter);
@@ -115,7 +103,7 @@ Bitmap32 makeFrame(int w, int h) {
 
 int render(const QString& data, const QString& out) {
   const auto start = Clock::now();
-  StderrPrompter prompter;
+  fotelle::StderrPrompter prompter;
   Document d;
   const double decodeMs = buildScene(d, data, prompter);
   const double buildMs = msSince(start) - decodeMs;
@@ -126,14 +114,15 @@ int render(const QString& data, const QString& out) {
   const auto saveStart = Clock::now();
   fotelle::SaveJpegFile(out, page);
   const double saveMs = msSince(saveStart);
-  std::printf("render: total %.0f ms (decode %.0f, build %.0f, flatten %.0f, save %.0f), "
-              "peak RSS %ld MB\n",
-              msSince(start), decodeMs, buildMs, flattenMs, saveMs, peakRssMb());
+  std::printf(
+      "render: total %.0f ms (decode %.0f, build %.0f, flatten %.0f, save %.0f), "
+      "peak RSS %ld MB\n",
+      msSince(start), decodeMs, buildMs, flattenMs, saveMs, peakRssMb());
   return 0;
 }
 
 int canvas(const QString& data) {
-  StderrPrompter prompter;
+  fotelle::StderrPrompter prompter;
   Document d;
   buildScene(d, data, prompter);
   d.addContentLayer(makeFrame(3000, 2400), fotelle::lkFrame, {0, 0, 3000, 2400});
@@ -148,14 +137,15 @@ int canvas(const QString& data) {
   }
   std::sort(times.begin(), times.end());
   view.save("results-local/canvas-scene.png");
-  std::printf("canvas repaint 1920x1080 at 40 %%: median %.2f ms (min %.2f, max %.2f), "
-              "peak RSS %ld MB\n",
-              times[times.size() / 2], times.front(), times.back(), peakRssMb());
+  std::printf(
+      "canvas repaint 1920x1080 at 40 %%: median %.2f ms (min %.2f, max %.2f), "
+      "peak RSS %ld MB\n",
+      times[times.size() / 2], times.front(), times.back(), peakRssMb());
   return 0;
 }
 
 int refresh(const QString& data) {
-  StderrPrompter prompter;
+  fotelle::StderrPrompter prompter;
   Document d;
   Bitmap32 photo;
   fotelle::LoadPictureFile(data + "/p01.jpg", photo, prompter);

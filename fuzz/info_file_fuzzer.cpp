@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                   qsizetype(size));
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
   try {
     const fotelle::InfoFile info = fotelle::readInfoFile(bytes);
     // Widened bytes and the placeholder's name are normalised on reading, so

@@ -6,8 +6,8 @@
 #include "persistence/project_xml.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <unistd.h>

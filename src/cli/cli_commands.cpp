@@ -1,9 +1,9 @@
 #include "cli/cli_commands.h"
 
-#include "cli/stderr_prompter.h"
 #include "imaging/bmp_filter.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
+#include "imaging/stderr_prompter.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "cli/project_commands.h"
 
-#include "cli/stderr_prompter.h"
 #include "core/document.h"
 #include "imaging/picture_error.h"
+#include "imaging/stderr_prompter.h"
 #include "output/export_image.h"
 #include "persistence/info_file.h"
 #include "persistence/info_json.h"
@@ -27,11 +27,16 @@ void complain(const QString& text) {
 
 bool formatOf(const QString& path, ExportFormat& format) {
   const QString ext = QFileInfo(path).suffix().toLower();
-  if (ext == "jpg" || ext == "jpeg") format = ExportFormat::Jpeg;
-  else if (ext == "bmp") format = ExportFormat::Bmp;
-  else if (ext == "gif") format = ExportFormat::Gif;
-  else if (ext == "png") format = ExportFormat::Png;
-  else return false;
+  if (ext == "jpg" || ext == "jpeg")
+    format = ExportFormat::Jpeg;
+  else if (ext == "bmp")
+    format = ExportFormat::Bmp;
+  else if (ext == "gif")
+    format = ExportFormat::Gif;
+  else if (ext == "png")
+    format = ExportFormat::Png;
+  else
+    return false;
   return true;
 }
 
@@ -55,7 +60,7 @@ int runRender(const QStringList& args) {
   QString projectPath;
   StderrPrompter prompter;
   const Translator english;
-  ProjectContext context{document, head, projectPath, QCoreApplication::applicationDirPath(),
+  ProjectContext context{document, head,    projectPath,     QCoreApplication::applicationDirPath(),
                          prompter, english, QSize(1280, 800)};
   if (!OpenProject(context, files[0], false)) return 1;
   try {

@@ -22,14 +22,14 @@ class Document {
   Document();
 
   PageSettings Settings;
-  Bitmap32 Page;                       // the page picture (blend drawing)
+  Bitmap32 Page;  // the page picture (blend drawing)
   LayerCollection Layers;
   TNewRotLayer* FrameLayer = nullptr;  // the lkFrame layer, when there is one
 
   // What RebuildPage worked out for the window.
   struct PageBuild {
-    QString sizeLabel;                 // "Size: 10\" X 8\" / 300dpi"
-    std::optional<int> fitPercent;     // the view scale that fits, when asked and possible
+    QString sizeLabel;              // "Size: 10\" X 8\" / 300dpi"
+    std::optional<int> fitPercent;  // the view scale that fits, when asked and possible
   };
 
   // Sizes the page picture by the settings and fills its background. With
@@ -79,8 +79,8 @@ class Document {
   void fillBackground(Prompter& prompter, bool& pictureLoaded);
   const QImage& pageViewPicture();
 
-  QImage pageView_;            // the page picture at the view scale, premultiplied
-  Bitmap32 pageViewSource_;    // the page picture pageView_ was made from
+  QImage pageView_;          // the page picture at the view scale, premultiplied
+  Bitmap32 pageViewSource_;  // the page picture pageView_ was made from
   ViewTransform pageViewScale_;
 };
 

@@ -29,7 +29,9 @@ struct IntRect {
 };
 
 // Round to nearest, ties to even (the processor's default rounding).
-inline int roundEven(double v) { return int(std::nearbyint(v)); }
+inline int roundEven(double v) {
+  return int(std::nearbyint(v));
+}
 
 // A rectangle with each coordinate rounded (ties to even).
 inline QRect roundedRect(const FloatRect& r) {
@@ -49,9 +51,7 @@ struct ViewTransform {
   FloatRect pageToViewSize(const FloatRect& r) const {
     return {r.Left * scaleX, r.Top * scaleY, r.Right * scaleX, r.Bottom * scaleY};
   }
-  QPointF pageToView(QPointF p) const {
-    return {p.x() * scaleX + shiftX, p.y() * scaleY + shiftY};
-  }
+  QPointF pageToView(QPointF p) const { return {p.x() * scaleX + shiftX, p.y() * scaleY + shiftY}; }
   QPointF viewToPage(QPointF p) const {
     return {(p.x() - shiftX) / scaleX, (p.y() - shiftY) / scaleY};
   }

@@ -7,13 +7,17 @@
 
 namespace fotelle {
 
-int CanvasLayer::index() const { return collection_ ? collection_->indexOf(this) : -1; }
+int CanvasLayer::index() const {
+  return collection_ ? collection_->indexOf(this) : -1;
+}
 
 void CanvasLayer::changed() const {
   if (collection_) collection_->notifyChanged();
 }
 
-LayerCollection::~LayerCollection() { clear(); }
+LayerCollection::~LayerCollection() {
+  clear();
+}
 
 int LayerCollection::indexOf(const CanvasLayer* layer) const {
   for (size_t i = 0; i < layers_.size(); ++i) {

@@ -74,7 +74,8 @@ void TransformedPicture::draw(QImage& target, const QImage& picture, const QTran
   const QTransform base(transform.m11(), transform.m12(), transform.m21(), transform.m22(),
                         transform.dx() - ix, transform.dy() - iy);
   if (image_.isNull() || sourceKey_ != picture.cacheKey() || base_ != base) {
-    const QRect bounds = base.mapRect(QRectF(picture.rect())).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect bounds =
+        base.mapRect(QRectF(picture.rect())).toAlignedRect().adjusted(-1, -1, 1, 1);
     image_ = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::transparent);
     QPainter p(&image_);
@@ -144,7 +145,8 @@ void TNewRotLayer::Refresh() {
   const int64_t sw = roundEven(Bitmap.width() * double(ScaleX));
   const int64_t sh = roundEven(Bitmap.height() * double(ScaleY));
   const int64_t viewPixels = int64_t(v.width()) * v.height();
-  if (!Bitmap.empty() && sw > 0 && sh > 0 && sw * sh <= std::max<int64_t>(4 * viewPixels, 1 << 22)) {
+  if (!Bitmap.empty() && sw > 0 && sh > 0 &&
+      sw * sh <= std::max<int64_t>(4 * viewPixels, 1 << 22)) {
     ScaledBitmap = resampled(Bitmap, int(sw), int(sh));
   } else {
     ScaledBitmap = Bitmap32();
@@ -177,10 +179,10 @@ void TNewRotLayer::rebuildComposed() {
   ComposedBitmap.clear(0);
   const QRect whole(QPoint(0, 0), v);
   if (!ScaledBitmap.empty()) {
-    const QRect region(QPoint(roundEven(CropRect.Left * double(ScaleX)),
-                              roundEven(CropRect.Top * double(ScaleY))),
-                       QPoint(roundEven(CropRect.Right * double(ScaleX)) - 1,
-                              roundEven(CropRect.Bottom * double(ScaleY)) - 1));
+    const QRect region(
+        QPoint(roundEven(CropRect.Left * double(ScaleX)), roundEven(CropRect.Top * double(ScaleY))),
+        QPoint(roundEven(CropRect.Right * double(ScaleX)) - 1,
+               roundEven(CropRect.Bottom * double(ScaleY)) - 1));
     resampleInto(ComposedBitmap, whole, ScaledBitmap, region);
   } else {
     resampleInto(ComposedBitmap, whole, Bitmap,
@@ -309,8 +311,8 @@ void TNewRotLayer::Paint(QImage& target, const QRect& pageRect) {
       const QSize shadowSize(roundEven(ShadowBitmap.width() * double(view.scaleX)),
                              roundEven(ShadowBitmap.height() * double(view.scaleY)));
       if (!shadowSize.isEmpty() && !shadowViewPaint_.isNull()) {
-        const QImage stretched = shadowViewPaint_.scaled(shadowSize, Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation);
+        const QImage stretched =
+            shadowViewPaint_.scaled(shadowSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         drawPicture(target, stretched, viewShadowTransform(shadowSize),
                     shadowAlpha(ShadowOpacity, Opacity), clip);
       }

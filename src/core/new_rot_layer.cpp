@@ -23,7 +23,9 @@ namespace {
 
 // A coordinate in 16.16 fixed point, as sizes are compared when a photo moves:
 // float noise below 1/65536 pixel is not a change of size.
-int64_t fixed16(float v) { return std::llrint(double(v) * 65536.0); }
+int64_t fixed16(float v) {
+  return std::llrint(double(v) * 65536.0);
+}
 
 }  // namespace
 

@@ -32,8 +32,8 @@ class TransformedPicture {
 struct LayerFont {
   QString name;
   int size = 0;
-  int32_t color = 0;   // 0x00BBGGRR
-  uint8_t style = 0;   // bold 1, italic 2, underline 4
+  int32_t color = 0;  // 0x00BBGGRR
+  uint8_t style = 0;  // bold 1, italic 2, underline 4
   friend bool operator==(const LayerFont&, const LayerFont&) = default;
 };
 
@@ -63,26 +63,26 @@ class TNewRotLayer : public CanvasLayer {
 
   // --- the source picture and its placement -------------------------------
   Bitmap32 Bitmap;
-  float Angle = 0;                   // degrees, counter-clockwise on screen
-  QPointF BitmapCenter{0, 0};        // rotation pivot in Bitmap pixels
-  bool Scaled = true;                // follows the view's scale and shift
-  bool AlphaHit = true;              // hit testing looks at pixel alpha
+  float Angle = 0;             // degrees, counter-clockwise on screen
+  QPointF BitmapCenter{0, 0};  // rotation pivot in Bitmap pixels
+  bool Scaled = true;          // follows the view's scale and shift
+  bool AlphaHit = true;        // hit testing looks at pixel alpha
 
   FloatRect Location{0, 0, 64, 64};  // page pixels, before rotation
   Bitmap32 ViewBitmap;               // paint work picture
   Bitmap32 SubFrameBitmap;
   Bitmap32 SubFrameMask;
-  QString SubFrameName;              // "Category\\file.frm"
+  QString SubFrameName;  // "Category\\file.frm"
   Bitmap32 MaskBitmap;
-  QString MaskName;                  // "Category\\file.msk"
+  QString MaskName;  // "Category\\file.msk"
   bool ShadowOn = false;
-  Bitmap32 ShadowBitmap;             // page scale
+  Bitmap32 ShadowBitmap;  // page scale
   int ShadowOffsetX = 35;
   int ShadowOffsetY = 35;
-  int ShadowOpacity = 62;            // percent, 0..100
+  int ShadowOpacity = 62;  // percent, 0..100
   int ShadowSoftness = 3;
   uint32_t ShadowColor = 0xFF000000u;
-  IntRect CropRect;                  // part of Bitmap that fills Location
+  IntRect CropRect;  // part of Bitmap that fills Location
   TRotRubberbandLayer* Rubberband = nullptr;
   uint8_t Kind = lkPhoto;
   QString Text;
@@ -93,13 +93,13 @@ class TNewRotLayer : public CanvasLayer {
   int AntialiasLevel = 0;
   std::optional<LayerFont> Font;
   std::optional<TextStyleRecord> TextStyle;
-  Bitmap32 ComposedBitmap;           // view scale: crop + sub-frame + masks
-  Bitmap32 ShadowView;               // view scale
+  Bitmap32 ComposedBitmap;  // view scale: crop + sub-frame + masks
+  Bitmap32 ShadowView;      // view scale
   float ScaleX = 1.0f, ScaleY = 1.0f;
   bool ZoomPreview = false;
-  Bitmap32 ScaledBitmap;             // whole Bitmap at the view scale
+  Bitmap32 ScaledBitmap;  // whole Bitmap at the view scale
   Bitmap32 SubFrameFitted, SubFrameMaskFitted, MaskFitted;
-  int Opacity = 255;                 // master alpha of the whole layer
+  int Opacity = 255;  // master alpha of the whole layer
 
   // --- operations -----------------------------------------------------------
   void SetLocation(const FloatRect& rect);

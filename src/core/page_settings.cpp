@@ -21,8 +21,8 @@ QString inches(int pixels) {
 }  // namespace
 
 QString pageSizeLabel(QSize page, const QString& sizeWord) {
-  return QString("%1: %2\" X %3\" / 300dpi").arg(sizeWord, inches(page.width()),
-                                                  inches(page.height()));
+  return QString("%1: %2\" X %3\" / 300dpi")
+      .arg(sizeWord, inches(page.width()), inches(page.height()));
 }
 
 int fitScalePercent(QSize page, QSize box) {

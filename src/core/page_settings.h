@@ -15,12 +15,12 @@ constexpr int kPageDpi = 300;
 struct PageSettings {
   uint8_t CollageSizeType = 0;
   uint8_t PredifineType = 0;
-  int Width = 3000;    // one page dimension in pixels
-  int Height = 2400;   // the other
+  int Width = 3000;   // one page dimension in pixels
+  int Height = 2400;  // the other
   uint8_t WidthUnit = 0;
   uint8_t HeightUnit = 0;
-  uint8_t Orientation = 0;   // 0 landscape, 1 portrait
-  uint8_t BKType = 1;        // 0 transparent, 1 solid colour, 2 picture
+  uint8_t Orientation = 0;     // 0 landscape, 1 portrait
+  uint8_t BKType = 1;          // 0 transparent, 1 solid colour, 2 picture
   int32_t BKColor = 0xFFFFFF;  // 0x00BBGGRR
   QString BKImageFile;
   uint8_t BKImageFillType = 0;  // 0 tile, 1 centre, 2 stretch

@@ -74,9 +74,13 @@ void IniWriter::value(const QString& key, const QString& text) {
   text_ += key + "=" + oneLine + "\n";
 }
 
-void IniWriter::value(const QString& key, int number) { value(key, QString::number(number)); }
+void IniWriter::value(const QString& key, int number) {
+  value(key, QString::number(number));
+}
 
-void IniWriter::value(const QString& key, bool flag) { value(key, QString(flag ? "1" : "0")); }
+void IniWriter::value(const QString& key, bool flag) {
+  value(key, QString(flag ? "1" : "0"));
+}
 
 void IniWriter::value(const QString& key, double number) {
   value(key, QString::number(number, 'g', QLocale::FloatingPointShortest));

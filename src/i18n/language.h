@@ -16,8 +16,8 @@ struct LanguageMenuItem {
 };
 
 struct LanguageList {
-  QStringList files;                    // "*.ini" file names, in folder listing order
-  std::vector<LanguageMenuItem> menu;   // top to bottom as the menu shows them
+  QStringList files;                   // "*.ini" file names, in folder listing order
+  std::vector<LanguageMenuItem> menu;  // top to bottom as the menu shows them
 };
 
 // Lists the language files of `programDir`/Languages (creating the folder when

@@ -15,10 +15,14 @@ QString exportFilter(const std::function<QString(const QString&)>& translate) {
 
 ExportFormat exportFormatOfEntry(int entry) {
   switch (entry) {
-    case 2: return ExportFormat::Bmp;
-    case 3: return ExportFormat::Gif;
-    case 4: return ExportFormat::Png;
-    default: return ExportFormat::Jpeg;
+    case 2:
+      return ExportFormat::Bmp;
+    case 3:
+      return ExportFormat::Gif;
+    case 4:
+      return ExportFormat::Png;
+    default:
+      return ExportFormat::Jpeg;
   }
 }
 
@@ -26,10 +30,18 @@ namespace {
 
 void write(const QString& path, const Bitmap32& picture, ExportFormat format) {
   switch (format) {
-    case ExportFormat::Jpeg: SaveJpegFile(path, picture); break;
-    case ExportFormat::Bmp: SaveBmpFile(path, picture); break;
-    case ExportFormat::Gif: SaveGifFile(path, picture); break;
-    case ExportFormat::Png: SavePngFile(path, picture); break;
+    case ExportFormat::Jpeg:
+      SaveJpegFile(path, picture);
+      break;
+    case ExportFormat::Bmp:
+      SaveBmpFile(path, picture);
+      break;
+    case ExportFormat::Gif:
+      SaveGifFile(path, picture);
+      break;
+    case ExportFormat::Png:
+      SavePngFile(path, picture);
+      break;
   }
 }
 

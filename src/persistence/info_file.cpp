@@ -49,7 +49,9 @@ class Writer {
 
 }  // namespace
 
-void WriteTag(QByteArray& stream, int32_t tag) { putInt(stream, tag); }
+void WriteTag(QByteArray& stream, int32_t tag) {
+  putInt(stream, tag);
+}
 
 bool TagStream::ExpectTag(int32_t tag) {
   if (bytes_.size() - pos_ < 4) return false;
@@ -193,7 +195,9 @@ class Reader {
   TagStream s;
 };
 
-bool knownKind(uint8_t kind) { return kind <= 4 || kind == 7; }
+bool knownKind(uint8_t kind) {
+  return kind <= 4 || kind == 7;
+}
 
 }  // namespace
 

@@ -33,11 +33,11 @@ struct TMainPhotoHead {
   int32_t Width = 3000;
   int32_t Height = 2400;
   uint8_t BKType = 1;
-  uint8_t PredifineType = 0;    // stored widened to 32 bits
+  uint8_t PredifineType = 0;  // stored widened to 32 bits
   uint8_t Orientation = 0;
   uint8_t BKImageFillType = 0;
   int32_t BKColor = 0;
-  QByteArray BKImageName;       // only when BKType is 2; protected
+  QByteArray BKImageName;  // only when BKType is 2; protected
   friend bool operator==(const TMainPhotoHead&, const TMainPhotoHead&) = default;
 };
 
@@ -45,17 +45,17 @@ struct TTextFileHead {
   QByteArray Text;
   QByteArray FontName;
   int32_t FontSize = 0;
-  QByteArray FontStyle;         // "[fsBold,fsItalic]"
+  QByteArray FontStyle;  // "[fsBold,fsItalic]"
   int32_t FontColor = 0;
   int32_t AntialiasLevel = 0;
   uint8_t HasTextStyle = 0;
   uint8_t OutlineOn = 0;
   int32_t OutlineColor = 0;
   int32_t OutlineWidth = 0;
-  QByteArray TextureFile;       // "Textures\" + file name
+  QByteArray TextureFile;  // "Textures\" + file name
   float TextScaleX = 1.0f;
   float TextScaleY = 1.0f;
-  uint8_t HAlign = 0;           // stored widened to 32 bits, as are the two below
+  uint8_t HAlign = 0;  // stored widened to 32 bits, as are the two below
   uint8_t VAlign = 0;
   uint8_t ParaAlign = 0;
   friend bool operator==(const TTextFileHead&, const TTextFileHead&) = default;
@@ -69,10 +69,10 @@ struct TLayerFileHead {
   int32_t Left = 0, Top = 0;
   int32_t Opacity = 255;
   uint8_t HasSubFrame = 0;
-  QByteArray SubFrameName;      // only with HasSubFrame
+  QByteArray SubFrameName;  // only with HasSubFrame
   int32_t Bottom = 0, Right = 0;
   uint8_t HasMask = 0;
-  QByteArray MaskName;          // only with HasMask
+  QByteArray MaskName;  // only with HasMask
   int32_t CropRight = 0, CropBottom = 0;
   int32_t ShadowOffsetX = 0;
   uint8_t Locked = 0;
@@ -82,7 +82,7 @@ struct TLayerFileHead {
   int32_t ShadowOpacity = 0;
   int32_t ShadowSoftness = 0;
   int32_t ShadowColor = 0;
-  QByteArray SourceName;        // protected; empty: no 3030/3031 pair
+  QByteArray SourceName;                   // protected; empty: no 3030/3031 pair
   std::optional<TTextFileHead> TextBlock;  // exactly for Kind 2
   friend bool operator==(const TLayerFileHead&, const TLayerFileHead&) = default;
 };

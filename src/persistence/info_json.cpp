@@ -8,7 +8,9 @@ namespace fotelle {
 
 namespace {
 
-QString plain(const QByteArray& stored) { return QString::fromUtf8(stored); }
+QString plain(const QByteArray& stored) {
+  return QString::fromUtf8(stored);
+}
 
 QString unprotected(const QByteArray& stored) {
   try {

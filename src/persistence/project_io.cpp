@@ -21,15 +21,21 @@ namespace {
 
 constexpr char kErrorText[] = "The project file is error";
 
-QString fromStored(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
-QByteArray toStored(const QString& text) { return text.toUtf8(); }
+QString fromStored(const QByteArray& bytes) {
+  return QString::fromUtf8(bytes);
+}
+QByteArray toStored(const QString& text) {
+  return text.toUtf8();
+}
 
 QString extensionOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
   return suffix.isEmpty() ? QString() : "." + suffix;
 }
 
-int32_t roundToInt(float v) { return int32_t(std::nearbyint(double(v))); }
+int32_t roundToInt(float v) {
+  return int32_t(std::nearbyint(double(v)));
+}
 
 QByteArray fontStyleText(uint8_t style) {
   QStringList members;
@@ -47,11 +53,16 @@ bool parseFontStyle(const QString& text, uint8_t& style) {
   uint8_t bits = 0;
   for (const QString& member : t.mid(1, t.size() - 2).split(',', Qt::SkipEmptyParts)) {
     const QString m = member.trimmed();
-    if (m == "fsBold") bits |= 1;
-    else if (m == "fsItalic") bits |= 2;
-    else if (m == "fsUnderline") bits |= 4;
-    else if (m == "fsStrikeOut") bits |= 8;
-    else return false;
+    if (m == "fsBold")
+      bits |= 1;
+    else if (m == "fsItalic")
+      bits |= 2;
+    else if (m == "fsUnderline")
+      bits |= 4;
+    else if (m == "fsStrikeOut")
+      bits |= 8;
+    else
+      return false;
   }
   style = bits;
   return true;
@@ -167,7 +178,7 @@ QString confinedPath(const QString& folder, const QString& storedName) {
   const QString path = QDir(folder).filePath(name);
   const QString root = QFileInfo(folder).canonicalFilePath();
   const QString real = QFileInfo(path).canonicalFilePath();  // empty when missing
-  if (real.isEmpty()) return path;                         // missing: the caller skips it
+  if (real.isEmpty()) return path;                           // missing: the caller skips it
   if (root.isEmpty() || !real.startsWith(root + "/")) return {};
   return path;
 }
@@ -180,8 +191,8 @@ void DeleteFolderTree(const QString& path) {
   }
   if (!info.isDir()) return;
   QDir dir(path);
-  for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                  QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& entry :
+       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     if (entry.isDir() && !entry.isSymLink()) {
       DeleteFolderTree(entry.filePath());
     } else {
@@ -216,8 +227,8 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
     if (!QDir().mkpath(folder + "/UserImage") || !QDir().mkpath(folder + "/Clipart/Customize")) {
       throw ProjectFileError();
     }
-    const QString finalFolderName = QFileInfo(projectFolderFor(replacing ? c.projectPath : work))
-                                        .fileName();
+    const QString finalFolderName =
+        QFileInfo(projectFolderFor(replacing ? c.projectPath : work)).fileName();
     WriteProjectFile(work, finalFolderName);
 
     InfoFile info;
@@ -338,11 +349,19 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   QString path;
   switch (r.Kind) {
     case lkPhoto:
-    case lkText: path = confinedPath(folder + "/UserImage", name); break;
-    case lkClipart: path = confinedPath(QDir(c.programDir).filePath("Cliparts"), name); break;
-    case lkCustomClipart: path = confinedPath(folder + "/Clipart/Customize", name); break;
-    case lkPlaceholder: break;
-    default: return nullptr;
+    case lkText:
+      path = confinedPath(folder + "/UserImage", name);
+      break;
+    case lkClipart:
+      path = confinedPath(QDir(c.programDir).filePath("Cliparts"), name);
+      break;
+    case lkCustomClipart:
+      path = confinedPath(folder + "/Clipart/Customize", name);
+      break;
+    case lkPlaceholder:
+      break;
+    default:
+      return nullptr;
   }
   Bitmap32 picture;
   if (r.Kind == lkPlaceholder) {
@@ -355,8 +374,7 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   const FloatRect at{float(r.Left), float(r.Top), float(r.Right), float(r.Bottom)};
   // Built inside one update: the pictures derived from the settings are made
   // once, at the end.
-  TNewRotLayer* l =
-      d.addContentLayer(picture, r.Kind, at, r.Kind == lkPhoto ? path : name, false);
+  TNewRotLayer* l = d.addContentLayer(picture, r.Kind, at, r.Kind == lkPhoto ? path : name, false);
   l->beginUpdate();
   l->Refresh();  // asked for now, made when the update ends
   if (r.Kind == lkPlaceholder) {
@@ -368,12 +386,16 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
     // only the flags are set for them; other pictures are mirrored now.
     const bool savedMirrored = r.Kind == lkText || r.Kind == lkCustomClipart;
     if (r.FlipH == 1) {
-      if (savedMirrored) l->FlipH = true;
-      else l->FlipHorizontal(true);
+      if (savedMirrored)
+        l->FlipH = true;
+      else
+        l->FlipHorizontal(true);
     }
     if (r.FlipV == 1) {
-      if (savedMirrored) l->FlipV = true;
-      else l->FlipVertical(true);
+      if (savedMirrored)
+        l->FlipV = true;
+      else
+        l->FlipVertical(true);
     }
   }
   if (r.TextBlock) {
@@ -392,7 +414,8 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
       style.OutlineColor = t.OutlineColor;
       style.OutlineWidth = t.OutlineWidth;
       const QString texture = QFileInfo(storedToNative(fromStored(t.TextureFile))).fileName();
-      if (!texture.isEmpty()) style.TextureFile = QDir(c.programDir).filePath("Textures/" + texture);
+      if (!texture.isEmpty())
+        style.TextureFile = QDir(c.programDir).filePath("Textures/" + texture);
       style.TextScaleX = t.TextScaleX;
       style.TextScaleY = t.TextScaleY;
       style.HAlign = t.HAlign;
@@ -431,9 +454,8 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
       l->MaskName = maskName;
     }
   }
-  l->CropRect = r.Kind == lkPlaceholder
-                    ? IntRect{0, 0, picture.width() - 1, picture.height() - 1}
-                    : IntRect{r.CropLeft, r.CropTop, r.CropRight, r.CropBottom};
+  l->CropRect = r.Kind == lkPlaceholder ? IntRect{0, 0, picture.width() - 1, picture.height() - 1}
+                                        : IntRect{r.CropLeft, r.CropTop, r.CropRight, r.CropBottom};
   if (r.ShadowOn == 1) {
     l->ShadowOffsetX = r.ShadowOffsetX;
     l->ShadowOffsetY = r.ShadowOffsetY;

@@ -16,12 +16,12 @@ namespace fotelle {
 // state the editor's main window owns.
 struct ProjectContext {
   Document& document;
-  TFileHead& fileHead;       // the header written into every save
-  QString& projectPath;      // empty while untitled
-  QString programDir;        // where the asset library lives
+  TFileHead& fileHead;   // the header written into every save
+  QString& projectPath;  // empty while untitled
+  QString programDir;    // where the asset library lives
   Prompter& prompter;
   const Translator& texts;
-  QSize scrollBox;           // the canvas area, for fitting the page after an open
+  QSize scrollBox;  // the canvas area, for fitting the page after an open
   std::function<void(bool)> setModified = [](bool) {};
   std::function<void()> clearHistory = [] {};
 };

@@ -64,9 +64,9 @@ QString ReadProjectFolder(const QString& projectPath) {
       case QXmlStreamReader::StartElement: {
         ++depth;
         const QStringView name = xml.name();
-        const bool known = depth == 1 ? name == u"File"
-                                      : depth == 2 && (name == u"Version" || name == u"Type" ||
-                                                       name == u"Folder");
+        const bool known =
+            depth == 1 ? name == u"File"
+                       : depth == 2 && (name == u"Version" || name == u"Type" || name == u"Folder");
         if (!known) throw ProjectFileError();
         if (depth == 2 && name == u"Folder") {
           folder = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).trimmed();

@@ -53,10 +53,14 @@ int HexToInt(const QByteArray& digits) {
   int value = 0;
   for (const char c : digits) {
     int digit = 0;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else throw ProtectedTextError("Error: not a Hex String");
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      throw ProtectedTextError("Error: not a Hex String");
     // Wraps like a 32-bit integer would; protected texts only ever pass pairs.
     value = int(uint32_t(value) * 16u + uint32_t(digit));
   }

@@ -44,7 +44,9 @@ class Reader {
   QString section_;
 };
 
-uint8_t unit(uint8_t value) { return value > 2 ? 0 : value; }
+uint8_t unit(uint8_t value) {
+  return value > 2 ? 0 : value;
+}
 
 }  // namespace
 

@@ -10,9 +10,9 @@ namespace fotelle {
 // What the settings file keeps between runs.
 struct AppSettings {
   PageSettings Page;
-  QString UserPhoto;        // the folder last chosen in the photo folder tree
+  QString UserPhoto;  // the folder last chosen in the photo folder tree
   PrintSettings Print;
-  int LanguageIndex = -1;   // -1: the built-in English texts
+  int LanguageIndex = -1;  // -1: the built-in English texts
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

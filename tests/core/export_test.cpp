@@ -34,8 +34,9 @@ Bitmap32 gradient(int w, int h, uint32_t tint) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t stripe = ((x + y) / 12) % 2 ? 40 : 0;
-      b.setPixel(x, y, argb(255, (x * 255 / w + stripe) & 0xFF, (y * 255 / h) ^ (tint & 0xFF),
-                            (tint >> 8) & 0xFF));
+      b.setPixel(x, y,
+                 argb(255, (x * 255 / w + stripe) & 0xFF, (y * 255 / h) ^ (tint & 0xFF),
+                      (tint >> 8) & 0xFF));
     }
   }
   return b;
@@ -110,7 +111,8 @@ TEST(ExportTest, PageAtFullSizeWithoutSelectionMarks) {
   Document d;
   makePage(d, 300, 200);
   d.setViewScale(0.25f, QSize(100, 100));
-  TNewRotLayer* l = d.addContentLayer(Bitmap32(100, 100, 0xFF0000FFu), lkClipart, {50, 50, 150, 150});
+  TNewRotLayer* l =
+      d.addContentLayer(Bitmap32(100, 100, 0xFF0000FFu), lkClipart, {50, 50, 150, 150});
   auto* frame = d.Layers.add(std::make_unique<TRotRubberbandLayer>());
   frame->ChildLayer = l;
   l->Rubberband = frame;
@@ -127,7 +129,8 @@ TEST(ExportTest, PageAtFullSizeWithoutSelectionMarks) {
 TEST(ExportTest, PlaceholderHintLinesAreCentred) {
   Document d;
   makePage(d, 400, 300);
-  TNewRotLayer* l = d.addContentLayer(Bitmap32(200, 100, 0xFFFFFFFFu), lkPlaceholder, {100, 100, 300, 200});
+  TNewRotLayer* l =
+      d.addContentLayer(Bitmap32(200, 100, 0xFFFFFFFFu), lkPlaceholder, {100, 100, 300, 200});
   l->HintLine1 = "Double Click or";
   l->HintLine2 = "Drag Photo Here.";
   Bitmap32 page;
@@ -165,7 +168,7 @@ TEST(ExportTest, RenderedSceneForAPersonToLookAt) {
     float cx, cy, angle;
     int opacity;
     bool masked;
-  } layers[] = {{250, 220, 8, 255, false},  {600, 230, -5, 230, true}, {950, 220, 3, 255, false},
+  } layers[] = {{250, 220, 8, 255, false},  {600, 230, -5, 230, true},  {950, 220, 3, 255, false},
                 {250, 650, -10, 217, true}, {600, 660, 11, 255, false}, {950, 650, -4, 230, true}};
   int i = 0;
   for (const auto& s : layers) {

@@ -149,8 +149,8 @@ TEST(DocumentTest, RebuildPageBackgrounds) {
       {"transparent", 0, {}, 0, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, true},
       {"colour", 1, {}, 0, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, true},
       {"tiled picture", 2, dir.filePath("bg.png"), 0, 0xFFFF0000u, 0xFF00FF00u, 0xFFFF0000u, true},
-      {"missing picture: white, no fit", 2, dir.filePath("none.png"), 0, 0xFFFFFFFFu,
-       0xFFFFFFFFu, 0xFFFFFFFFu, false},
+      {"missing picture: white, no fit", 2, dir.filePath("none.png"), 0, 0xFFFFFFFFu, 0xFFFFFFFFu,
+       0xFFFFFFFFu, false},
   };
   for (const Case& c : cases) {
     Document d;

@@ -100,7 +100,8 @@ TEST(PaintToPageTest, ShadowAndOpacityTakeTheirMasterAlpha) {
 TEST(PaintToPageTest, QuarterTurnSwapsTheFootprintAroundTheSameCentre) {
   Document d;
   makeTransparentPage(d, 400, 400);
-  TNewRotLayer* l = d.addContentLayer(Bitmap32(200, 100, 0xFF0000FFu), lkClipart, {100, 150, 300, 250});
+  TNewRotLayer* l =
+      d.addContentLayer(Bitmap32(200, 100, 0xFF0000FFu), lkClipart, {100, 150, 300, 250});
   l->SetAngle(90);
   Bitmap32 out;
   FlattenPage(d, out);
@@ -131,7 +132,8 @@ TEST(ViewPaintTest, LayersAreClippedToThePageAndHitByAlpha) {
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 25; ++x) picture.setPixel(x, y, 0x00000000u);  // left quarter transparent
   }
-  TNewRotLayer* l = d.addContentLayer(picture, lkClipart, {150, 0, 250, 100});  // past the right edge
+  TNewRotLayer* l =
+      d.addContentLayer(picture, lkClipart, {150, 0, 250, 100});  // past the right edge
   QImage view(200, 100, QImage::Format_ARGB32_Premultiplied);
   d.paintView(view);
   const QRect page = d.pageViewRect();
@@ -173,7 +175,8 @@ namespace {
 TEST(LayerMaskTest, BlackHalfHidesPhotoSubFrameShadowAndClicks) {
   Document d;
   makeTransparentPage(d, 400, 300);
-  TNewRotLayer* l = d.addContentLayer(Bitmap32(100, 60, 0xFFFF0000u), lkPhoto, {100, 100, 200, 160});
+  TNewRotLayer* l =
+      d.addContentLayer(Bitmap32(100, 60, 0xFFFF0000u), lkPhoto, {100, 100, 200, 160});
   // A sub-frame: an opaque green border 10 pixels wide, clear inside.
   Bitmap32 subFrame(100, 60, 0);
   for (int y = 0; y < 60; ++y) {
@@ -212,7 +215,8 @@ TEST(ZoomPreviewTest, StretchesTheOldCachesUntilRefreshed) {
   d.Settings.Height = 300;
   d.Page = Bitmap32(400, 300, 0xFFFFFFFFu);
   d.setViewScale(1.0f, QSize(400, 300));
-  TNewRotLayer* l = d.addContentLayer(Bitmap32(100, 100, 0xFF0000FFu), lkClipart, {100, 100, 200, 200});
+  TNewRotLayer* l =
+      d.addContentLayer(Bitmap32(100, 100, 0xFF0000FFu), lkClipart, {100, 100, 200, 200});
   const QSize before = l->ComposedBitmap.image().size();
   d.setViewScale(0.5f, QSize(400, 300));  // page at (100, 75), 200 x 150
   l->ZoomPreview = true;

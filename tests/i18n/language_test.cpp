@@ -1,5 +1,5 @@
-#include "i18n/ini_file.h"
 #include "i18n/language.h"
+#include "i18n/ini_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,8 @@ TEST(IniFileTest, ValuesAreTakenVerbatim) {
       "The project folder [%s] has existed, do you want to overwrite?=Ordner [%s], ersetzen?\n"
       "New=Neu; wirklich\n"
       "Save Project As...=Speichern unter...\n"
-      "Gr\xC3\xBC\xC3\x9F" "e=\"quoted\"\n"
+      "Gr\xC3\xBC\xC3\x9F"
+      "e=\"quoted\"\n"
       "no equals sign\n"
       "=no key\n");
   EXPECT_EQ(ini.value("Info", "Language"), "Deutsch");

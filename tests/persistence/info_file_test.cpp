@@ -41,17 +41,16 @@ std::vector<int32_t> tagsOf(const QByteArray& bytes, const std::vector<int32_t>&
   return tags;
 }
 
-const std::vector<int32_t> kTextTags = {1003, 1005, 1007, 2012, 3010, 3018, 3031,
-                                        4002, 4004, 4007, 4015};
+const std::vector<int32_t> kTextTags = {1003, 1005, 1007, 2012, 3010, 3018,
+                                        3031, 4002, 4004, 4007, 4015};
 
 TEST(InfoFileTest, EmptyPageIsHeaderAndPageOnly) {
   InfoFile info;
   info.Page.BKType = 1;
   info.Page.BKColor = 0x00FF00;
   const QByteArray bytes = writeInfoFile(info);
-  const std::vector<int32_t> want = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
-                                     2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007,
-                                     2008, 2009, 2010};
+  const std::vector<int32_t> want = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 2000, 2001,
+                                     2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010};
   EXPECT_EQ(tagsOf(bytes, kTextTags), want);
   EXPECT_EQ(readInfoFile(bytes), info);
 }
@@ -83,9 +82,9 @@ TEST(InfoFileTest, OptionalFieldsFollowTheirFlags) {
     }
     return out;
   };
-  const std::vector<int32_t> bare = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3014,
-                                     3015, 3016, 3019, 3020, 3021, 3022, 3023, 3024, 3025,
-                                     3026, 3027, 3028, 3029};
+  const std::vector<int32_t> bare = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
+                                     3014, 3015, 3016, 3019, 3020, 3021, 3022, 3023,
+                                     3024, 3025, 3026, 3027, 3028, 3029};
   EXPECT_EQ(layerTags(0), bare) << "no sub-frame, mask or name";
   EXPECT_EQ(layerTags(1).size(), bare.size() + 6);
   EXPECT_EQ(layerTags(2), bare) << "a placeholder never stores a name";

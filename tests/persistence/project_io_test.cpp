@@ -1,7 +1,7 @@
 #include "persistence/project_io.h"
-#include "persistence/protected_text.h"
-#include "persistence/project_xml.h"
 #include "imaging/picture_file.h"
+#include "persistence/project_xml.h"
+#include "persistence/protected_text.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -43,7 +43,8 @@ class ProjectIoTest : public testing::Test {
     d.RebuildPage(false, QSize(), quiet);
     Bitmap32 photo;
     LoadPictureFile(work_.filePath("photo.jpg"), photo, quiet);
-    TNewRotLayer* p = d.addContentLayer(photo, lkPhoto, {10, 20, 170, 140}, work_.filePath("photo.jpg"));
+    TNewRotLayer* p =
+        d.addContentLayer(photo, lkPhoto, {10, 20, 170, 140}, work_.filePath("photo.jpg"));
     p->SetAngle(12.5f);
     p->FlipHorizontal(true);
     Bitmap32 mask;
@@ -51,10 +52,11 @@ class ProjectIoTest : public testing::Test {
     p->SetMask(mask);
     p->MaskName = "Oval\\o.msk";
     p->SetShadow(true);
-    TNewRotLayer* c = d.addContentLayer(test::noisePicture(30, 20, 1), lkClipart, {200, 50, 260, 90},
-                                        "Animals\\cat.png");
+    TNewRotLayer* c = d.addContentLayer(test::noisePicture(30, 20, 1), lkClipart,
+                                        {200, 50, 260, 90}, "Animals\\cat.png");
     c->Opacity = 200;
-    TNewRotLayer* t = d.addContentLayer(Bitmap32(50, 20, 0xFF0000FFu), lkText, {300, 300, 350, 320});
+    TNewRotLayer* t =
+        d.addContentLayer(Bitmap32(50, 20, 0xFF0000FFu), lkText, {300, 300, 350, 320});
     t->Text = "Happy\r\nDay";
     t->Font = LayerFont{"DejaVu Sans", 24, 0x0000FF, 3};
     t->TextStyle = TextStyleRecord{};
@@ -152,7 +154,8 @@ TEST_F(ProjectIoTest, RandomDocumentsSaveOpenSaveToTheSameBytes) {
         l = d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), kind, at);
         l->SetCropRect({0, 0, 9, 9});
       } else {
-        l = d.addContentLayer(test::noisePicture(any(5, 40), any(5, 40), uint32_t(n), true), kind, at);
+        l = d.addContentLayer(test::noisePicture(any(5, 40), any(5, 40), uint32_t(n), true), kind,
+                              at);
       }
       l->SetAngle(std::uniform_real_distribution<float>(-360, 360)(rng));
       if (kind != lkPlaceholder) {

@@ -1,5 +1,5 @@
-#include "persistence/info_file.h"
 #include "persistence/project_xml.h"
+#include "persistence/info_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ TEST_F(ProjectXmlTest, HostileOrForeignDocumentsAreRefused) {
   const char* cases[] = {
       "",
       "not xml",
-      "<File><Folder>a_FCG</Folder>",  // unclosed
+      "<File><Folder>a_FCG</Folder>",       // unclosed
       "<File><Version>x</Version></File>",  // no folder
       "<File><Folder>a_FCG</Folder><Extra/></File>",
       "<Other><Folder>a_FCG</Folder></Other>",
@@ -57,7 +57,8 @@ TEST_F(ProjectXmlTest, HostileOrForeignDocumentsAreRefused) {
       "<?xml version=\"1.0\"?><!DOCTYPE File [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
       "<File><Folder>&x;</Folder></File>",
       "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 "
-      "\"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]><File><Folder>&lol2;</Folder></File>",
+      "\"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]><File><Folder>&lol2;</Folder></"
+      "File>",
       "<File><Folder>a_FCG</Folder></File><File/>",
   };
   for (const char* text : cases) {

@@ -8,7 +8,9 @@
 namespace fotelle {
 namespace {
 
-QByteArray unhex(const QByteArray& h) { return QByteArray::fromHex(h); }
+QByteArray unhex(const QByteArray& h) {
+  return QByteArray::fromHex(h);
+}
 
 TEST(DesTest, KnownAnswerTablesBothWays) {
   const QList<QByteArray> lines = test::readFile(test::dataPath("des/des-ecb-kat.csv")).split('\n');

@@ -1,8 +1,8 @@
-#include "cli/stderr_prompter.h"
+#include "imaging/stderr_prompter.h"
 
 #include <cstdio>
 
-namespace fotelle::cli {
+namespace fotelle {
 
 namespace {
 
@@ -41,4 +41,4 @@ QString StderrPrompter::chooseSaveFile(const QString&, const QString&, const QSt
   return {};
 }
 
-}  // namespace fotelle::cli
+}  // namespace fotelle

@@ -2,10 +2,10 @@
 
 #include "imaging/prompter.h"
 
-namespace fotelle::cli {
+namespace fotelle {
 
-// Messages go to stderr; questions take their default without asking, since
-// the command-line tool runs unattended.
+// For programs that run unattended (the command-line tool, benchmarks):
+// messages go to stderr and questions take their default without asking.
 class StderrPrompter : public Prompter {
  public:
   void error(const QString& text, const QString& detail = {}) override;
@@ -23,4 +23,4 @@ class StderrPrompter : public Prompter {
   bool sawError_ = false;
 };
 
-}  // namespace fotelle::cli
+}  // namespace fotelle
