@@ -7,6 +7,7 @@
 // time taken is the thread's CPU time, which keeps the figures steady on a
 // machine shared with builds.
 
+#include "bench_pictures.h"
 #include "imaging/bmp_filter.h"
 #include "imaging/file_io.h"
 #include "imaging/jpeg_codec.h"
@@ -32,31 +33,6 @@ constexpr int kHeight = 3000;
 constexpr int64_t kPixels = int64_t(kWidth) * kHeight;
 constexpr size_t kBytes = size_t(kPixels) * sizeof(uint32_t);
 
-// Something like a photo: smooth colour gradients and soft shapes with a little
-// sensor noise, fully opaque.
-Bitmap32 makePhotoLike() {
-  Bitmap32 b(kWidth, kHeight);
-  uint32_t noise = 12345;
-  for (int y = 0; y < kHeight; ++y) {
-    uint32_t* row = b.row(y);
-    for (int x = 0; x < kWidth; ++x) {
-      noise ^= noise << 13;
-      noise ^= noise >> 17;
-      noise ^= noise << 5;
-      const double shade = 0.5 + 0.5 * std::sin(x * 0.004) * std::cos(y * 0.006);
-      const int jitter = int(noise % 13) - 6;
-      auto level = [&](double v) {
-        const int l = int(v) + jitter;
-        return uint32_t(l < 0 ? 0 : l > 255 ? 255 : l);
-      };
-      row[x] = fotelle::argb(255, level(255.0 * x / kWidth * shade + 20),
-                             level(200.0 * y / kHeight + 40 * shade),
-                             level(180.0 * (1 - shade) + 30.0 * x / kWidth));
-    }
-  }
-  return b;
-}
-
 // The benchmark photo of bench/make-data.sh when it is there (FOTELLE_BENCH_PHOTO
 // or data/p01.jpg from the bench folder), else the synthetic picture.
 Bitmap32 loadSource() {
@@ -69,7 +45,7 @@ Bitmap32 loadSource() {
     if (photo.width() == kWidth && photo.height() == kHeight) return photo;
   }
   std::fprintf(stderr, "no 4000x3000 photo at %s: using a synthetic picture\n", qPrintable(path));
-  return makePhotoLike();
+  return bench::photoLikePicture(kWidth, kHeight);
 }
 
 const Bitmap32& source() {

@@ -14,6 +14,7 @@
 //
 //   cd bench && ../build/bench/fotelle_resample_bench [google benchmark flags]
 
+#include "bench_pictures.h"
 #include "imaging/bitmap32.h"
 #include "imaging/file_io.h"
 #include "imaging/jpeg_codec.h"
@@ -38,25 +39,6 @@ using fotelle::Bitmap32;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-// Smooth gradients with a little noise, as a stand-in for the photo.
-Bitmap32 makePhotoLike() {
-  Bitmap32 b(kWidth, kHeight);
-  uint32_t noise = 12345;
-  for (int y = 0; y < kHeight; ++y) {
-    uint32_t* row = b.row(y);
-    for (int x = 0; x < kWidth; ++x) {
-      noise ^= noise << 13;
-      noise ^= noise >> 17;
-      noise ^= noise << 5;
-      const double shade = 0.5 + 0.5 * std::sin(x * 0.004) * std::cos(y * 0.006);
-      const uint32_t jitter = noise % 13;
-      row[x] = fotelle::argb(255, uint32_t(200 * shade) + jitter, uint32_t(180.0 * y / kHeight),
-                             uint32_t(200 * (1 - shade)) + jitter);
-    }
-  }
-  return b;
-}
-
 // The benchmark photo of bench/make-data.sh when it is there (FOTELLE_BENCH_PHOTO
 // or data/p01.jpg from the bench folder), else the synthetic picture.
 const Bitmap32& photo() {
@@ -70,7 +52,7 @@ const Bitmap32& photo() {
       if (decoded.width() == kWidth && decoded.height() == kHeight) return decoded;
     }
     std::fprintf(stderr, "no 4000x3000 photo at %s: using a synthetic picture\n", qPrintable(path));
-    return makePhotoLike();
+    return bench::photoLikePicture(kWidth, kHeight);
   }();
   return picture;
 }

@@ -19,7 +19,7 @@ struct ExifSpec {
 };
 
 // A JPEG of the picture with an APP1 EXIF block (little-endian TIFF) built
-// from the spec, placed right after the start-of-image marker.
+// from those fields, placed right after the start-of-image marker.
 QByteArray jpegWithExif(const Bitmap32& picture, const ExifSpec& exif, int quality = 90);
 
 // A picture of one colour with its top-left quadrant in another, so that turns
