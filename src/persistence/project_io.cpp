@@ -156,6 +156,71 @@ TLayerFileHead layerRecord(TNewRotLayer& layer, int n, bool asTemplate, const QS
   return r;
 }
 
+TMainPhotoHead pageRecord(const Document& d, const QString& folder) {
+  const PageSettings& s = d.Settings;
+  TMainPhotoHead p;
+  p.CollageSizeType = s.CollageSizeType;
+  p.WidthUnit = s.WidthUnit;
+  p.HeightUnit = s.HeightUnit;
+  p.Width = s.Width;
+  p.Height = s.Height;
+  p.BKType = s.BKType;
+  p.PredifineType = s.PredifineType;
+  p.Orientation = s.Orientation;
+  p.BKImageFillType = s.BKImageFillType;
+  p.BKColor = s.BKType == 1 ? s.BKColor : 0;
+  if (s.BKType == 2) {
+    QString name;
+    if (QFileInfo::exists(s.BKImageFile)) {
+      name = "0" + extensionOf(s.BKImageFile);
+      copyPicture(s.BKImageFile, folder + "/UserImage/" + name);
+    } else {
+      name = "0.png";
+      SavePngFile(folder + "/UserImage/" + name, d.Page);
+    }
+    p.BKImageName = EncryptToHex(toStored(name), kProjectKey);
+  }
+  return p;
+}
+
+// The page settings a page block describes; `background` is the resolved
+// background picture (for a picture background).
+PageSettings pageSettingsOf(const TMainPhotoHead& p, const QString& background) {
+  PageSettings s;
+  s.CollageSizeType = p.CollageSizeType;
+  s.PredifineType = p.PredifineType;
+  s.WidthUnit = p.WidthUnit;
+  s.HeightUnit = p.HeightUnit;
+  s.Width = p.Width > 0 ? p.Width : 3000;
+  s.Height = p.Height > 0 ? p.Height : 2400;
+  s.Orientation = p.Orientation;
+  s.BKType = p.BKType;
+  // The stored fill is kept for every background kind (it matters only for a
+  // picture), so a project saved again writes what it read.
+  s.BKImageFillType = p.BKImageFillType;
+  if (s.BKType == 1) s.BKColor = p.BKColor;
+  if (s.BKType == 2) s.BKImageFile = background;
+  return s;
+}
+
+// Puts a complete new project (work file and folder) in the place of the open
+// one. The old folder goes aside first and is deleted only when the new one is
+// in its place, so a failure at any point leaves a complete project.
+void moveIntoPlace(const QString& work, const QString& workFolder, const QString& projectPath) {
+  const QString finalFolder = projectFolderFor(projectPath);
+  const QString aside = finalFolder + ".old";
+  DeleteFolderTree(aside);
+  const bool hadFolder = QFileInfo(finalFolder).isDir();
+  if (hadFolder && !QDir().rename(finalFolder, aside)) throw ProjectFileError();
+  if (!QDir().rename(workFolder, finalFolder)) {
+    if (hadFolder) QDir().rename(aside, finalFolder);
+    throw ProjectFileError();
+  }
+  QFile::remove(projectPath);
+  QFile::rename(work, projectPath);
+  DeleteFolderTree(aside);
+}
+
 QString storedToNative(const QString& stored) {
   QString s = stored;
   s.replace('\\', '/');
@@ -234,29 +299,7 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
     InfoFile info;
     c.fileHead.IsTemplate = asTemplate ? 1 : 0;
     info.Head = c.fileHead;
-    const PageSettings& s = d.Settings;
-    TMainPhotoHead& p = info.Page;
-    p.CollageSizeType = s.CollageSizeType;
-    p.WidthUnit = s.WidthUnit;
-    p.HeightUnit = s.HeightUnit;
-    p.Width = s.Width;
-    p.Height = s.Height;
-    p.BKType = s.BKType;
-    p.PredifineType = s.PredifineType;
-    p.Orientation = s.Orientation;
-    p.BKImageFillType = s.BKImageFillType;
-    p.BKColor = s.BKType == 1 ? s.BKColor : 0;
-    if (s.BKType == 2) {
-      QString name;
-      if (QFileInfo::exists(s.BKImageFile)) {
-        name = "0" + extensionOf(s.BKImageFile);
-        copyPicture(s.BKImageFile, folder + "/UserImage/" + name);
-      } else {
-        name = "0.png";
-        SavePngFile(folder + "/UserImage/" + name, d.Page);
-      }
-      p.BKImageName = EncryptToHex(toStored(name), kProjectKey);
-    }
+    info.Page = pageRecord(d, folder);
     // Picture numbers count every item of the collection, selection frames too.
     std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
     for (int i = 0; i < d.Layers.count(); ++i) {
@@ -275,30 +318,11 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
     }
     file.close();
 
-    QString saved = work;
-    if (replacing) {
-      // The old project goes aside first and is deleted only when the new one
-      // is in its place, so a failure at any point leaves a complete project.
-      const QString finalFolder = projectFolderFor(c.projectPath);
-      const QString aside = finalFolder + ".old";
-      DeleteFolderTree(aside);
-      const bool hadFolder = QFileInfo(finalFolder).isDir();
-      if (hadFolder && !QDir().rename(finalFolder, aside)) throw ProjectFileError();
-      if (!QDir().rename(folder, finalFolder)) {
-        if (hadFolder) QDir().rename(aside, finalFolder);
-        throw ProjectFileError();
-      }
-      QFile::remove(c.projectPath);
-      QFile::rename(work, c.projectPath);
-      DeleteFolderTree(aside);
-      saved = c.projectPath;
-      for (auto& [layer, copy] : photoCopies) {
-        layer->SourceName = QDir(finalFolder).filePath("UserImage/" + copy);
-      }
-    } else {
-      for (auto& [layer, copy] : photoCopies) {
-        layer->SourceName = QDir(folder).filePath("UserImage/" + copy);
-      }
+    if (replacing) moveIntoPlace(work, folder, c.projectPath);
+    const QString saved = replacing ? c.projectPath : work;
+    const QString savedFolder = projectFolderFor(saved);
+    for (auto& [layer, copy] : photoCopies) {
+      layer->SourceName = QDir(savedFolder).filePath("UserImage/" + copy);
     }
     if (!asTemplate) {
       c.projectPath = QDir::cleanPath(saved);
@@ -499,23 +523,9 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   }
 
   Document& d = c.document;
-  PageSettings s;
-  s.CollageSizeType = info.Page.CollageSizeType;
-  s.PredifineType = info.Page.PredifineType;
-  s.WidthUnit = info.Page.WidthUnit;
-  s.HeightUnit = info.Page.HeightUnit;
-  s.Width = info.Page.Width > 0 ? info.Page.Width : 3000;
-  s.Height = info.Page.Height > 0 ? info.Page.Height : 2400;
-  s.Orientation = info.Page.Orientation;
-  s.BKType = info.Page.BKType;
-  // The stored fill is kept for every background kind (it matters only for a
-  // picture), so a project saved again writes what it read.
-  s.BKImageFillType = info.Page.BKImageFillType;
-  if (s.BKType == 1) s.BKColor = info.Page.BKColor;
-  if (s.BKType == 2) s.BKImageFile = background;
   d.Layers.clear();
   d.FrameLayer = nullptr;
-  d.Settings = s;
+  d.Settings = pageSettingsOf(info.Page, background);
   c.fileHead = info.Head;
   d.RebuildPage(true, c.scrollBox, c.prompter, c.texts.text("Size"));
   for (const TLayerFileHead& r : info.Layers) {
