@@ -3,6 +3,7 @@
 #include "core/layer_collection.h"
 #include "core/new_rot_layer.h"
 #include "core/page_settings.h"
+#include "core/selection.h"
 #include "imaging/bitmap32.h"
 #include "imaging/prompter.h"
 
@@ -25,6 +26,7 @@ class Document {
   Bitmap32 Page;  // the page picture (blend drawing)
   LayerCollection Layers;
   TNewRotLayer* FrameLayer = nullptr;  // the lkFrame layer, when there is one
+  SelectionHooks Selection;            // what selecting a layer shows and connects
 
   // What RebuildPage worked out for the window.
   struct PageBuild {

@@ -33,6 +33,14 @@ inline int roundEven(double v) {
   return int(std::nearbyint(v));
 }
 
+// Whether two rectangles differ in width or height, compared in 16.16 fixed
+// point: float noise below 1/65536 pixel is not a change of size.
+inline bool sizeDiffers(const FloatRect& a, const FloatRect& b) {
+  const auto fixed16 = [](float v) { return std::llrint(double(v) * 65536.0); };
+  return fixed16(a.Right) - fixed16(a.Left) != fixed16(b.Right) - fixed16(b.Left) ||
+         fixed16(a.Bottom) - fixed16(a.Top) != fixed16(b.Bottom) - fixed16(b.Top);
+}
+
 // A rectangle with each coordinate rounded (ties to even).
 inline QRect roundedRect(const FloatRect& r) {
   const int l = roundEven(r.Left), t = roundEven(r.Top);

@@ -75,6 +75,14 @@ TRotRubberbandLayer* LayerCollection::frameAt(int index) const {
              : nullptr;
 }
 
+void LayerCollection::endUpdate() {
+  if (updating_ > 0) --updating_;
+  if (updating_ == 0 && pending_) {
+    pending_ = false;
+    notifyChanged();
+  }
+}
+
 void LayerCollection::setView(const ViewTransform& view) {
   if (view == view_) return;
   view_ = view;

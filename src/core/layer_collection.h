@@ -49,14 +49,24 @@ class LayerCollection {
   // Called whenever a layer changed or the stack changed (the canvas repaints).
   std::function<void()> onChanged;
   void notifyChanged() const {
-    if (onChanged) onChanged();
+    if (updating_ > 0) {
+      pending_ = true;
+    } else if (onChanged) {
+      onChanged();
+    }
   }
+  // Between these, changes are told once, at the end (a command that changes
+  // many layers repaints the canvas once).
+  void beginUpdate() { ++updating_; }
+  void endUpdate();
 
  private:
   void insert(std::unique_ptr<CanvasLayer> layer, int index);
 
   std::vector<std::unique_ptr<CanvasLayer>> layers_;
   ViewTransform view_;
+  int updating_ = 0;
+  mutable bool pending_ = false;
 };
 
 }  // namespace fotelle

@@ -19,23 +19,9 @@ TNewRotLayer::TNewRotLayer() : CanvasLayer(Class::Content) {
 
 TNewRotLayer::~TNewRotLayer() = default;
 
-namespace {
-
-// A coordinate in 16.16 fixed point, as sizes are compared when a photo moves:
-// float noise below 1/65536 pixel is not a change of size.
-int64_t fixed16(float v) {
-  return std::llrint(double(v) * 65536.0);
-}
-
-}  // namespace
-
 void TNewRotLayer::SetLocation(const FloatRect& rect) {
   if (Kind == lkPhoto) {
-    const bool widthChanged = fixed16(rect.Right) - fixed16(rect.Left) !=
-                              fixed16(Location.Right) - fixed16(Location.Left);
-    const bool heightChanged = fixed16(rect.Bottom) - fixed16(rect.Top) !=
-                               fixed16(Location.Bottom) - fixed16(Location.Top);
-    if (widthChanged || heightChanged) {
+    if (sizeDiffers(rect, Location)) {
       // The crop follows the new proportions: it keeps the side that changed
       // most and the other follows.
       const float dW = rect.width() - Location.width();

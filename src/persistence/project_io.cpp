@@ -221,31 +221,11 @@ void moveIntoPlace(const QString& work, const QString& workFolder, const QString
   DeleteFolderTree(aside);
 }
 
-QString storedToNative(const QString& stored) {
-  QString s = stored;
-  s.replace('\\', '/');
-  return s;
-}
-
 }  // namespace
 
 TFileHead defaultFileHead() {
   return {0, EncryptToHex("2.1.20110329", kProjectKey), EncryptToHex(kIdentText1, kProjectKey),
           EncryptToHex(kIdentText2, kProjectKey)};
-}
-
-QString confinedPath(const QString& folder, const QString& storedName) {
-  const QString name = storedToNative(storedName.trimmed());
-  if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(':') ||
-      name.split('/').contains("..")) {
-    return {};
-  }
-  const QString path = QDir(folder).filePath(name);
-  const QString root = QFileInfo(folder).canonicalFilePath();
-  const QString real = QFileInfo(path).canonicalFilePath();  // empty when missing
-  if (real.isEmpty()) return path;                           // missing: the caller skips it
-  if (root.isEmpty() || !real.startsWith(root + "/")) return {};
-  return path;
 }
 
 void DeleteFolderTree(const QString& path) {
@@ -337,32 +317,8 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
 namespace {
 
 TNewRotLayer* addFrameLayer(ProjectContext& c, const TLayerFileHead& r) {
-  Document& d = c.document;
   const QString name = fromStored(DecryptFromHex(r.SourceName, kProjectKey));
-  const QString path = confinedPath(QDir(c.programDir).filePath("Frames"), name);
-  Bitmap32 picture;
-  if (!path.isEmpty()) LoadPictureFile(path, picture, c.prompter);
-  const QString maskPath = path.left(path.size() - extensionOf(path).size()) + ".msk";
-  if (!path.isEmpty() && !picture.empty() && QFileInfo::exists(maskPath)) {
-    Bitmap32 mask;
-    LoadGifFile(maskPath, mask);
-    TintByMask(picture, mask, ToPixel(d.Settings.BKColor));
-  }
-  const QSize page = pageSize(d.Settings);
-  TNewRotLayer* frame = d.FrameLayer;
-  if (frame == nullptr) {
-    frame = d.addContentLayer(picture, lkFrame, {0, 0, float(page.width()), float(page.height())},
-                              name);
-  } else {
-    frame->Bitmap = picture;
-    frame->SourceName = name;
-    frame->SetLocation({0, 0, float(page.width()), float(page.height())});
-    frame->SetCropRect({0, 0, picture.width(), picture.height()});
-    frame->Refresh();
-  }
-  frame->Opacity = 255;
-  d.FrameLayer = frame;
-  return frame;
+  return LoadPageFrame(c.document, c.programDir, name, c.prompter);
 }
 
 // Builds one content layer; returns null when its picture is missing (the
@@ -458,22 +414,16 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   l->Opacity = r.Opacity;
   if (r.HasSubFrame == 1) {
     const QString subName = fromStored(r.SubFrameName).trimmed();
-    const QString subPath = confinedPath(QDir(c.programDir).filePath("Frames"), subName);
-    if (!subPath.isEmpty() && QFileInfo::exists(subPath)) {
-      Bitmap32 sub, mask;
-      LoadPngFile(subPath, sub);
-      const QString maskPath = subPath.left(subPath.size() - extensionOf(subPath).size()) + ".msk";
-      if (QFileInfo::exists(maskPath)) LoadGifFile(maskPath, mask);
+    Bitmap32 sub, mask;
+    if (LoadSubFrameAsset(c.programDir, subName, sub, mask)) {
       l->SubFrameName = subName;
       l->SetSubFrame(sub, mask);
     }
   }
   if (r.HasMask == 1) {
     const QString maskName = fromStored(r.MaskName).trimmed();
-    const QString maskPath = confinedPath(QDir(c.programDir).filePath("Masks"), maskName);
-    if (!maskPath.isEmpty() && QFileInfo::exists(maskPath)) {
-      Bitmap32 mask;
-      LoadJpegFile(maskPath, mask);
+    Bitmap32 mask;
+    if (LoadMaskAsset(c.programDir, maskName, mask)) {
       l->SetMask(mask);
       l->MaskName = maskName;
     }

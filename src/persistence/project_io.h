@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/asset_pictures.h"
 #include "core/document.h"
 #include "i18n/language.h"
 #include "imaging/prompter.h"
@@ -43,10 +44,5 @@ bool OpenProject(ProjectContext& context, const QString& file, bool asTemplate);
 // Deletes a folder and everything in it; symbolic links are removed, never
 // followed. Failures are ignored.
 void DeleteFolderTree(const QString& path);
-
-// The file a stored name refers to inside `folder`, or empty when the name is
-// absolute, has a drive letter or a ".." part, or resolves outside the folder
-// (also through links). Stored names use backslashes.
-QString confinedPath(const QString& folder, const QString& storedName);
 
 }  // namespace fotelle

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/document.h"
+#include "history/apply_step.h"
+#include "history/editor_hooks.h"
+#include "history/un_re_do.h"
+#include "imaging/prompter.h"
+
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+namespace fotelle {
+
+class TRotRubberbandLayer;
+
+// What an editing command works on: the open document, its undo history, the
+// window's hooks, the prompter, the program folder with the asset library and
+// the size of the canvas control (screen pixels).
+struct EditContext {
+  Document& document;
+  TUnReDo& history;
+  EditorHooks& hooks;
+  Prompter& prompter;
+  QString programDir;
+  QSize canvasSize;
+
+  HistoryContext historyContext() { return {document, history, hooks, prompter, programDir}; }
+
+  // Takes a slot for a new step and tells the window: Undo on, Redo off.
+  UndoStep& record(int32_t kind) {
+    UndoStep& step = history.Push(kind);
+    hooks.EnableUndo(true);
+    hooks.EnableRedo(false);
+    return step;
+  }
+};
+
+// The selection frames in layer order (bottom first).
+std::vector<TRotRubberbandLayer*> SelectionFrames(const Document& document);
+
+}  // namespace fotelle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace fotelle {
+
+class TNewRotLayer;
+
+// What commands and undo steps tell the window besides the document: the
+// state of the Undo and Redo controls, the saved state, and controls that show
+// a layer's values. The editor implements it; every method does nothing by
+// default, so tests and the command-line tool override only what they watch.
+class EditorHooks {
+ public:
+  virtual ~EditorHooks() = default;
+  virtual void EnableUndo(bool /*enabled*/) {}
+  virtual void EnableRedo(bool /*enabled*/) {}
+  virtual void SetModified(bool /*modified*/) {}
+  // The text placement combos (0..3 each), set without running their handlers.
+  virtual void ShowTextPlacement(uint8_t /*hAlign*/, uint8_t /*vAlign*/) {}
+  // The text box, set without running its change handler.
+  virtual void ShowText(const QString& /*text*/) {}
+  // The font size box, set without running its change handler.
+  virtual void ShowFontSize(int /*size*/) {}
+  // A photo layer's picture was put back: the filter previews follow it.
+  virtual void PictureRestored(TNewRotLayer& /*layer*/) {}
+};
+
+}  // namespace fotelle

@@ -1,0 +1,193 @@
+// Random sequences of recorded commands on random documents: undoing all of
+// them gives back the document as it was, and redoing all gives back the
+// document as the sequence left it.
+
+#include "commands/layer_commands.h"
+#include "support/document_state.h"
+#include "support/edit_fixture.h"
+
+#include <random>
+
+namespace fotelle::test {
+namespace {
+
+class UndoPropertyTest : public EditFixture {
+ protected:
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+  float coordinate(int limit) { return float(pick(limit)); }
+
+  void buildRandomDocument() {
+    const int layerCount = 3 + pick(5);
+    for (int i = 0; i < layerCount; ++i) {
+      const int roll = pick(10);
+      const uint8_t kind = roll < 6   ? lkPhoto
+                           : roll < 8 ? lkClipart
+                           : roll < 9 ? lkText
+                                      : lkPlaceholder;
+      const float left = coordinate(2000), top = coordinate(1600);
+      const float w = 100 + coordinate(800), h = 100 + coordinate(600);
+      TNewRotLayer* l = addPhoto({left, top, left + w, top + h}, 20 + pick(40), 20 + pick(30),
+                                 uint32_t(random()), kind);
+      l->SourceName = QString("photo%1.jpg").arg(i);
+      l->Angle = float(pick(4) * 15);
+      if (kind == lkPhoto && pick(2)) {
+        l->SetCropRect(
+            {pick(5), pick(5), l->Bitmap.width() - pick(5), l->Bitmap.height() - pick(5)});
+      }
+      if (kind == lkText) {
+        l->Text = "Hello";
+        l->Font = LayerFont{"Sans", 120, 0xFF, 1};
+        l->TextStyle = TextStyleRecord{true, 0, 4, {}, 1.5f, 1.0f, 3, 3, 1};
+      }
+      if (kind == lkPlaceholder) {
+        l->HintLine1 = "Double Click or";
+        l->HintLine2 = "Drag Photo Here.";
+      }
+      if (pick(2)) giveMask(l, pick(2) ? "Shapes\\oval.msk" : "Shapes\\square.msk");
+      if (pick(3) == 0) giveSubFrame(l, pick(2) ? "Gold\\thin.frm" : "Gold\\wide.frm");
+      if (pick(3) == 0) {
+        l->ShadowOffsetX = pick(40);
+        l->ShadowSoftness = pick(4);
+        l->SetShadow(true);
+      }
+    }
+    if (pick(3) == 0) {
+      ASSERT_NE(LoadPageFrame(document, program.path(), "Gold\\thin.frm", prompter), nullptr);
+    }
+  }
+
+  void selectRandomly() {
+    DeselectAll(document);
+    for (int i = 0; i < document.Layers.count(); ++i) {
+      TNewRotLayer* l = document.Layers.contentAt(i);
+      if (l && l->Kind != lkFrame && pick(2)) SelectLayer(document, l);
+    }
+  }
+
+  // A move, or a resize of a photo or clip art, as the canvas records it.
+  void changeGeometry() {
+    std::vector<TRotRubberbandLayer*> frames = SelectionFrames(document);
+    if (frames.empty()) return;
+    TNewRotLayer* l = frames[size_t(pick(int(frames.size())))]->ChildLayer;
+    GeometryNode node;
+    node.Index = l->index();
+    node.LocationBefore = l->Location;
+    node.AngleBefore = l->Angle;
+    node.Before = node.After = TextPlacement::of(*l);
+    node.CropBefore = l->CropRect;
+    FloatRect to = l->Location;
+    const float dx = coordinate(200) - 100, dy = coordinate(200) - 100;
+    to = {to.Left + dx, to.Top + dy, to.Right + dx, to.Bottom + dy};
+    if (l->Kind == lkPhoto || l->Kind == lkClipart) to.Right += coordinate(300) - 50;
+    node.LocationAfter = to;
+    node.AngleAfter = l->Angle + float(pick(3) * 10);
+    const bool resized = sizeDiffers(to, l->Location);
+    l->SetLocation(to);
+    if (resized) l->Refresh();
+    l->SetAngle(node.AngleAfter);
+    node.CropAfter = l->CropRect;
+    context.record(ukGeometry).append(node);
+    MoveFrameToLayer(l);
+  }
+
+  void runRandomCommand() {
+    switch (pick(16)) {
+      case 0:
+        DeleteLayers(context);
+        break;
+      case 1:
+        CutLayers(context, clipboard);
+        break;
+      case 2:
+        CopyLayers(document, clipboard);
+        break;
+      case 3:
+        PasteLayers(context, clipboard);
+        break;
+      case 4:
+        FlipLayers(context, false);
+        break;
+      case 5:
+        FlipLayers(context, true);
+        break;
+      case 6:
+        RotateLayers90(context);
+        break;
+      case 7:
+        RestackLayers(context, StackMove::SendToFront);
+        break;
+      case 8:
+        RestackLayers(context, StackMove::SendToBack);
+        break;
+      case 9:
+        RestackLayers(context, StackMove::LayerTop);
+        break;
+      case 10:
+        RestackLayers(context, StackMove::LayerBottom);
+        break;
+      case 11:
+        LockLayers(context, true);
+        break;
+      case 12:
+        LockLayers(context, false);
+        break;
+      case 13:
+        DeleteMasks(context);
+        break;
+      case 14:
+        DeleteSubFrames(context);
+        break;
+      default:
+        changeGeometry();
+        break;
+    }
+  }
+
+  // The shown pictures as a fresh build makes them: while a photo is panned
+  // its view picture is cut from the whole picture at view scale, which can
+  // differ in the last bit from a picture built from the source.
+  DocumentState shownState() {
+    document.RefreshAllLayers();
+    return stateOf(document);
+  }
+
+  std::mt19937 random;
+  LayerClipboard clipboard;
+};
+
+TEST_F(UndoPropertyTest, UndoAllThenRedoAllRestoresBothEnds) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    document.Layers.clear();
+    document.FrameLayer = nullptr;
+    history.Clear();
+    clipboard.clear();
+    random.seed(seed);
+    buildRandomDocument();
+    const DocumentState start = shownState();
+    const int steps = 1 + pick(24);
+    int recorded = 0;
+    for (int tries = 0; recorded < steps && tries < 200; ++tries) {
+      if (pick(3) == 0) selectRandomly();
+      const int before = history.Current();
+      runRandomCommand();
+      if (history.Current() != before) ++recorded;
+    }
+    const DocumentState end = shownState();
+    int undone = 0;
+    while (history.canUndo()) {
+      undo();
+      ++undone;
+    }
+    EXPECT_EQ(undone, recorded);
+    const DocumentState undoneAll = shownState();
+    EXPECT_EQ(undoneAll, start) << firstDifference(undoneAll, start);
+    while (history.canRedo()) redo();
+    const DocumentState redoneAll = shownState();
+    EXPECT_EQ(redoneAll, end) << firstDifference(redoneAll, end);
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace fotelle::test
