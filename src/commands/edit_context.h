@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/text_render.h"
 #include "core/document.h"
 #include "history/apply_step.h"
 #include "history/editor_hooks.h"
@@ -25,6 +26,9 @@ struct EditContext {
   Prompter& prompter;
   QString programDir;
   QSize canvasSize;
+  // The Text page's controls, which text rendering reads; a default page
+  // without a window.
+  const TextPageState* textPage = nullptr;
 
   HistoryContext historyContext() { return {document, history, hooks, prompter, programDir}; }
 
