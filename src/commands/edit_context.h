@@ -41,6 +41,19 @@ struct EditContext {
   }
 };
 
+// Keeps the canvas from repainting until the command is done: it repaints
+// once, at the end.
+class CanvasUpdate {
+ public:
+  explicit CanvasUpdate(Document& d) : layers_(d.Layers) { layers_.beginUpdate(); }
+  ~CanvasUpdate() { layers_.endUpdate(); }
+  CanvasUpdate(const CanvasUpdate&) = delete;
+  CanvasUpdate& operator=(const CanvasUpdate&) = delete;
+
+ private:
+  LayerCollection& layers_;
+};
+
 // The selection frames in layer order (bottom first).
 std::vector<TRotRubberbandLayer*> SelectionFrames(const Document& document);
 

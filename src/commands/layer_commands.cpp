@@ -18,18 +18,6 @@ std::vector<TRotRubberbandLayer*> SelectionFrames(const Document& d) {
 
 namespace {
 
-// Keeps the canvas from repainting until the command is done.
-class CanvasUpdate {
- public:
-  explicit CanvasUpdate(Document& d) : layers_(d.Layers) { layers_.beginUpdate(); }
-  ~CanvasUpdate() { layers_.endUpdate(); }
-  CanvasUpdate(const CanvasUpdate&) = delete;
-  CanvasUpdate& operator=(const CanvasUpdate&) = delete;
-
- private:
-  LayerCollection& layers_;
-};
-
 // A step pushed when the command meets its first layer.
 class LazyStep {
  public:
