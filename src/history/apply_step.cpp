@@ -176,6 +176,12 @@ class StepApplier {
     style.OutlineWidth = s.OutlineWidth;
     style.TextureFile = s.TextureFile;
     style.ParaAlign = s.ParaAlign;
+    if (s.Placement) {
+      style.TextScaleX = s.Placement->TextScaleX;
+      style.TextScaleY = s.Placement->TextScaleY;
+      style.HAlign = s.Placement->HAlign;
+      style.VAlign = s.Placement->VAlign;
+    }
     layer->Refresh();
     layer->endUpdate();
     MoveFrameToLayer(layer);

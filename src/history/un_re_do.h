@@ -141,6 +141,9 @@ struct TextState {
   int OutlineWidth = 1;
   QString TextureFile;
   uint8_t ParaAlign = 0;
+  // The scales and page alignments Modify Text sets as well, so undo gives
+  // them back with the picture they belong to.
+  std::optional<TextPlacement> Placement;
 };
 struct TextNode {  // 13
   int Index = 0;

@@ -94,6 +94,8 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   r.SavePaper = print.flag("SavePaper", true);
 
   s.LanguageIndex = Reader(ini, "Language").integer("index", -1);
+  const QString access = Reader(ini, "Authoring").text("AccessText");
+  if (!access.isEmpty()) s.AuthoringAccessText = access;
   return s;
 }
 
@@ -131,6 +133,8 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.value("SavePaper", r.SavePaper);
   w.section("Language");
   w.value("index", s.LanguageIndex);
+  w.section("Authoring");
+  w.value("AccessText", s.AuthoringAccessText);
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

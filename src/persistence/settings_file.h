@@ -7,12 +7,17 @@
 
 namespace fotelle {
 
+// The text that, typed as a whole text layer, shows the template-authoring
+// menu items; a setting, so an installation can choose its own.
+inline constexpr const char* kDefaultAuthoringAccessText = "FotelleMaker";
+
 // What the settings file keeps between runs.
 struct AppSettings {
   PageSettings Page;
   QString UserPhoto;  // the folder last chosen in the photo folder tree
   PrintSettings Print;
   int LanguageIndex = -1;  // -1: the built-in English texts
+  QString AuthoringAccessText = kDefaultAuthoringAccessText;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

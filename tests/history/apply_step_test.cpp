@@ -236,7 +236,7 @@ TEST_F(HistoryTest, TextAndTextResizeSteps) {
   SelectLayer(document, t);
   TextNode node;
   node.Index = 0;
-  node.Before = {t->Bitmap, t->CropRect, t->Location, t->Font, 0, "old", false, 0, 1, {}, 0};
+  node.Before = {t->Bitmap, t->CropRect, t->Location, t->Font, 0, "old", false, 0, 1, {}, 0, {}};
   const Bitmap32 wide = noisePicture(80, 30, 5, true);
   node.After = {wide,
                 {0, 0, 80, 30},
@@ -248,7 +248,8 @@ TEST_F(HistoryTest, TextAndTextResizeSteps) {
                 0xFF00,
                 6,
                 "tex.jpg",
-                1};
+                1,
+                {}};
   history.Push(ukText).append(node);
   history.StepBack();
   redo();

@@ -59,6 +59,10 @@ TEST_F(SettingsTest, ReadingRules) {
       {"[PrintPrew]\nCenter=yes", [](const AppSettings& s) { return s.Print.Center; }},
       {"[PrintPrew]\nBleed=0,25", [](const AppSettings& s) { return s.Print.Bleed == 0.25; }},
       {"[Language]\nindex=2", [](const AppSettings& s) { return s.LanguageIndex == 2; }},
+      {"[Authoring]\nAccessText=",
+       [](const AppSettings& s) { return s.AuthoringAccessText == kDefaultAuthoringAccessText; }},
+      {"[Authoring]\nAccessText=Studio",
+       [](const AppSettings& s) { return s.AuthoringAccessText == "Studio"; }},
       {"\x01\x02\xFF garbage \x00", [](const AppSettings& s) { return s == AppSettings{}; }},
   };
   for (const Case& c : cases) {
@@ -86,7 +90,8 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   EXPECT_TRUE(text.startsWith("[System]\nCollageSizeType=0\nPredifineType=0\nWidth=3600\n"));
   EXPECT_TRUE(text.contains("Scale=95.5\nFitPage=1\n"));
   EXPECT_TRUE(text.contains("Bleed=0.125\n"));
-  EXPECT_TRUE(text.endsWith("[Language]\nindex=1\n"));
+  EXPECT_TRUE(text.contains("[Language]\nindex=1\n"));
+  EXPECT_TRUE(text.endsWith("[Authoring]\nAccessText=FotelleMaker\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;
