@@ -62,13 +62,13 @@ TNewRotLayer* LoadPageFrame(Document& d, const QString& programDir, const QStrin
                             Prompter& prompter) {
   const QString name = reference.trimmed();
   const QString path = confinedPath(QDir(programDir).filePath("Frames"), name);
-  Bitmap32 picture;
-  // A refused name reads as a missing file: the loader says which.
-  if (!LoadPictureFile(path.isEmpty() ? QDir(programDir).filePath("Frames/" + name) : path, picture,
-                       prompter) ||
-      picture.empty()) {
+  if (path.isEmpty()) {
+    // A name that would leave the library is never read: it counts as missing.
+    prompter.error(kPictureMissingText, name);
     return nullptr;
   }
+  Bitmap32 picture;
+  if (!LoadPictureFile(path, picture, prompter) || picture.empty()) return nullptr;
   const QString maskPath = companionMaskPath(path);
   if (QFileInfo(maskPath).isFile()) {
     Bitmap32 mask;
