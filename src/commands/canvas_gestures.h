@@ -1,0 +1,118 @@
+#pragma once
+
+#include "commands/edit_context.h"
+
+#include <QPoint>
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace fotelle {
+
+class TNewRotLayer;
+class TRotRubberbandLayer;
+
+// The layer scale the "Image:" control shows for a layer: how many percent of
+// its source pixels one page pixel shows. Photos measure against their crop,
+// clip art and text against their picture; other kinds (and empty sizes) have
+// none.
+std::optional<int> LayerScaleOf(const TNewRotLayer& layer);
+
+// A drag of a selection frame: moving a group of selected layers, resizing or
+// turning one layer, or panning a photo's content inside its frame. The frame
+// reports the pointer; this object applies the result to the layers and
+// records the undo step when the pointer is let go.
+class FrameDragSession {
+ public:
+  explicit FrameDragSession(EditContext& context) : c_(context) {}
+
+  // The window's side controls follow the layer whose frame was pressed, and
+  // the layer scale follows a resize. Both may stay empty.
+  std::function<void(TNewRotLayer& layer)> layerPressed;
+  std::function<void(TNewRotLayer& layer)> layerScaleChanged;
+
+  void press(TRotRubberbandLayer& frame, uint8_t state, float x, float y);
+  void dragStep(TRotRubberbandLayer& frame, uint8_t state, float x, float y);
+  void release(TRotRubberbandLayer& frame, uint8_t state, float x, float y);
+
+  bool active() const { return frame_ != nullptr; }
+  TRotRubberbandLayer* draggedFrame() const { return frame_; }
+
+ private:
+  void pan(TRotRubberbandLayer& frame, float x, float y);
+  void moveOthers(TRotRubberbandLayer& frame);
+  void finishPan(TNewRotLayer& layer);
+  void finishMove(TRotRubberbandLayer& frame);
+  void finishResize(TRotRubberbandLayer& frame);
+  void reportLocks(TRotRubberbandLayer& frame, uint8_t state);
+
+  EditContext& c_;
+  TRotRubberbandLayer* frame_ = nullptr;
+  FloatRect pressLocation_;  // the frame's Location at the press
+  FloatRect lastLocation_;   // ... and at the last drag step
+  QPointF pressPointer_, lastPointer_;
+  bool pointerMoved_ = false;
+  IntRect pressCrop_;  // the layer's crop at the press
+};
+
+// Connects a selection frame's press, drag and release to a drag session.
+void ConnectFrame(TRotRubberbandLayer& frame, FrameDragSession& session);
+// Makes every selection frame the document creates from now on report to the
+// session (the window and the tests wire frames the same way).
+// The session must outlive the document's frames.
+void ConnectFrames(Document& document, FrameDragSession& session);
+
+// The end of a marquee drawn from `a` to `b` (view pixels): selects every
+// content layer not selected yet whose unrotated view rectangle touches the
+// marquee (sharing an edge is enough). A marquee without width or height
+// selects nothing. Returns how many layers were selected.
+int SelectInMarquee(Document& document, QPoint a, QPoint b);
+
+// The "Image:" slider acting on the selected layer: press remembers the
+// layer, each change resizes it live, release records one undo step.
+class LayerScaleSession {
+ public:
+  explicit LayerScaleSession(EditContext& context) : c_(context) {}
+  void press();
+  // The slider moved to `percent` (kept within the slider's 3..500).
+  void change(int percent);
+  void release();
+  TNewRotLayer* target() const { return target_; }
+
+ private:
+  EditContext& c_;
+  TNewRotLayer* target_ = nullptr;
+  int targetIndex_ = -1;
+  IntRect crop_;
+  FloatRect location_;
+  Bitmap32 bitmap_;
+  float angle_ = 0;
+  int fontSize_ = 0;
+  TextPlacement placement_;
+};
+
+// Zoom In and Zoom Out of the selected layer: a photo shows 5 % less or more
+// of its picture in the same frame; other layers grow or shrink by 20 page
+// pixels in width, keeping their proportions and centre. A layer is never
+// shrunk below kMinZoomSize page pixels in either direction, and a photo's crop
+// never below 5 pixels. Nothing happens without a selected layer.
+inline constexpr int kMinZoomSize = 10;
+void ZoomIn(EditContext& context);
+void ZoomOut(EditContext& context);
+
+// Which items of the canvas pop-up menu are shown when it opens at
+// `popupPoint` (view pixels).
+struct CanvasMenuItems {
+  bool cut = false, copy = false, paste = false;
+  bool setShadow = false, delShadow = false, delMask = false, delSubFrame = false;
+  bool crop = false, webcam = false;
+  bool rotate90 = false, flipHorizontally = false, flipVertically = false;
+  bool deleteLayers = false, layerOrder = false;
+  bool lock = false, unlock = false;
+  friend bool operator==(const CanvasMenuItems&, const CanvasMenuItems&) = default;
+};
+CanvasMenuItems CanvasMenuFor(const Document& document, bool clipboardEmpty, QPointF popupPoint);
+
+}  // namespace fotelle
