@@ -31,13 +31,18 @@ function(fotelle_module name)
   add_library(fotelle::${name} ALIAS fotelle_${name})
 endfunction()
 
-# fotelle_test(NAME LABEL [GUI_APP] SOURCES... [LINKS libs...])
+# fotelle_test(NAME LABEL [GUI_APP | WIDGET_APP] SOURCES... [LINKS libs...])
 # A GoogleTest executable registered with CTest under its module's label. Every
 # test runs with the offscreen Qt platform so nothing needs a display; GUI_APP
-# gives the tests a QGuiApplication (for fonts and text).
+# gives the tests a QGuiApplication (for fonts and text), WIDGET_APP a
+# QApplication (for widgets).
 function(fotelle_test name label)
-  cmake_parse_arguments(ARG "GUI_APP" "" "SOURCES;LINKS" ${ARGN})
-  if(ARG_GUI_APP)
+  cmake_parse_arguments(ARG "GUI_APP;WIDGET_APP" "" "SOURCES;LINKS" ${ARGN})
+  if(ARG_WIDGET_APP)
+    add_executable(${name} ${ARG_SOURCES}
+                           ${PROJECT_SOURCE_DIR}/tests/support/widget_test_main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest Qt6::Widgets)
+  elseif(ARG_GUI_APP)
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest)
   else()

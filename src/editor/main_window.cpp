@@ -1,21 +1,496 @@
 #include "editor/main_window.h"
 
+#include "commands/canvas_gestures.h"
+#include "commands/placing.h"
+#include "core/rot_rubberband_layer.h"
+#include "core/selection.h"
 #include "editor/program_info.h"
+#include "imaging/picture_file.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace fotelle {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(baseCaption());
-  auto* placeholder = new QLabel(tr("The collage editor is being built."), this);
-  placeholder->setAlignment(Qt::AlignCenter);
-  setCentralWidget(placeholder);
-  resize(1024, 700);
+namespace {
+
+const QColor kPanelColour(230, 231, 233);
+
+// The side pages, by caption (the book switches by caption, ignoring case).
+const char* const kPageCaptions[] = {
+    "Import Photo", "Mask",  "SubFrame", "Save",   "Clipart",
+    "Text",         "Print", "Frame",    "Filter", "Filter Parameter"};
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, Prompter* prompter,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      programDir_(programDir),
+      settingsPath_(settingsPath),
+      prompter_(prompter ? *prompter : dialogPrompter_) {
+  settings_ = LoadSettings(settingsPath_, programDir_);
+  const LanguageList languages = ScanLanguages(programDir_);
+  texts_ = Translator(programDir_, languages.files, settings_.LanguageIndex);
+  document_.Settings = settings_.Page;
+  document_.Selection.marks = SelectionMarks::load(programDir_);
+  fileHead_ = defaultFileHead();
+
+  buildMenus();
+  buildToolbar();
+  auto* central = new QWidget(this);
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  setCentralWidget(central);
+  buildToolColumn();
+  buildSidePanel();
+  scrollArea_ = new QScrollArea(central);
+  scrollArea_->setBackgroundRole(QPalette::Dark);
+  scrollArea_->setAlignment(Qt::AlignCenter);
+  canvas_ = new QWidget(scrollArea_);
+  canvas_->setFocusPolicy(Qt::StrongFocus);
+  scrollArea_->setWidget(canvas_);
+  row->addWidget(scrollArea_, 1);
+  buildStatusBar();
+
+  document_.Layers.onChanged = [this] { repaintCanvas(); };
+  qApp->installEventFilter(this);
+  setAcceptDrops(true);
+  EnableUndo(false);
+  EnableRedo(false);
+  SetModified(false);
+  updateTitle();
+  showPage("Import Photo");
+  resize(1280, 800);
+  rebuildPage(true);
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  document_.Layers.onChanged = nullptr;
+  settings_.Page = document_.Settings;
+  SaveSettings(settingsPath_, settings_);
 }
 
 QString MainWindow::baseCaption() {
   return QString("%1 %2").arg(QString::fromUtf8(ProgramTitle), QString::fromUtf8(VersionText));
+}
+
+QAction* MainWindow::action(const QString& name) const {
+  return actions_.value(name, nullptr);
+}
+
+// --- layout ------------------------------------------------------------------------
+
+QAction* MainWindow::makeAction(const QString& name, const QString& caption, const QString& keys,
+                                const std::function<void()>& handler) {
+  // The shortcut is shown after a tab: the keys are handled once, by the
+  // window's keyboard handling, not by the menu.
+  auto* a = new QAction(keys.isEmpty() ? caption : caption + "\t" + keys, this);
+  a->setObjectName(name);
+  if (handler) connect(a, &QAction::triggered, this, handler);
+  actions_.insert(name, a);
+  return a;
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addAction(makeAction("NewProject", "&New Project", "Ctrl+N", [this] { NewProject(); }));
+  file->addAction(makeAction("OpenProject", "&Open Project", {}, [this] { OpenProjectCommand(); }));
+  file->addAction(
+      makeAction("SaveAsImage", "Save as &Image", {}, [this] { SaveAsImageCommand(); }));
+  file->addAction(
+      makeAction("SaveProject", "Save Pro&ject", "Ctrl+S", [this] { SaveProjectCommand(); }));
+  file->addAction(
+      makeAction("SaveProjectAs", "Save Project As...", {}, [this] { SaveProjectAsCommand(); }));
+  QAction* saveTemplate = makeAction("SaveAsTemplate", "Save as &Template", {}, {});
+  saveTemplate->setVisible(false);  // shown by the authoring access text
+  file->addAction(saveTemplate);
+  file->addSeparator();
+  file->addAction(makeAction("Exit", "E&xit", {}, [this] { exitProgram(); }));
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  edit->addAction(makeAction("Undo", "&UnDo", "Ctrl+Z", [this] { undo(); }));
+  edit->addAction(makeAction("Redo", "&ReDo", "Ctrl+R", [this] { redo(); }));
+  edit->addSeparator();
+  edit->addAction(makeAction("Cut", "C&ut", "Ctrl+X", [this] { cut(); }));
+  edit->addAction(makeAction("Copy", "&Copy", "Ctrl+C", [this] { copy(); }));
+  edit->addAction(makeAction("Paste", "&Paste", "Ctrl+V", [this] { paste(); }));
+  edit->addAction(makeAction("Delete", "&Delete", "Del", [this] { deleteLayers(); }));
+  edit->addAction(makeAction("SelectAll", "Select &All", "Ctrl+A", [this] { selectAll(); }));
+  edit->addSeparator();
+  edit->addAction(
+      makeAction("FlipH", "Flip &Horizontally", "Ctrl+H", [this] { flipHorizontally(); }));
+  edit->addAction(makeAction("FlipV", "Flip &Vertically", "Ctrl+F", [this] { flipVertically(); }));
+
+  QMenu* design = menuBar()->addMenu("&Design");
+  design->addAction(makeAction("DelMask", "&Del Mask", {}, [this] { deleteMask(); }));
+  design->addAction(makeAction("DelSubFrame", "&Del SubFrame", {}, [this] { deleteSubFrame(); }));
+  design->addAction(makeAction("DelFrame", "&Del Frame", {}, [this] { deleteFrame(); }));
+  design->addAction(makeAction("DelShadow", "&Del Shadow", {}, [this] { deleteShadow(); }));
+  design->addSeparator();
+  design->addAction(makeAction("ZoomIn", "Zoom &In", "Ctrl+I", [this] { zoomIn(); }));
+  design->addAction(makeAction("ZoomOut", "Zoom &Out", "Ctrl+O", [this] { zoomOut(); }));
+
+  QMenu* layer = menuBar()->addMenu("&Layer");
+  layer->addAction(makeAction("SendToFront", "Send to &Front", {}, [this] { sendToFront(); }));
+  layer->addAction(makeAction("SendToBack", "Send to &Back", {}, [this] { sendToBack(); }));
+  layer->addAction(makeAction("LayerTop", "Layer &Top", {}, [this] { layerTop(); }));
+  layer->addAction(makeAction("LayerBottom", "Layer B&ottom", {}, [this] { layerBottom(); }));
+  layer->addSeparator();
+  layer->addAction(makeAction("Lock", "Lock", {}, [this] { lock(); }));
+  layer->addAction(makeAction("Unlock", "UnLock", {}, [this] { unlock(); }));
+  makeAction("Rotate90", "Rotate90", {}, [this] { rotate90(); });
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->addAction(makeAction("HelpContents", "Help &Contents", "F1", [this] { helpContents(); }));
+  help->addAction(makeAction("About", "&About...", {}, [this] { about(); }));
+}
+
+void MainWindow::buildToolbar() {
+  QToolBar* bar = addToolBar("Tools");
+  bar->setMovable(false);
+  bar->setFixedHeight(35);
+  const auto button = [&](const QString& caption, const QString& actionName) {
+    QAction* a = bar->addAction(caption);
+    if (QAction* target = actions_.value(actionName)) {
+      connect(a, &QAction::triggered, target, &QAction::trigger);
+      connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
+    }
+  };
+  button("Undo", "Undo");
+  button("Redo", "Redo");
+  button("Zoom In", "ZoomIn");
+  button("Zoom Out", "ZoomOut");
+  QAction* more = bar->addAction("More...");
+  connect(more, &QAction::triggered, this, [this, bar, more] {
+    QMenu menu(this);
+    menu.addAction(actions_["FlipH"]);
+    menu.addAction(actions_["FlipV"]);
+    QWidget* w = bar->widgetForAction(more);
+    menu.exec(w ? w->mapToGlobal(QPoint(0, w->height())) : QCursor::pos());
+  });
+}
+
+void MainWindow::buildToolColumn() {
+  auto* column = new QWidget(centralWidget());
+  column->setFixedWidth(103);
+  column->setAutoFillBackground(true);
+  QPalette palette = column->palette();
+  palette.setColor(QPalette::Window, kPanelColour);
+  column->setPalette(palette);
+  auto* stack = new QVBoxLayout(column);
+  stack->setContentsMargins(2, 4, 2, 4);
+  stack->setSpacing(2);
+  const auto button = [&](const QString& caption, const std::function<void()>& run) {
+    auto* b = new QPushButton(caption, column);
+    b->setFixedSize(98, 33);
+    connect(b, &QPushButton::clicked, this, run);
+    stack->addWidget(b);
+  };
+  button("New", [this] { NewProject(); });
+  button("Open", [this] { OpenProjectCommand(); });
+  button("Save", [this] { showPage("Save"); });
+  stack->addSpacing(12);
+  button("Mask", [this] { showPage("Mask"); });
+  button("Delete Mask", [this] { deleteMask(); });
+  button("Frame", [this] { showPage("Frame"); });
+  button("Delete Frame", [this] { deleteFrame(); });
+  button("Sub Frame", [this] { showPage("SubFrame"); });
+  button("Delete Sub Frame", [this] { deleteSubFrame(); });
+  button("Photo", [this] { showPage("Import Photo"); });
+  button("Clip Art", [this] { showPage("Clipart"); });
+  button("Text", [this] { showPage("Text"); });
+  stack->addStretch(1);
+  static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
+}
+
+void MainWindow::buildSidePanel() {
+  pages_ = new QStackedWidget(centralWidget());
+  pages_->setFixedWidth(194);
+  pages_->setAutoFillBackground(true);
+  QPalette palette = pages_->palette();
+  palette.setColor(QPalette::Window, kPanelColour);
+  pages_->setPalette(palette);
+  for (const char* caption : kPageCaptions) {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    auto* title = new QLabel(QString("<b>%1</b>").arg(caption), page);
+    layout->addWidget(title);
+    if (QString(caption) == "Save") {
+      const auto button = [&](const QString& text, const std::function<void()>& run) {
+        auto* b = new QPushButton(text, page);
+        b->setMinimumHeight(40);
+        connect(b, &QPushButton::clicked, this, run);
+        layout->addWidget(b);
+      };
+      button("Save as Image", [this] { SaveAsImageCommand(); });
+      button("Save as Project", [this] { SaveProjectCommand(); });
+    }
+    layout->addStretch(1);
+    pages_->addWidget(page);
+    pageByCaption_.insert(QString(caption).toLower(), page);
+  }
+  static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(pages_);
+}
+
+void MainWindow::buildStatusBar() {
+  sizeLabel_ = new QLabel(statusBar());
+  savedLabel_ = new QLabel(statusBar());
+  statusBar()->addWidget(sizeLabel_);
+  statusBar()->addWidget(savedLabel_);
+  statusBar()->setFixedHeight(26);
+}
+
+void MainWindow::showPage(const QString& caption) {
+  if (QWidget* page = pageByCaption_.value(caption.toLower())) pages_->setCurrentWidget(page);
+}
+
+// --- state shown by the window --------------------------------------------------------
+
+void MainWindow::EnableUndo(bool enabled) {
+  if (QAction* a = actions_.value("Undo")) a->setEnabled(enabled);
+}
+
+void MainWindow::EnableRedo(bool enabled) {
+  if (QAction* a = actions_.value("Redo")) a->setEnabled(enabled);
+}
+
+void MainWindow::SetModified(bool modified) {
+  modified_ = modified;
+  savedLabel_->setText(texts_.text(modified ? "Unsaved" : "Saved"));
+}
+
+void MainWindow::updateTitle() {
+  setWindowTitle(projectPath_.isEmpty() ? baseCaption() : baseCaption() + " - " + projectPath_);
+}
+
+void MainWindow::rebuildPage(bool fit) {
+  const Document::PageBuild build =
+      document_.RebuildPage(fit, scrollArea_->viewport()->size(), prompter_, texts_.text("Size"));
+  sizeLabel_->setText(build.sizeLabel);
+  const QSize page(document_.Page.width(), document_.Page.height());
+  canvas_->resize(viewControlSize(scrollArea_->viewport()->size(), page, document_.viewScale()));
+  repaintCanvas();
+}
+
+void MainWindow::repaintCanvas() {
+  if (canvas_) canvas_->update();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (scrollArea_) context_.canvasSize = scrollArea_->viewport()->size();
+}
+
+// --- keyboard -------------------------------------------------------------------------
+
+bool MainWindow::canvasHasFocus() const {
+  return canvas_ && canvas_->hasFocus();
+}
+
+void MainWindow::moveSelectedLayers(int dx, int dy) {
+  // Nudging is not recorded and leaves the saved state as it is.
+  CanvasUpdate update(document_);
+  for (TRotRubberbandLayer* frame : SelectionFrames(document_)) {
+    TNewRotLayer* layer = frame->ChildLayer;
+    if (layer == nullptr) continue;
+    const FloatRect& r = layer->Location;
+    layer->SetLocation({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+    frame->SetLocation(layer->Location);
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !isActiveWindow()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool ctrl = key->modifiers() & Qt::ControlModifier;
+  if (canvasHasFocus()) {
+    const int step = ctrl ? 10 : 1;
+    switch (key->key()) {
+      case Qt::Key_Left:
+        moveSelectedLayers(-step, 0);
+        return true;
+      case Qt::Key_Right:
+        moveSelectedLayers(step, 0);
+        return true;
+      case Qt::Key_Up:
+        moveSelectedLayers(0, -step);
+        return true;
+      case Qt::Key_Down:
+        moveSelectedLayers(0, step);
+        return true;
+      case Qt::Key_Delete:
+        deleteLayers();
+        return true;
+      default:
+        break;
+    }
+  }
+  if (key->key() == Qt::Key_F1) {
+    helpContents();
+    return true;
+  }
+  if (!ctrl || key->isAutoRepeat()) return QMainWindow::eventFilter(watched, event);
+  switch (key->key()) {
+    case Qt::Key_N:
+      NewProject();
+      return true;
+    case Qt::Key_S:
+      SaveProjectCommand();
+      return true;
+    default:
+      break;
+  }
+  if (!canvasHasFocus()) return QMainWindow::eventFilter(watched, event);
+  // Left to other controls as well (the keys are not consumed).
+  switch (key->key()) {
+    case Qt::Key_A:
+      selectAll();
+      break;
+    case Qt::Key_C:
+      copy();
+      break;
+    case Qt::Key_F:
+      flipVertically();
+      break;
+    case Qt::Key_H:
+      flipHorizontally();
+      break;
+    case Qt::Key_I:
+      zoomIn();
+      break;
+    case Qt::Key_O:
+      zoomOut();
+      break;
+    case Qt::Key_R:
+      redo();
+      break;
+    case Qt::Key_V:
+      paste();
+      break;
+    case Qt::Key_X:
+      cut();
+      break;
+    case Qt::Key_Z:
+      undo();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- layer commands -------------------------------------------------------------------
+
+void MainWindow::undo() {
+  HistoryContext h = context_.historyContext();
+  Undo(h);
+}
+void MainWindow::redo() {
+  HistoryContext h = context_.historyContext();
+  Redo(h);
+}
+void MainWindow::cut() {
+  CutLayers(context_, clipboard_);
+}
+void MainWindow::copy() {
+  CopyLayers(document_, clipboard_);
+}
+void MainWindow::paste() {
+  PasteLayers(context_, clipboard_);
+}
+void MainWindow::deleteLayers() {
+  DeleteLayers(context_);
+}
+void MainWindow::selectAll() {
+  CanvasUpdate update(document_);
+  SelectAll(document_);
+}
+void MainWindow::flipHorizontally() {
+  FlipLayers(context_, false);
+}
+void MainWindow::flipVertically() {
+  FlipLayers(context_, true);
+}
+void MainWindow::rotate90() {
+  RotateLayers90(context_);
+}
+void MainWindow::sendToFront() {
+  RestackLayers(context_, StackMove::SendToFront);
+}
+void MainWindow::sendToBack() {
+  RestackLayers(context_, StackMove::SendToBack);
+}
+void MainWindow::layerTop() {
+  RestackLayers(context_, StackMove::LayerTop);
+}
+void MainWindow::layerBottom() {
+  RestackLayers(context_, StackMove::LayerBottom);
+}
+void MainWindow::lock() {
+  LockLayers(context_, true);
+}
+void MainWindow::unlock() {
+  LockLayers(context_, false);
+}
+void MainWindow::deleteMask() {
+  DeleteMasks(context_);
+}
+void MainWindow::deleteSubFrame() {
+  DeleteSubFrames(context_);
+}
+void MainWindow::deleteShadow() {
+  DeleteShadows(context_);
+}
+void MainWindow::deleteFrame() {
+  DeletePageFrame(context_);
+}
+void MainWindow::zoomIn() {
+  ZoomIn(context_);
+}
+void MainWindow::zoomOut() {
+  ZoomOut(context_);
+}
+
+void MainWindow::helpContents() {
+  const QString help = QDir(programDir_).filePath("help/index.html");
+  if (!QFileInfo::exists(help)) {
+    prompter_.error(kPictureMissingText, help);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void MainWindow::about() {
+  QMessageBox::about(this, texts_.text("About"),
+                     QString("<b>%1</b><p>%2</p>")
+                         .arg(baseCaption(), tr("A photo collage editor: photos, masks, frames, "
+                                                "clip art and text on one page at 300 dpi.")));
+}
+
+void MainWindow::exitProgram() {
+  close();
 }
 
 }  // namespace fotelle

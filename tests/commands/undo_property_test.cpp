@@ -2,7 +2,10 @@
 // them gives back the document as it was, and redoing all gives back the
 // document as the sequence left it.
 
+#include "commands/canvas_gestures.h"
 #include "commands/layer_commands.h"
+#include "commands/placing.h"
+#include "commands/property_dialogs.h"
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
 
@@ -13,6 +16,11 @@ namespace {
 
 class UndoPropertyTest : public EditFixture {
  protected:
+  void SetUp() override {
+    EditFixture::SetUp();
+    ConnectFrames(document, session);
+  }
+
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
   float coordinate(int limit) { return float(pick(limit)); }
 
@@ -90,8 +98,30 @@ class UndoPropertyTest : public EditFixture {
     MoveFrameToLayer(l);
   }
 
+  // A drag of a selected layer's frame from its centre: a move, or a pan of a
+  // photo's content when the centre holds its pan mark.
+  void dragFrame() {
+    std::vector<TRotRubberbandLayer*> frames = SelectionFrames(document);
+    if (frames.empty()) return;
+    TRotRubberbandLayer* frame = frames[size_t(pick(int(frames.size())))];
+    const QPointF from = document.Layers.view().pageToView(frame->Location).toQRectF().center();
+    const QPointF to = from + QPointF(pick(30) - 15, pick(30) - 15);
+    frame->press(float(from.x()), float(from.y()));
+    frame->move(float(to.x()), float(to.y()));
+    frame->release(float(to.x()), float(to.y()));
+  }
+
+  void setShadows() {
+    std::unique_ptr<ShadowDialogSession> dialog = ShadowDialogSession::open(context);
+    if (!dialog) return;
+    dialog->setOffsetX(pick(60) - 30);
+    dialog->setSoftness(pick(5));
+    dialog->setShadowOn(pick(3) != 0);
+    dialog->apply();
+  }
+
   void runRandomCommand() {
-    switch (pick(16)) {
+    switch (pick(24)) {
       case 0:
         DeleteLayers(context);
         break;
@@ -137,6 +167,30 @@ class UndoPropertyTest : public EditFixture {
       case 14:
         DeleteSubFrames(context);
         break;
+      case 15:
+        GiveMaskToSelection(context, "Shapes", pick(2) ? "oval.msk" : "square.msk");
+        break;
+      case 16:
+        GiveSubFrameToSelection(context, "Gold", pick(2) ? "thin.frm" : "wide.frm");
+        break;
+      case 17:
+        ZoomIn(context);
+        break;
+      case 18:
+        ZoomOut(context);
+        break;
+      case 19:
+        SetPageFrame(context, "Gold", pick(2) ? "thin.frm" : "wide.frm");
+        break;
+      case 20:
+        DeletePageFrame(context);
+        break;
+      case 21:
+        dragFrame();
+        break;
+      case 22:
+        setShadows();
+        break;
       default:
         changeGeometry();
         break;
@@ -153,6 +207,7 @@ class UndoPropertyTest : public EditFixture {
 
   std::mt19937 random;
   LayerClipboard clipboard;
+  FrameDragSession session{context};
 };
 
 TEST_F(UndoPropertyTest, UndoAllThenRedoAllRestoresBothEnds) {

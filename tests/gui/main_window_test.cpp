@@ -1,25 +1,117 @@
-#include "editor/main_window.h"
+// The main window driven as a user drives it: start-up, keys, the save
+// question on closing.
 
+#include "editor/main_window.h"
+#include "core/rot_rubberband_layer.h"
+#include "core/selection.h"
+#include "imaging/picture_file.h"
+#include "persistence/project_io.h"
+#include "support/recording_prompter.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-namespace fotelle {
+namespace fotelle::test {
 namespace {
 
-TEST(MainWindowTest, OpensTitledAndClosesCleanly) {
-  int argc = 1;
-  char name[] = "gui_test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  auto* window = new MainWindow;
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override {
+    window->SetModified(false);
+    window.reset();
+  }
+  TNewRotLayer* addLayer(const FloatRect& at) {
+    return window->document().addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, at);
+  }
+
+  QTemporaryDir program, settings;
+  RecordingPrompter prompter;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, OpensTitledAndSaved) {
   EXPECT_EQ(window->windowTitle(), "Fotelle 2.1.20110329");
+  EXPECT_EQ(window->savedLabel()->text(), "Saved");
+  EXPECT_FALSE(window->action("Undo")->isEnabled());
+  EXPECT_FALSE(window->action("Redo")->isEnabled());
+  EXPECT_TRUE(window->action("SaveProject")->text().endsWith("\tCtrl+S"));
+}
+
+TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
+  TNewRotLayer* a = addLayer({100, 100, 500, 400});
+  TNewRotLayer* b = addLayer({600, 100, 900, 400});
+  TNewRotLayer* c = addLayer({50, 50, 90, 90});
+  SelectLayer(window->document(), a);
+  SelectLayer(window->document(), b);
+  window->canvas()->setFocus();
+  QTest::keyClick(window->canvas(), Qt::Key_Left, Qt::ControlModifier);
+  QTest::keyClick(window->canvas(), Qt::Key_Down);
+  EXPECT_EQ(a->Location, (FloatRect{90, 101, 490, 401}));
+  EXPECT_EQ(b->Location, (FloatRect{590, 101, 890, 401}));
+  EXPECT_EQ(b->Rubberband->Location, b->Location);
+  EXPECT_EQ(c->Location, (FloatRect{50, 50, 90, 90}));
+  EXPECT_FALSE(window->isModified());
+  EXPECT_FALSE(window->history().canUndo());
+}
+
+TEST_F(MainWindowTest, CtrlKeysRunCommandsOnlyWhileTheCanvasHasTheFocus) {
+  TNewRotLayer* a = addLayer({100, 100, 500, 400});
+  SelectLayer(window->document(), a);
+  window->canvas()->setFocus();
+  QTest::keyClick(window->canvas(), Qt::Key_H, Qt::ControlModifier);
+  EXPECT_TRUE(a->FlipH);
+  EXPECT_TRUE(window->action("Undo")->isEnabled());
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
+  QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(a->FlipH);
+  EXPECT_TRUE(window->action("Redo")->isEnabled());
+  QTest::keyClick(window->canvas(), Qt::Key_Delete);
+  EXPECT_EQ(window->document().Layers.count(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow) {
+  window->SetModified(true);
+  prompter.answers = {Prompter::Answer::Cancel};
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  // Yes on an untitled project asks for a name; cancelling that keeps it open too.
+  prompter.answers = {Prompter::Answer::Yes};
+  EXPECT_FALSE(window->close());
+  prompter.answers = {Prompter::Answer::No};
   EXPECT_TRUE(window->close());
 }
 
+TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
+  // A project saved by the program's own code.
+  QTemporaryDir work;
+  {
+    Document d;
+    d.addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkClipart, {10, 10, 50, 40}, "Cat\\a.png");
+    TFileHead head = defaultFileHead();
+    QString path;
+    Translator english;
+    ProjectContext c{d, head, path, program.path(), prompter, english, QSize(800, 600)};
+    QDir(program.path()).mkpath("Cliparts/Cat");
+    SavePngFile(program.filePath("Cliparts/Cat/a.png"), Bitmap32(40, 30, 0xFF336699u));
+    ASSERT_TRUE(SaveProject(c, work.filePath("one.fcg"), false));
+  }
+  window->start({work.filePath("one.fcg")});
+  EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("one.fcg")));
+  EXPECT_EQ(window->windowTitle(), "Fotelle 2.1.20110329 - " + window->projectPath());
+  EXPECT_EQ(window->document().Layers.count(), 1);
+  EXPECT_FALSE(window->isModified());
+  QTest::qWait(1200);  // no chooser opens: it would block here
+}
+
 }  // namespace
-}  // namespace fotelle
+}  // namespace fotelle::test

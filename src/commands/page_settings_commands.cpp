@@ -1,0 +1,248 @@
+#include "commands/page_settings_commands.h"
+
+#include "core/rot_rubberband_layer.h"
+#include "core/selection.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <climits>
+#include <cmath>
+
+namespace fotelle {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+constexpr int kMinPageSide = 10;
+constexpr int kMaxPageSide = 10000;
+
+// Rounds half to even into the int range: a value past either end gives that
+// end, and a value that is not a number gives 0.
+int roundToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= double(INT_MAX)) return INT_MAX;
+  if (value <= double(INT_MIN)) return INT_MIN;
+  return roundEven(value);
+}
+
+bool inPageRange(int pixels) {
+  return pixels >= kMinPageSide && pixels <= kMaxPageSide;
+}
+
+SettingsMessage information(const char* text, SettingsFocus focus = SettingsFocus::None) {
+  return {QString::fromLatin1(text), false, focus, false};
+}
+
+SettingsMessage error(const char* text, SettingsFocus focus) {
+  return {QString::fromLatin1(text), true, focus, false};
+}
+
+// Converts one box to `newUnit` through page pixels; false when the box holds
+// no number (the box and its unit stay as they were).
+bool convertBox(QString& text, int& unit, int newUnit) {
+  if (unit == newUnit) return true;
+  const std::optional<double> value = readSizeNumber(text);
+  if (!value) return false;
+  text = formatSizeNumber(PixelsToUnit(UnitToPixels(unit, *value), newUnit));
+  unit = newUnit;
+  return true;
+}
+
+}  // namespace
+
+int UnitToPixels(int unit, double value) {
+  switch (unit) {
+    case kUnitInch:
+      return roundToInt(value * kPageDpi);
+    case kUnitMillimetre:
+      return roundToInt(value * kPageDpi / kMillimetresPerInch);
+    default:
+      return 0;
+  }
+}
+
+double PixelsToUnit(int pixels, int unit) {
+  switch (unit) {
+    case kUnitInch:
+      return double(pixels) / kPageDpi;
+    case kUnitMillimetre:
+      return double(pixels) * kMillimetresPerInch / kPageDpi;
+    default:
+      return 0;
+  }
+}
+
+double UnitToInches(int unit, double value) {
+  return unit == kUnitMillimetre ? value / kMillimetresPerInch : value;
+}
+
+double InchesToUnit(int unit, double value) {
+  return unit == kUnitMillimetre ? value * kMillimetresPerInch : value;
+}
+
+const std::array<PredefinedPageSize, 9>& predefinedPageSizes() {
+  static const std::array<PredefinedPageSize, 9> sizes = {{
+      {"3\" X 5\"", 1500, 900},
+      {"4\" X 6\"", 1800, 1200},
+      {"5\" X 7\"", 2100, 1500},
+      {"6\" X 9\"", 2700, 1800},
+      {"8\" X 10\"", 3000, 2400},
+      {"9\" X 12\"", 3600, 2700},
+      {"11\" X 14\"", 4200, 3300},
+      {"12\" X 18\"", 5400, 3600},
+      {"16\" X 20\"", 6000, 4800},
+  }};
+  return sizes;
+}
+
+std::optional<double> readSizeNumber(const QString& text) {
+  // Digits with at most one point, an optional sign and exponent; no group
+  // separators, no comma, whatever the system's locale says.
+  static const QRegularExpression number(
+      QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+  const QString trimmed = text.trimmed();
+  if (!number.match(trimmed).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);  // QString reads with the C locale
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+QString formatSizeNumber(double value) {
+  return QString::number(value, 'f', 2);
+}
+
+void ShowSettingsMessage(Prompter& prompter, const SettingsMessage& message) {
+  if (message.isError) {
+    prompter.error(message.text);
+  } else {
+    prompter.information(message.text);
+  }
+}
+
+std::variant<PageSettings, SettingsMessage> CheckImageSettings(const PageSettings& current,
+                                                               const ImageSettingsInput& input) {
+  PageSettings s = current;
+  if (input.customSize) {
+    s.CollageSizeType = 1;
+    if (input.widthText.trimmed().isEmpty())
+      return information("Please input width value.", SettingsFocus::WidthBox);
+    s.WidthUnit = uint8_t(input.widthUnit);
+    s.HeightUnit = uint8_t(input.heightUnit);
+    const std::optional<double> width = readSizeNumber(input.widthText);
+    if (!width) return error("Width is invalid.", SettingsFocus::WidthBox);
+    s.Width = UnitToPixels(input.widthUnit, *width);
+    if (!inPageRange(s.Width)) return information("Width must be range from 10px to 10000px.");
+    if (input.heightText.trimmed().isEmpty())
+      return information("Please input height value.", SettingsFocus::HeightBox);
+    const std::optional<double> height = readSizeNumber(input.heightText);
+    if (!height) return error("Height is invalid.", SettingsFocus::HeightBox);
+    s.Height = UnitToPixels(input.heightUnit, *height);
+    if (!inPageRange(s.Height)) return information("Height must be range from 10px to 10000px.");
+  } else {
+    s.CollageSizeType = 0;
+    const auto& sizes = predefinedPageSizes();
+    if (!input.predefinedIndex || *input.predefinedIndex < 0 ||
+        *input.predefinedIndex >= int(sizes.size())) {
+      SettingsMessage message =
+          information("Please choose a collage size.", SettingsFocus::SizeList);
+      message.dropDownSizeList = true;
+      return message;
+    }
+    const PredefinedPageSize& size = sizes[size_t(*input.predefinedIndex)];
+    s.PredifineType = uint8_t(*input.predefinedIndex);
+    s.Width = size.width;
+    s.Height = size.height;
+  }
+  s.Orientation = input.orientation == 0 ? 0 : 1;
+  s.BKType = input.backgroundKind <= 2 ? input.backgroundKind : 2;
+  s.BKImageFile = input.imageFile;
+  // A folder or a vanished file is no picture to draw the page with.
+  if (s.BKType == 2 && !QFileInfo(input.imageFile).isFile())
+    return information("Please load an image for background.");
+  s.BKColor = input.color;
+  s.BKImageFillType = input.fillType <= 2 ? input.fillType : 2;
+  return s;
+}
+
+SizeBoxes SizeBoxesOf(const PageSettings& settings) {
+  return {formatSizeNumber(PixelsToUnit(settings.Width, settings.WidthUnit)),
+          formatSizeNumber(PixelsToUnit(settings.Height, settings.HeightUnit)), settings.WidthUnit,
+          settings.HeightUnit};
+}
+
+UnitChange ChangeSizeUnit(const SizeBoxes& boxes, bool widthList, int newUnit) {
+  UnitChange result{boxes, std::nullopt};
+  SizeBoxes& b = result.boxes;
+  // Choosing the unit the box is already shown in changes nothing.
+  if ((widthList ? b.widthUnit : b.heightUnit) == newUnit) return result;
+  // The chosen list first, then the other one follows it to the same unit.
+  const bool firstIsWidth = widthList;
+  for (const bool isWidth : {firstIsWidth, !firstIsWidth}) {
+    QString& text = isWidth ? b.widthText : b.heightText;
+    int& unit = isWidth ? b.widthUnit : b.heightUnit;
+    if (!convertBox(text, unit, newUnit)) {
+      if (!result.message) {
+        result.message =
+            error(isWidth ? "Width value requires a number." : "Height value requires a number.",
+                  isWidth ? SettingsFocus::WidthBox : SettingsFocus::HeightBox);
+      }
+      // The chosen list goes back to its unit and the other one is left alone.
+      if (isWidth == firstIsWidth) break;
+    }
+  }
+  return result;
+}
+
+Document::PageBuild ApplyPageSettings(EditContext& context, const PageSettings& accepted,
+                                      QSize scrollBox, const QString& sizeWord) {
+  Document& d = context.document;
+  const int oldWidth = d.Page.width(), oldHeight = d.Page.height();
+  const bool resized = d.Settings.Width != accepted.Width || d.Settings.Height != accepted.Height ||
+                       d.Settings.Orientation != accepted.Orientation;
+  d.Settings = accepted;
+
+  CanvasUpdate update(d);
+  // Only a new page size moves the view; a new background keeps the user's zoom.
+  Document::PageBuild build = d.RebuildPage(resized, scrollBox, context.prompter, sizeWord);
+  const int newWidth = d.Page.width(), newHeight = d.Page.height();
+  RescaleLayers(d, oldWidth, oldHeight, newWidth, newHeight);
+  if (d.FrameLayer != nullptr) {
+    d.FrameLayer->SetLocation({0, 0, float(newWidth), float(newHeight)});
+    d.FrameLayer->Refresh();
+  }
+  return build;
+}
+
+void RescaleLayers(Document& d, int oldWidth, int oldHeight, int newWidth, int newHeight) {
+  if (oldWidth == newWidth && oldHeight == newHeight) return;
+  if (d.Layers.count() == 0) return;
+  if (oldWidth <= 0 || oldHeight <= 0 || newWidth <= 0 || newHeight <= 0) return;
+
+  CanvasUpdate update(d);
+  // Single precision throughout: saved projects hold locations computed so.
+  const float sx = float(double(newWidth) / double(oldWidth));
+  const float sy = float(double(newHeight) / double(oldHeight));
+  for (int i = 0; i < d.Layers.count(); ++i) {
+    TNewRotLayer* layer = d.Layers.contentAt(i);
+    if (layer == nullptr) continue;
+    const FloatRect r = layer->Location;
+    const float width = r.Right - r.Left;
+    const float height = r.Bottom - r.Top;
+    const float left = sx * r.Left;
+    const float top = sy * r.Top;
+    const float scaledWidth = sx * width;
+    const float scaledHeight = sy * height;
+    FloatRect placed;
+    placed.Left = left;
+    placed.Top = top;
+    placed.Right = scaledWidth + left;
+    placed.Bottom = scaledHeight + top;
+    layer->SetLocation(placed);
+    layer->Refresh();
+    if (layer->Rubberband != nullptr) MoveFrameToLayer(layer);
+  }
+}
+
+}  // namespace fotelle

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "commands/edit_context.h"
+#include "core/document.h"
+#include "core/page_settings.h"
+#include "imaging/prompter.h"
+
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace fotelle {
+
+// The units a page size is typed in. The second one is listed as "Cm" but
+// converts at 25.4 to the inch, as millimetres do; files and settings keep the
+// index, so its meaning must not change.
+enum SizeUnit : int { kUnitInch = 0, kUnitMillimetre = 1 };
+
+// A value in `unit` as page pixels (300 per inch), rounded half to even. An
+// unknown unit gives 0. Values beyond the int range (a long number typed in a
+// box) give the nearest int, and a value that is not a number gives 0, so the
+// range checks refuse them instead of overflowing.
+int UnitToPixels(int unit, double value);
+// Page pixels as a value in `unit`; 0 for an unknown unit.
+double PixelsToUnit(int pixels, int unit);
+// A value in `unit` as inches (anything but millimetres is taken as inches).
+double UnitToInches(int unit, double value);
+double InchesToUnit(int unit, double value);
+
+// The page sizes offered in the size list: the longer and the shorter side in
+// pixels; the orientation decides which one lies across.
+struct PredefinedPageSize {
+  const char* entry;  // the list text, e.g. 3" X 5"
+  int width;
+  int height;
+};
+const std::array<PredefinedPageSize, 9>& predefinedPageSizes();
+
+// Reads a number as the size boxes hold it: surrounding blanks are ignored,
+// the decimal separator is always the point (the only one the boxes let the
+// user type), whatever the system's number format. Empty, partial or
+// non-finite text is not a number.
+std::optional<double> readSizeNumber(const QString& text);
+// A unit value as the boxes show it: two decimals, with a point.
+QString formatSizeNumber(double value);
+
+// The controls of the image settings dialog a message sends the focus to.
+enum class SettingsFocus { None, WidthBox, HeightBox, SizeList };
+
+// A message of the dialog: an error box or an information box.
+struct SettingsMessage {
+  QString text;  // the English text; the prompter translates it
+  bool isError = false;
+  SettingsFocus focus = SettingsFocus::None;
+  // The size list drops down to show its entries ("Please choose a collage size.").
+  bool dropDownSizeList = false;
+};
+
+// Shows the message through the prompter as an error or an information box.
+void ShowSettingsMessage(Prompter& prompter, const SettingsMessage& message);
+
+// What the dialog's controls hold when OK is pressed.
+struct ImageSettingsInput {
+  bool customSize = true;  // "Customize" rather than "Predefine"
+  QString widthText, heightText;
+  int widthUnit = kUnitInch, heightUnit = kUnitInch;  // the unit list indexes
+  std::optional<int> predefinedIndex;                 // none when no entry is chosen
+  uint8_t orientation = 0;                            // 0 landscape, 1 portrait
+  uint8_t backgroundKind = 1;                         // 0 transparent, 1 colour, 2 picture
+  int32_t color = 0xFFFFFF;                           // 0x00BBGGRR
+  QString imageFile;                                  // the background picture chosen
+  uint8_t fillType = 0;                               // 0 tile, 1 centre, 2 stretch
+};
+
+// The OK button's checks, in the dialog's order: either the new page settings
+// (starting from `current`, so choices the input does not cover are kept), or
+// the first message to show, after which the dialog stays open.
+std::variant<PageSettings, SettingsMessage> CheckImageSettings(const PageSettings& current,
+                                                               const ImageSettingsInput& input);
+
+// The two size boxes of a custom size and the unit each one is shown in.
+struct SizeBoxes {
+  QString widthText, heightText;
+  int widthUnit = kUnitInch, heightUnit = kUnitInch;
+  friend bool operator==(const SizeBoxes&, const SizeBoxes&) = default;
+};
+
+// The boxes as the dialog fills them for a custom size: each dimension in its
+// own unit, with two decimals.
+SizeBoxes SizeBoxesOf(const PageSettings& settings);
+
+struct UnitChange {
+  SizeBoxes boxes;                         // what the boxes and unit lists show afterwards
+  std::optional<SettingsMessage> message;  // an error box to show, when a box held no number
+};
+
+// Choosing `newUnit` in the width (or height) unit list: the box is converted
+// through page pixels, then the other list takes the same unit and converts
+// its box in turn. A box without a number keeps its text and its unit, and the
+// first such box gives the message ("Width value requires a number.").
+UnitChange ChangeSizeUnit(const SizeBoxes& boxes, bool widthList, int newUnit);
+
+// Takes accepted page settings into the document: the page is rebuilt (fitted
+// into `scrollBox`, the canvas scroll area, only when the width, height or
+// orientation changed), the layers are re-placed for the new page size and the
+// page frame covers the new page. It records no undo step and leaves the
+// modified state as it is. Returns what the rebuild worked out for the window.
+Document::PageBuild ApplyPageSettings(EditContext& context, const PageSettings& accepted,
+                                      QSize scrollBox,
+                                      const QString& sizeWord = QStringLiteral("Size"));
+
+// Re-places every content layer (the page frame too) for a page that went from
+// oldWidth x oldHeight to newWidth x newHeight pixels, scaling each Location
+// by the two ratios; selection frames follow their layers. Nothing happens when
+// the size is the same, a size is not positive, or there are no layers.
+void RescaleLayers(Document& document, int oldWidth, int oldHeight, int newWidth, int newHeight);
+
+}  // namespace fotelle

@@ -1,0 +1,61 @@
+#include "editor/dialog_prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace fotelle {
+
+QString DialogPrompter::message(const QString& text, const QString& detail) const {
+  const QString shown = texts_.text(text);
+  return detail.isEmpty() ? shown : shown + "\n" + detail;
+}
+
+void DialogPrompter::error(const QString& text, const QString& detail) {
+  QMessageBox::critical(parent_, texts_.text("Error"), message(text, detail));
+}
+
+void DialogPrompter::information(const QString& text, const QString& detail) {
+  QMessageBox::information(parent_, texts_.text("Information"), message(text, detail));
+}
+
+bool DialogPrompter::askYesNo(const QString& text, const QString& detail) {
+  return QMessageBox::question(parent_, texts_.text("Confirm"), message(text, detail),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Prompter::Answer DialogPrompter::askYesNoCancel(const QString& text, const QString& detail) {
+  switch (QMessageBox::question(parent_, texts_.text("Confirm"), message(text, detail),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filter,
+                                       const QString& folder) {
+  return QFileDialog::getOpenFileName(parent_, title, folder, qtFilter(filter));
+}
+
+QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
+                                       const QString& suggestedPath) {
+  return QFileDialog::getSaveFileName(parent_, title, suggestedPath, qtFilter(filter));
+}
+
+QString DialogPrompter::qtFilter(const QString& filter) {
+  if (!filter.contains('|')) return filter;
+  const QStringList parts = filter.split('|');
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    const int bracket = name.indexOf('(');
+    if (bracket >= 0) name = name.left(bracket).trimmed();
+    entries << QString("%1 (%2)").arg(name, QString(parts[i + 1]).replace(';', ' '));
+  }
+  return entries.join(";;");
+}
+
+}  // namespace fotelle
