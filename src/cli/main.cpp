@@ -19,6 +19,8 @@ constexpr const char* kUsage =
     "  thumbs DIR [--filter PATTERN] [--db FOLDER]\n"
     "                                       make the photo browser's thumbnails of DIR\n"
     "  render PROJECT.fcg OUT [--small]     open a project and write its page as a picture\n"
+    "  fill TEMPLATE.fcg OUT.fcg PHOTO...   put photos into a template's placeholders (bottom\n"
+    "                                       of the stack first) and save the project\n"
     "  info PROJECT.fcg                     print the project's information file as JSON\n"
     "  protect TEXT, unprotect HEX          the protected-name conversions of project files\n";
 
@@ -27,7 +29,8 @@ constexpr const char* kUsage =
 int main(int argc, char* argv[]) {
   // Rendering draws text (placeholder hints), which needs a GUI application;
   // it runs on the offscreen platform, so no display is needed.
-  const bool drawsText = argc > 1 && std::string_view(argv[1]) == "render";
+  const bool drawsText =
+      argc > 1 && (std::string_view(argv[1]) == "render" || std::string_view(argv[1]) == "fill");
   if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -45,6 +48,7 @@ int main(int argc, char* argv[]) {
   if (command == "filter") return fotelle::cli::runFilter(rest);
   if (command == "thumbs") return fotelle::cli::runThumbs(rest);
   if (command == "render") return fotelle::cli::runRender(rest);
+  if (command == "fill") return fotelle::cli::runFill(rest);
   if (command == "info") return fotelle::cli::runInfo(rest);
   if (command == "protect") return fotelle::cli::runProtect(rest);
   if (command == "unprotect") return fotelle::cli::runUnprotect(rest);

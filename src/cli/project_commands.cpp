@@ -1,5 +1,7 @@
 #include "cli/project_commands.h"
 
+#include "commands/edit_context.h"
+#include "commands/placing.h"
 #include "core/document.h"
 #include "imaging/picture_error.h"
 #include "imaging/stderr_prompter.h"
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <vector>
 
 namespace fotelle::cli {
 
@@ -71,6 +74,57 @@ int runRender(const QStringList& args) {
     }
   } catch (const PictureError& e) {
     complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
+    return 1;
+  }
+  return prompter.sawError() ? 1 : 0;
+}
+
+int runFill(const QStringList& args) {
+  if (args.size() < 3) {
+    complain("usage: fotelle-cli fill TEMPLATE.fcg OUT.fcg PHOTO...");
+    return 2;
+  }
+  const QString templateFile = args[0], out = args[1];
+  const QStringList photos = args.mid(2);
+  // The template is read in full before anything is written, but writing the
+  // result over it would still lose the template: refuse that.
+  if (QFileInfo(templateFile).absoluteFilePath() == QFileInfo(out).absoluteFilePath()) {
+    complain(QString("Error: the filled project would replace its template.\n%1").arg(out));
+    return 2;
+  }
+  Document document;
+  TFileHead head = defaultFileHead();
+  QString projectPath;
+  StderrPrompter prompter;
+  const Translator english;
+  const QString programDir = QCoreApplication::applicationDirPath();
+  ProjectContext project{document, head,    projectPath,     programDir,
+                         prompter, english, QSize(1280, 800)};
+  if (!OpenProject(project, templateFile, true)) return 1;
+
+  // The photo slots from the bottom of the stack up.
+  std::vector<TNewRotLayer*> placeholders;
+  for (int i = 0; i < document.Layers.count(); ++i) {
+    TNewRotLayer* layer = document.Layers.contentAt(i);
+    if (layer != nullptr && layer->Kind == lkPlaceholder) placeholders.push_back(layer);
+  }
+  if (photos.size() > qsizetype(placeholders.size())) {
+    complain(QString("Error: %1 photos given, but the template has %2 placeholders.\n%3")
+                 .arg(photos.size())
+                 .arg(placeholders.size())
+                 .arg(templateFile));
+    return 1;
+  }
+  TUnReDo history;
+  EditorHooks hooks;
+  EditContext edit{document, history, hooks, prompter, programDir, QSize(1280, 800)};
+  for (qsizetype i = 0; i < photos.size(); ++i) {
+    // The same command a photo dropped on a placeholder runs; it reports an
+    // unreadable picture itself, and then nothing is saved.
+    if (!ReplacePicture(edit, *placeholders[size_t(i)], photos[i])) return 1;
+  }
+  if (!SaveProject(project, out, false)) {
+    complain(QString("Error: the project could not be saved.\n%1").arg(out));
     return 1;
   }
   return prompter.sawError() ? 1 : 0;

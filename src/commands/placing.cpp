@@ -413,6 +413,8 @@ bool SetPageFrame(EditContext& c, const QString& category, const QString& fileNa
   Document& d = c.document;
   const QString name = assetName(category, fileName);
   const QString before = d.FrameLayer ? d.FrameLayer->SourceName : QString();
+  const std::optional<int> indexBefore =
+      d.FrameLayer ? std::optional<int>(d.FrameLayer->index()) : std::nullopt;
   if (assetPath(c.programDir, "Frames", name).isEmpty()) {
     c.prompter.error(kPictureMissingText, shownAssetPath(c.programDir, "Frames", name));
     return false;
@@ -427,7 +429,7 @@ bool SetPageFrame(EditContext& c, const QString& category, const QString& fileNa
       return false;
     }
     d.KeepFrameOnTop();
-    c.record(ukPageFrame).append(PageFrameNode{name, before});
+    c.record(ukPageFrame).append(PageFrameNode{name, before, d.FrameLayer->index(), indexBefore});
   }
   c.hooks.SetModified(true);
   return true;
@@ -444,7 +446,9 @@ void DeletePageFrame(EditContext& c) {
   if (d.FrameLayer == nullptr) return;
   {
     CanvasUpdate update(d);
-    c.record(ukPageFrame).append(PageFrameNode{QString(), d.FrameLayer->SourceName});
+    c.record(ukPageFrame)
+        .append(PageFrameNode{QString(), d.FrameLayer->SourceName, std::nullopt,
+                              d.FrameLayer->index()});
     DestroyLayer(d, d.FrameLayer);
     d.FrameLayer = nullptr;
   }

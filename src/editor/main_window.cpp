@@ -4,7 +4,9 @@
 #include "commands/placing.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
+#include "editor/canvas_view.h"
 #include "editor/program_info.h"
+#include "editor/scale_controls.h"
 #include "imaging/picture_file.h"
 
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -62,16 +63,11 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   setCentralWidget(central);
   buildToolColumn();
   buildSidePanel();
-  scrollArea_ = new QScrollArea(central);
-  scrollArea_->setBackgroundRole(QPalette::Dark);
-  scrollArea_->setAlignment(Qt::AlignCenter);
-  canvas_ = new QWidget(scrollArea_);
-  canvas_->setFocusPolicy(Qt::StrongFocus);
-  scrollArea_->setWidget(canvas_);
-  row->addWidget(scrollArea_, 1);
+  canvas_ = new CanvasView(context_, clipboard_, central);
+  row->addWidget(canvas_, 1);
   buildStatusBar();
+  connectCanvas();
 
-  document_.Layers.onChanged = [this] { repaintCanvas(); };
   qApp->installEventFilter(this);
   setAcceptDrops(true);
   EnableUndo(false);
@@ -80,11 +76,13 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   updateTitle();
   showPage("Import Photo");
   resize(1280, 800);
-  rebuildPage(true);
 }
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  // The canvas watches the document: it goes first.
+  delete canvas_;
+  canvas_ = nullptr;
   document_.Layers.onChanged = nullptr;
   settings_.Page = document_.Settings;
   SaveSettings(settingsPath_, settings_);
@@ -203,6 +201,9 @@ void MainWindow::buildToolColumn() {
   const auto button = [&](const QString& caption, const std::function<void()>& run) {
     auto* b = new QPushButton(caption, column);
     b->setFixedSize(98, 33);
+    QFont small = b->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    b->setFont(small);
     connect(b, &QPushButton::clicked, this, run);
     stack->addWidget(b);
   };
@@ -257,7 +258,81 @@ void MainWindow::buildStatusBar() {
   savedLabel_ = new QLabel(statusBar());
   statusBar()->addWidget(sizeLabel_);
   statusBar()->addWidget(savedLabel_);
+  scaleControls_ = new ScaleControls(context_, *canvas_, statusBar());
+  statusBar()->addPermanentWidget(scaleControls_);
   statusBar()->setFixedHeight(26);
+}
+
+void MainWindow::connectCanvas() {
+  using Command = CanvasView::Command;
+  connect(canvas_, &CanvasView::commandRequested, this, [this](Command command) {
+    switch (command) {
+      case Command::Cut:
+        cut();
+        break;
+      case Command::Copy:
+        copy();
+        break;
+      case Command::Paste:
+        paste();
+        break;
+      case Command::DeleteShadow:
+        deleteShadow();
+        break;
+      case Command::DeleteMask:
+        deleteMask();
+        break;
+      case Command::DeleteSubFrame:
+        deleteSubFrame();
+        break;
+      case Command::Rotate90:
+        rotate90();
+        break;
+      case Command::FlipHorizontally:
+        flipHorizontally();
+        break;
+      case Command::FlipVertically:
+        flipVertically();
+        break;
+      case Command::Delete:
+        deleteLayers();
+        break;
+      case Command::SendToFront:
+        sendToFront();
+        break;
+      case Command::SendToBack:
+        sendToBack();
+        break;
+      case Command::LayerTop:
+        layerTop();
+        break;
+      case Command::LayerBottom:
+        layerBottom();
+        break;
+      case Command::Lock:
+        lock();
+        break;
+      case Command::Unlock:
+        unlock();
+        break;
+      default:
+        break;  // the shadow, crop and webcam dialogs come with their pages
+    }
+  });
+  connect(canvas_, &CanvasView::frameDoubleClicked, this, [this](TNewRotLayer* layer) {
+    if (photoFolder_.isEmpty()) photoFolder_ = settings_.UserPhoto;
+    ChoosePictureForLayer(context_, layer, photoFolder_);
+  });
+  connect(canvas_, &CanvasView::projectFileDropped, this, [this](const QString& file) {
+    if (!modified_ || askToSave()) OpenProjectFile(file);
+  });
+}
+
+void MainWindow::showPageBuild(const Document::PageBuild& build) {
+  sizeLabel_->setText(build.sizeLabel);
+  canvas_->syncView();
+  if (build.fitPercent) scaleControls_->showPageScale(*build.fitPercent);
+  repaintCanvas();
 }
 
 void MainWindow::showPage(const QString& caption) {
@@ -284,21 +359,28 @@ void MainWindow::updateTitle() {
 }
 
 void MainWindow::rebuildPage(bool fit) {
-  const Document::PageBuild build =
-      document_.RebuildPage(fit, scrollArea_->viewport()->size(), prompter_, texts_.text("Size"));
-  sizeLabel_->setText(build.sizeLabel);
-  const QSize page(document_.Page.width(), document_.Page.height());
-  canvas_->resize(viewControlSize(scrollArea_->viewport()->size(), page, document_.viewScale()));
-  repaintCanvas();
+  canvas_->resetGestures();
+  showPageBuild(
+      document_.RebuildPage(fit, canvas_->viewport()->size(), prompter_, texts_.text("Size")));
 }
 
 void MainWindow::repaintCanvas() {
-  if (canvas_) canvas_->update();
+  if (canvas_) canvas_->viewport()->update();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The page is fitted into the canvas once the window has its real size.
+  QTimer::singleShot(0, this, [this] {
+    if (document_.Layers.count() == 0) rebuildPage(true);
+  });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (scrollArea_) context_.canvasSize = scrollArea_->viewport()->size();
+  if (canvas_) context_.canvasSize = canvas_->viewport()->size();
 }
 
 // --- keyboard -------------------------------------------------------------------------
@@ -424,8 +506,7 @@ void MainWindow::deleteLayers() {
   DeleteLayers(context_);
 }
 void MainWindow::selectAll() {
-  CanvasUpdate update(document_);
-  SelectAll(document_);
+  canvas_->selectAll();
 }
 void MainWindow::flipHorizontally() {
   FlipLayers(context_, false);

@@ -20,11 +20,13 @@
 
 class QAction;
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
 
 namespace fotelle {
+
+class CanvasView;
+class ScaleControls;
 
 // The editor's main window. It owns the open project (the document), the undo
 // history, the copy list and the settings, lays out the menus, tool column,
@@ -53,7 +55,7 @@ class MainWindow : public QMainWindow, public EditorHooks {
   EditContext& context() { return context_; }
   bool isModified() const { return modified_; }
   const QString& projectPath() const { return projectPath_; }
-  QWidget* canvas() const { return canvas_; }
+  CanvasView* canvas() const { return canvas_; }
   // An action by its object name (the handler name), for the window's tests.
   QAction* action(const QString& name) const;
   QLabel* savedLabel() const { return savedLabel_; }
@@ -79,6 +81,7 @@ class MainWindow : public QMainWindow, public EditorHooks {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildMenus();
@@ -97,6 +100,8 @@ class MainWindow : public QMainWindow, public EditorHooks {
   bool canvasHasFocus() const;
   void moveSelectedLayers(int dx, int dy);
   void repaintCanvas();
+  void connectCanvas();
+  void showPageBuild(const Document::PageBuild& build);
 
   // Menu and button handlers.
   void undo();
@@ -138,14 +143,16 @@ class MainWindow : public QMainWindow, public EditorHooks {
   TFileHead fileHead_;
   QString projectPath_;
   bool modified_ = false;
+  bool shownOnce_ = false;
   EditContext context_{document_,   history_,        *this,     prompter_,
                        programDir_, QSize(800, 600), &textPage_};
 
   QMap<QString, QAction*> actions_;
   QStackedWidget* pages_ = nullptr;
   QMap<QString, QWidget*> pageByCaption_;
-  QScrollArea* scrollArea_ = nullptr;
-  QWidget* canvas_ = nullptr;
+  CanvasView* canvas_ = nullptr;
+  ScaleControls* scaleControls_ = nullptr;
+  QString photoFolder_;  // where the last picture for a layer was chosen
   QLabel* sizeLabel_ = nullptr;
   QLabel* savedLabel_ = nullptr;
   QTimer* startTimer_ = nullptr;

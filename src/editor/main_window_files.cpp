@@ -1,6 +1,7 @@
 // The project's life in the main window: start-up, new, open, save, export,
 // the save question and closing.
 
+#include "editor/canvas_view.h"
 #include "editor/main_window.h"
 #include "editor/new_project_chooser.h"
 #include "imaging/picture_error.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QTimer>
 
 namespace fotelle {
@@ -50,7 +50,7 @@ ProjectContext MainWindow::projectContext() {
                    programDir_,
                    prompter_,
                    texts_,
-                   scrollArea_->viewport()->size()};
+                   canvas_->viewport()->size()};
   c.setModified = [this](bool modified) { SetModified(modified); };
   c.clearHistory = [this] { history_.Clear(); };
   return c;
@@ -78,6 +78,7 @@ void MainWindow::NewProject() {
           s.BKImageFile.clear();
           s.BKImageFillType = 1;
         }
+        canvas_->resetGestures();
         DeselectAll(document_);
         document_.Layers.clear();
         document_.FrameLayer = nullptr;
@@ -102,11 +103,14 @@ void MainWindow::NewProject() {
 }
 
 bool MainWindow::OpenProjectFile(const QString& file, bool asTemplate) {
+  canvas_->resetGestures();
   ProjectContext c = projectContext();
   if (!OpenProject(c, file, asTemplate)) return false;
   const QSize page(document_.Page.width(), document_.Page.height());
-  canvas_->resize(viewControlSize(scrollArea_->viewport()->size(), page, document_.viewScale()));
-  sizeLabel_->setText(pageSizeLabel(page, texts_.text("Size")));
+  Document::PageBuild build;
+  build.sizeLabel = pageSizeLabel(page, texts_.text("Size"));
+  build.fitPercent = roundEven(document_.viewScale() * 100.0);
+  showPageBuild(build);
   if (asTemplate) {
     setWindowTitle(baseCaption() + " - " + texts_.text("Untitled"));
   } else {

@@ -196,7 +196,13 @@ class StepApplier {
       return;
     }
     try {
-      if (LoadPageFrame(d_, c_.programDir, reference, c_.prompter)) d_.KeepFrameOnTop();
+      TNewRotLayer* frame = LoadPageFrame(d_, c_.programDir, reference, c_.prompter);
+      const std::optional<int>& index = undo_ ? node.IndexBefore : node.IndexAfter;
+      if (frame && index) {
+        d_.Layers.move(frame, *index);
+      } else if (frame) {
+        d_.KeepFrameOnTop();
+      }
     } catch (const PictureError& e) {
       c_.prompter.error(QString::fromStdString(e.what()));
     }

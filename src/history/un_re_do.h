@@ -152,6 +152,9 @@ struct TextNode {  // 13
 
 struct PageFrameNode {  // 14: "Category\\file", empty when there was no frame
   QString After, Before;
+  // Where the frame lay in the stack (content layers may lie above it): undo
+  // and redo put it back there, so the positions later steps name still hold.
+  std::optional<int> IndexAfter, IndexBefore;
 };
 
 struct TextResizeState {

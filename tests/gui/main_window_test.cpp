@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: start-up, keys, the save
 // question on closing.
 
+#include "editor/canvas_view.h"
 #include "editor/main_window.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"

@@ -210,8 +210,8 @@ TEST_F(HistoryTest, CropShadowOpacityAndLockSteps) {
 TEST_F(HistoryTest, PageFrameStepsCreateReplaceAndRemoveTheFrame) {
   TNewRotLayer* photo = addPhoto({0, 0, 400, 300});
   SelectLayer(document, photo);
-  history.Push(ukPageFrame).append(PageFrameNode{"Gold\\thin.frm", {}});
-  history.Push(ukPageFrame).append(PageFrameNode{"Gold\\wide.frm", "Gold\\thin.frm"});
+  history.Push(ukPageFrame).append(PageFrameNode{"Gold\\thin.frm", {}, {}, {}});
+  history.Push(ukPageFrame).append(PageFrameNode{"Gold\\wide.frm", "Gold\\thin.frm", {}, {}});
   history.StepBack();
   history.StepBack();
   redo();

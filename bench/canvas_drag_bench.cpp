@@ -1,0 +1,194 @@
+// Dragging one layer across the reference scene (scene.tsv: a 3000x2400 page,
+// twelve 12 MP photos shown 900x675, rotated, half of them masked, all with a
+// drop shadow) in the editor's canvas widget at 1920x1080 and 40 %: the time
+// from a mouse-move event to the finished repaint of the canvas, median over
+// the drag.
+//   canvas_drag_bench [DATA]   DATA holds p01.jpg .. p12.jpg and mask.png
+//                              (bench/make-data.sh); generated pictures without it
+// Prints its figures and the peak resident memory.
+
+#include "bench_pictures.h"
+#include "commands/layer_commands.h"
+#include "core/document.h"
+#include "editor/canvas_view.h"
+#include "imaging/picture_file.h"
+#include "imaging/stderr_prompter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTextStream>
+#include <QWindow>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using fotelle::Bitmap32;
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+long peakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+struct SceneRow {
+  QString photo;
+  float cx, cy, angle, opacity;
+  bool masked;
+};
+
+std::vector<SceneRow> readScene(const QString& path) {
+  std::vector<SceneRow> rows;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return rows;
+  QTextStream in(&f);
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const QStringList c = line.split(' ', Qt::SkipEmptyParts);
+    if (c.size() < 6) continue;
+    rows.push_back(
+        {c[0], c[1].toFloat(), c[2].toFloat(), c[3].toFloat(), c[4].toFloat(), c[5] == "1"});
+  }
+  return rows;
+}
+
+// A feathered ellipse, like data/mask.png.
+Bitmap32 ellipseMask(int w, int h) {
+  Bitmap32 mask(w, h, 0xFF000000u);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+      const double d = std::sqrt(dx * dx + dy * dy);
+      const int v = d < 0.85 ? 255 : d > 1 ? 0 : int((1 - d) / 0.15 * 255);
+      mask.setPixel(x, y, fotelle::argb(255, uint32_t(v), uint32_t(v), uint32_t(v)));
+    }
+  }
+  return mask;
+}
+
+// The scene as scene_bench builds it; photos that cannot be read are replaced
+// by one generated photo-like picture.
+void buildScene(fotelle::Document& d, const QString& data, const QString& sceneFile,
+                fotelle::StderrPrompter& prompter, bool& generated) {
+  Bitmap32 mask;
+  if (!QFileInfo::exists(data + "/mask.png") ||
+      !fotelle::LoadPictureFile(data + "/mask.png", mask, prompter)) {
+    mask = ellipseMask(900, 675);
+  }
+  Bitmap32 standIn;
+  for (const SceneRow& row : readScene(sceneFile)) {
+    Bitmap32 photo;
+    const QString file = data + "/" + row.photo;
+    if (!QFileInfo::exists(file) || !fotelle::LoadPictureFile(file, photo, prompter)) {
+      if (standIn.empty()) standIn = bench::photoLikePicture(4000, 3000);
+      photo = standIn;
+      generated = true;
+    }
+    const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
+    fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
+    l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
+    l->Opacity = int(row.opacity * 255 + 0.5f);
+    if (row.masked) l->SetMask(mask);
+    l->ShadowOffsetX = l->ShadowOffsetY = 15;
+    l->ShadowOpacity = 60;
+    l->ShadowSoftness = 8;
+    l->SetShadow(true);
+  }
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  const QString data = args.size() >= 2 ? args[1] : QStringLiteral("data");
+  const QString sceneFile = QFileInfo(data + "/../scene.tsv").exists()
+                                ? data + "/../scene.tsv"
+                                : QStringLiteral(FOTELLE_BENCH_DIR "/scene.tsv");
+
+  fotelle::StderrPrompter prompter;
+  fotelle::Document document;
+  document.Settings.Width = 3000;
+  document.Settings.Height = 2400;
+  document.RebuildPage(false, QSize(), prompter);
+  fotelle::TUnReDo history;
+  fotelle::EditorHooks hooks;
+  fotelle::EditContext context{document, history, hooks, prompter, QString(), QSize()};
+  fotelle::LayerClipboard clipboard;
+
+  fotelle::CanvasView canvas(context, clipboard);
+  canvas.resize(1920, 1080);
+  canvas.show();
+  // Repaints reach the screen only once the window is shown there.
+  for (int i = 0; i < 200 && !(canvas.windowHandle() && canvas.windowHandle()->isExposed()); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  canvas.setViewScale(40);
+  bool generated = false;
+  buildScene(document, data, sceneFile, prompter, generated);
+  if (document.Layers.count() == 0) {
+    std::fprintf(stderr, "no scene in %s\n", qPrintable(sceneFile));
+    return 2;
+  }
+  canvas.refreshLayers();
+  QWidget* view = canvas.viewport();
+  view->repaint();  // the page picture at the view scale is built once
+
+  // Pick the middle photo and drag it from its centre to the right and down.
+  fotelle::TNewRotLayer* layer = document.Layers.contentAt(document.Layers.count() / 2);
+  const fotelle::FloatRect& r = layer->Location;
+  const QPointF start = document.Layers.view().pageToView(
+      QPointF((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0));
+  sendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, start, Qt::NoButton);  // selected now
+  view->repaint();
+  sendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  if (!canvas.dragSession().active()) {
+    std::fprintf(stderr, "the press did not start a frame drag\n");
+    return 1;
+  }
+
+  std::vector<double> times;
+  QPointF at = start;
+  for (int i = 0; i < 150; ++i) {
+    at += QPointF(3, 1);
+    const auto t = Clock::now();
+    sendMouse(view, QEvent::MouseMove, at, Qt::LeftButton);
+    view->repaint();
+    times.push_back(msSince(t));
+  }
+  const auto releaseStart = Clock::now();
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  view->repaint();
+  const double releaseMs = msSince(releaseStart);
+  const bool moved = std::abs(layer->Location.Left - r.Left) > 0 || history.canUndo();
+
+  std::sort(times.begin(), times.end());
+  std::printf(
+      "canvas drag, 1920x1080 at 40 %%%s: move to repaint median %.2f ms (min %.2f, max "
+      "%.2f, %zu moves); release with the undo step %.1f ms; layer moved: %s; "
+      "peak RSS %ld MB\n",
+      generated ? " (generated photos)" : "", times[times.size() / 2], times.front(), times.back(),
+      times.size(), releaseMs, moved ? "yes" : "NO", peakRssMb());
+  return moved ? 0 : 1;
+}

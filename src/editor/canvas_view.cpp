@@ -1,0 +1,616 @@
+#include "editor/canvas_view.h"
+
+#include "commands/layer_commands.h"
+#include "core/document.h"
+#include "core/new_rot_layer.h"
+#include "core/page_settings.h"
+#include "core/selection.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <cmath>
+
+namespace fotelle {
+
+namespace {
+
+// The asset travels as UTF-8 lines: kind, path, category, file name.
+QByteArray encodeAsset(const AssetDrag& asset) {
+  const QStringList lines{QString::number(int(asset.kind)), asset.path, asset.category,
+                          asset.fileName};
+  return lines.join('\n').toUtf8();
+}
+
+std::optional<AssetDrag> decodeAsset(const QByteArray& data) {
+  const QStringList lines = QString::fromUtf8(data).split('\n');
+  if (lines.size() != 4) return std::nullopt;
+  bool ok = false;
+  const int kind = lines[0].toInt(&ok);
+  if (!ok) return std::nullopt;
+  switch (AssetKind(kind)) {
+    case AssetKind::Photo:
+    case AssetKind::Clipart:
+    case AssetKind::Text:
+    case AssetKind::Frame:
+    case AssetKind::Mask:
+    case AssetKind::SubFrame:
+    case AssetKind::CustomClipart:
+      break;
+    default:
+      return std::nullopt;  // a value no browser sends
+  }
+  return AssetDrag{AssetKind(kind), lines[1], lines[2], lines[3]};
+}
+
+// The pointer over a frame's rotation handle: a round arrow, black with a white
+// rim so that it shows on dark and light photos alike.
+QCursor makeRotateCursor() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QPainterPath arc;
+  const QRectF circle(7, 7, 18, 18);
+  arc.arcMoveTo(circle, 60);
+  arc.arcTo(circle, 60, 280);
+  // The arrow head at the arc's end, pointing along the turn.
+  const QPointF end = arc.currentPosition();
+  QPainterPath head;
+  head.moveTo(end + QPointF(-5, -4));
+  head.lineTo(end + QPointF(4, -1));
+  head.lineTo(end + QPointF(-2, 6));
+  head.closeSubpath();
+  for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 5.0}, {Qt::black, 2.0}}) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    p.setBrush(colour);
+    p.drawPath(head);
+  }
+  p.end();
+  return QCursor(pixmap, 16, 16);
+}
+
+}  // namespace
+
+QMimeData* MakeAssetMimeData(const AssetDrag& asset) {
+  auto* mime = new QMimeData;
+  mime->setData(kAssetMimeType, encodeAsset(asset));
+  return mime;
+}
+
+std::optional<AssetDrag> ReadAssetDrag(const QMimeData* mime) {
+  if (mime == nullptr) return std::nullopt;
+  if (mime->hasFormat(kAssetMimeType)) return decodeAsset(mime->data(kAssetMimeType));
+  if (mime->hasUrls()) {
+    for (const QUrl& url : mime->urls()) {
+      if (url.isLocalFile()) return AssetDrag{AssetKind::Photo, url.toLocalFile(), {}, {}};
+    }
+  }
+  return std::nullopt;
+}
+
+// --- construction -----------------------------------------------------------------------
+
+CanvasView::CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget* parent)
+    : QAbstractScrollArea(parent), c_(context), clipboard_(clipboard), session_(context) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setMouseTracking(true);
+  // Everything is painted from the view picture: no background erase first.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setSingleStep(20);
+  rotateCursor_ = makeRotateCursor();
+
+  // The document may outlive the canvas (it is the window's member, the canvas
+  // its child): the hooks check that the canvas is still there.
+  const QPointer<CanvasView> self(this);
+  c_.document.Layers.onChanged = [self, previous = std::move(c_.document.Layers.onChanged)] {
+    if (self) self->viewport()->update();
+    if (previous) previous();
+  };
+  auto previous = std::move(c_.document.Selection.frameCreated);
+  c_.document.Selection.frameCreated = [self, previous =
+                                                  std::move(previous)](TRotRubberbandLayer& frame) {
+    frame.OnDblClick = [self](TRotRubberbandLayer& f) {
+      if (self && f.ChildLayer) emit self->frameDoubleClicked(f.ChildLayer);
+    };
+    if (self) self->setFocus();
+    if (previous) previous(frame);
+  };
+  ConnectFrames(c_.document, session_);
+  session_.layerPressed = [this](TNewRotLayer& layer) {
+    emit layerPressed(&layer);
+    showScaleOf(layer);
+    setFocus();
+  };
+  session_.layerScaleChanged = [this](TNewRotLayer& layer) { showScaleOf(layer); };
+
+  buildMenu();
+  scale_ = c_.document.viewScale();
+  percent_ = int(std::lround(scale_ * 100));
+  layoutView();
+}
+
+// The document is not touched here: it may be gone already.
+CanvasView::~CanvasView() = default;
+
+void CanvasView::buildMenu() {
+  menu_ = new QMenu(this);
+  const auto add = [this](QMenu* menu, Command command, const char* caption) {
+    QAction* a = menu->addAction(tr(caption));
+    actions_[size_t(command)] = a;
+    connect(a, &QAction::triggered, this, [this, command] { emit commandRequested(command); });
+  };
+  add(menu_, Command::Cut, "C&ut");
+  add(menu_, Command::Copy, "&Copy");
+  add(menu_, Command::Paste, "&Paste");
+  menu_->addSeparator();
+  add(menu_, Command::SetShadow, "Set &Shadow");
+  add(menu_, Command::DeleteShadow, "&Del Shadow");
+  add(menu_, Command::DeleteMask, "Del &Mask");
+  add(menu_, Command::DeleteSubFrame, "Del Sub&Frame");
+  add(menu_, Command::Crop, "C&rop");
+  menu_->addSeparator();
+  add(menu_, Command::WebCam, "&WebCam");
+  menu_->addSeparator();
+  add(menu_, Command::Rotate90, "Rotate90");
+  add(menu_, Command::FlipHorizontally, "Flip &Horizontally");
+  add(menu_, Command::FlipVertically, "Flip &Vertically");
+  menu_->addSeparator();
+  add(menu_, Command::Delete, "&Delete");
+  menu_->addSeparator();
+  QMenu* layer = menu_->addMenu(tr("&Layer"));
+  layerMenuAction_ = layer->menuAction();
+  add(layer, Command::SendToFront, "Send to &Front");
+  add(layer, Command::SendToBack, "Send to &Back");
+  add(layer, Command::LayerTop, "Layer &Top");
+  add(layer, Command::LayerBottom, "Layer Botto&m");
+  menu_->addSeparator();
+  add(menu_, Command::Lock, "Lock");
+  add(menu_, Command::Unlock, "Unlock");
+  // Hidden items leave their separators behind; the menu folds runs of them.
+  menu_->setSeparatorsCollapsible(true);
+}
+
+// --- the view ------------------------------------------------------------------------------
+
+void CanvasView::setViewScale(int percent) {
+  percent = std::clamp(percent, 3, 500);
+  if (percent == percent_ && scale_ == percent / 100.0f &&
+      c_.document.Layers.view() == expectedView_)
+    return;
+  // The page point in the middle of the view stays there.
+  const QPointF middle = QRectF(viewport()->rect()).center();
+  const QPointF pagePoint = c_.document.Layers.view().viewToPage(middle);
+  percent_ = percent;
+  scale_ = percent / 100.0f;
+  layoutView();
+  horizontalScrollBar()->setValue(int(std::lround(pagePoint.x() * scale_ - middle.x())));
+  verticalScrollBar()->setValue(int(std::lround(pagePoint.y() * scale_ - middle.y())));
+}
+
+void CanvasView::setZoomPreview(bool on) {
+  LayerCollection& layers = c_.document.Layers;
+  for (int i = 0; i < layers.count(); ++i) {
+    if (TNewRotLayer* l = layers.contentAt(i)) l->ZoomPreview = on;
+  }
+  viewport()->update();
+}
+
+void CanvasView::refreshLayers() {
+  ensureView();
+  {
+    CanvasUpdate update(c_.document);
+    c_.document.RefreshAllLayers();
+  }
+  viewport()->update();
+}
+
+void CanvasView::syncView() {
+  scale_ = c_.document.viewScale();
+  percent_ = std::clamp(int(std::lround(scale_ * 100)), 3, 500);
+  layoutView();
+  emit viewScaleChanged(percent_);
+}
+
+void CanvasView::ensureView() {
+  if (c_.document.Layers.view() != expectedView_) syncView();
+}
+
+QPoint CanvasView::canvasPosition() const {
+  return {-horizontalScrollBar()->value(), -verticalScrollBar()->value()};
+}
+
+void CanvasView::layoutView() {
+  const Bitmap32& pagePicture = c_.document.Page;
+  const QSize page(pagePicture.width(), pagePicture.height());
+  QSize box = maximumViewportSize();
+  QSize control = fotelle::viewControlSize(box, page, scale_);
+  // A scroll bar along one side takes room from the other direction: without
+  // this the page would get a second, useless scroll bar.
+  const int barHeight = horizontalScrollBar()->sizeHint().height();
+  const int barWidth = verticalScrollBar()->sizeHint().width();
+  if (control.width() > box.width()) box.rheight() -= barHeight;
+  if (control.height() > box.height()) box.rwidth() -= barWidth;
+  control = fotelle::viewControlSize(box.expandedTo(QSize(1, 1)), page, scale_);
+  control_ = control;
+  c_.canvasSize = control;
+
+  layingOut_ = true;
+  const QSize visible = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, control.width() - visible.width()));
+  horizontalScrollBar()->setPageStep(visible.width());
+  verticalScrollBar()->setRange(0, std::max(0, control.height() - visible.height()));
+  verticalScrollBar()->setPageStep(visible.height());
+  layingOut_ = false;
+  placeView();
+}
+
+void CanvasView::placeView() {
+  Document& d = c_.document;
+  CanvasUpdate update(d);
+  d.setViewScale(scale_, control_);
+  ViewTransform view = d.Layers.view();
+  view.shiftX -= float(horizontalScrollBar()->value());
+  view.shiftY -= float(verticalScrollBar()->value());
+  d.Layers.setView(view);
+  expectedView_ = view;
+  viewport()->update();
+}
+
+void CanvasView::scrollContentsBy(int, int) {
+  if (!layingOut_) placeView();
+}
+
+void CanvasView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  layoutView();
+}
+
+void CanvasView::paintEvent(QPaintEvent*) {
+  ensureView();
+  const QSize size = viewport()->size();
+  if (size.isEmpty()) return;
+  if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  c_.document.paintView(image_);
+  {
+    // The drop outline and the marquee invert what lies under them, so they
+    // show on any picture.
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    p.setBrush(Qt::NoBrush);
+    if (TNewRotLayer* target = dropTarget()) {
+      const std::array<QPoint, 4> outline = DropOutline(*target);
+      p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      p.drawPolygon(outline.data(), int(outline.size()));
+    }
+    if (marquee_) {
+      p.setPen(QPen(Qt::white, 1));
+      p.drawRect(QRect(marquee_->first, marquee_->second).normalized());
+    }
+  }
+  QPainter w(viewport());
+  w.drawImage(0, 0, image_);
+}
+
+// --- helpers --------------------------------------------------------------------------------
+
+TRotRubberbandLayer* CanvasView::liveFrame(TRotRubberbandLayer* frame) const {
+  if (frame == nullptr) return nullptr;
+  const LayerCollection& layers = c_.document.Layers;
+  for (int i = 0; i < layers.count(); ++i) {
+    if (layers.frameAt(i) == frame) return frame;
+  }
+  return nullptr;
+}
+
+bool CanvasView::liveLayer(const TNewRotLayer* layer) const {
+  if (layer == nullptr) return false;
+  const LayerCollection& layers = c_.document.Layers;
+  for (int i = 0; i < layers.count(); ++i) {
+    if (layers.contentAt(i) == layer) return true;
+  }
+  return false;
+}
+
+TNewRotLayer* CanvasView::dropTarget() const {
+  // An undo during the drag may have taken the layer away.
+  return liveLayer(dropTarget_) ? dropTarget_ : nullptr;
+}
+
+void CanvasView::showScaleOf(const TNewRotLayer& layer) {
+  if (const std::optional<int> percent = LayerScaleOf(layer)) emit layerScaleShown(*percent);
+}
+
+QCursor CanvasView::cursorFor(FrameCursor cursor, int16_t rotateCursorId) const {
+  switch (cursor) {
+    case FrameCursor::Rotate:
+      return rotateCursorId == kRotateCursorId ? rotateCursor_ : QCursor(Qt::ArrowCursor);
+    case FrameCursor::FourWay:
+      return Qt::SizeAllCursor;
+    case FrameCursor::SizeHorizontal:
+      return Qt::SizeHorCursor;
+    case FrameCursor::SizeVertical:
+      return Qt::SizeVerCursor;
+    case FrameCursor::SizeNESW:
+      return Qt::SizeBDiagCursor;
+    case FrameCursor::SizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case FrameCursor::Unchanged:
+    case FrameCursor::Default:
+      break;
+  }
+  return Qt::ArrowCursor;
+}
+
+void CanvasView::updateHoverCursor(QPointF viewPoint) {
+  CanvasLayer* entry = c_.document.FindLayerAt(viewPoint);
+  if (entry != nullptr && entry->layerClass() == CanvasLayer::Class::SelectionFrame) {
+    auto* frame = static_cast<TRotRubberbandLayer*>(entry);
+    frame->move(float(viewPoint.x()), float(viewPoint.y()));
+    if (frame->requestedCursor() != FrameCursor::Unchanged) {
+      viewport()->setCursor(cursorFor(frame->requestedCursor(), frame->RotateCursor));
+    }
+  } else {
+    viewport()->setCursor(Qt::ArrowCursor);
+  }
+}
+
+void CanvasView::resetGestures() {
+  if (TRotRubberbandLayer* frame = liveFrame(pressedFrame_); frame && frame->IsDragging) {
+    frame->IsDragging = false;
+  }
+  pressedFrame_ = nullptr;
+  marquee_.reset();
+  dropTarget_ = nullptr;
+  viewport()->update();
+}
+
+// --- commands of the canvas ----------------------------------------------------------------
+
+void CanvasView::selectAll() {
+  {
+    CanvasUpdate update(c_.document);
+    SelectAll(c_.document);
+  }
+  setFocus();
+}
+
+void CanvasView::zoomIn() {
+  ZoomIn(c_);
+  if (TNewRotLayer* l = c_.document.SelectedLayer()) showScaleOf(*l);
+}
+
+void CanvasView::zoomOut() {
+  ZoomOut(c_);
+  if (TNewRotLayer* l = c_.document.SelectedLayer()) showScaleOf(*l);
+}
+
+// --- pointer ---------------------------------------------------------------------------------
+
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+  ensureView();
+  setFocus();
+  Document& d = c_.document;
+  const QPointF at = event->position();
+  CanvasLayer* entry = d.FindLayerAt(at);
+  const bool onFrame =
+      entry != nullptr && entry->layerClass() == CanvasLayer::Class::SelectionFrame;
+  // A second button pressed during a gesture does not start another one.
+  if (pressedFrame_ != nullptr || marquee_) return;
+
+  if (d.Layers.count() > 0 && !onFrame && !(event->modifiers() & Qt::ControlModifier)) {
+    CanvasUpdate update(d);
+    DeselectAll(d);
+  }
+  if (onFrame) {
+    // The frame keeps the pointer until the button is let go. Only the left
+    // button drags: a right press opens the menu over the selection as it is.
+    if (event->button() == Qt::LeftButton && !session_.active()) {
+      pressedFrame_ = static_cast<TRotRubberbandLayer*>(entry);
+      pressedFrame_->press(float(at.x()), float(at.y()));
+    }
+    return;
+  }
+  if (entry != nullptr) {
+    auto* layer = static_cast<TNewRotLayer*>(entry);
+    emit layerPressed(layer);
+    showScaleOf(*layer);
+    SelectLayer(d, layer);
+    return;
+  }
+  if (event->button() == Qt::LeftButton) {
+    marquee_.emplace(at.toPoint(), at.toPoint());
+    viewport()->update();
+  }
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event) {
+  ensureView();
+  const QPointF at = event->position();
+  if (pressedFrame_ != nullptr) {
+    if (TRotRubberbandLayer* frame = liveFrame(pressedFrame_)) {
+      frame->move(float(at.x()), float(at.y()));
+    } else {
+      pressedFrame_ = nullptr;  // its layer went away (a key deleted it)
+    }
+    return;
+  }
+  if (marquee_) {
+    marquee_->second = at.toPoint();
+    viewport()->update();
+    return;
+  }
+  updateHoverCursor(at);
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  ensureView();
+  const QPointF at = event->position();
+  if (pressedFrame_ != nullptr) {
+    TRotRubberbandLayer* frame = liveFrame(pressedFrame_);
+    pressedFrame_ = nullptr;
+    if (frame != nullptr) frame->release(float(at.x()), float(at.y()));
+    updateHoverCursor(at);
+    return;
+  }
+  if (marquee_) {
+    const QPoint start = marquee_->first;
+    marquee_.reset();
+    SelectInMarquee(c_.document, start, at.toPoint());
+    viewport()->update();
+  }
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
+  ensureView();
+  const QPointF at = event->position();
+  CanvasLayer* entry = c_.document.FindLayerAt(at);
+  if (entry != nullptr && entry->layerClass() == CanvasLayer::Class::SelectionFrame &&
+      event->button() == Qt::LeftButton) {
+    // The picture dialog comes next: nothing may stay half-dragged behind it.
+    pressedFrame_ = nullptr;
+    marquee_.reset();
+    static_cast<TRotRubberbandLayer*>(entry)->doubleClick();
+    return;
+  }
+  // Quick clicks elsewhere pick as single clicks do.
+  mousePressEvent(event);
+}
+
+void CanvasView::keyPressEvent(QKeyEvent* event) {
+  // The window's keyboard commands (arrows move the selected layers) must see
+  // every key, so the canvas does not scroll with them.
+  event->ignore();
+}
+
+void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
+  ensureView();
+  preparePopupMenu(event->pos());
+  menu_->popup(event->globalPos());
+}
+
+void CanvasView::preparePopupMenu(QPointF viewPoint) {
+  popupPoint_ = viewPoint;
+  const CanvasMenuItems items = CanvasMenuFor(c_.document, clipboard_.empty(), viewPoint);
+  const auto show = [this](Command command, bool on) { action(command)->setVisible(on); };
+  show(Command::Cut, items.cut);
+  show(Command::Copy, items.copy);
+  show(Command::Paste, items.paste);
+  show(Command::SetShadow, items.setShadow);
+  show(Command::DeleteShadow, items.delShadow);
+  show(Command::DeleteMask, items.delMask);
+  show(Command::DeleteSubFrame, items.delSubFrame);
+  show(Command::Crop, items.crop);
+  show(Command::WebCam, items.webcam);
+  show(Command::Rotate90, items.rotate90);
+  show(Command::FlipHorizontally, items.flipHorizontally);
+  show(Command::FlipVertically, items.flipVertically);
+  show(Command::Delete, items.deleteLayers);
+  layerMenuAction_->setVisible(items.layerOrder);
+  show(Command::Lock, items.lock);
+  show(Command::Unlock, items.unlock);
+}
+
+// --- asset drags -----------------------------------------------------------------------------
+
+void CanvasView::setDropTarget(TNewRotLayer* layer) {
+  if (layer == dropTarget_) return;
+  dropTarget_ = layer;
+  viewport()->update();
+}
+
+void CanvasView::trackDrop(QPointF viewPoint, AssetKind kind) {
+  ensureView();
+  setDropTarget(TracksDropTarget(kind) ? DropTargetAt(c_.document, viewPoint, kind) : nullptr);
+}
+
+void CanvasView::dragEnterEvent(QDragEnterEvent* event) {
+  const std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
+  if (!asset) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  trackDrop(event->position(), asset->kind);
+}
+
+void CanvasView::dragMoveEvent(QDragMoveEvent* event) {
+  const std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
+  if (!asset) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  trackDrop(event->position(), asset->kind);
+}
+
+void CanvasView::dragLeaveEvent(QDragLeaveEvent*) {
+  setDropTarget(nullptr);
+}
+
+void CanvasView::dropEvent(QDropEvent* event) {
+  const std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
+  if (!asset) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  trackDrop(event->position(), asset->kind);
+  TNewRotLayer* target = dropTarget();
+  dropTarget_ = nullptr;
+  viewport()->update();
+  const QPointF at = event->position();
+  const QString category = asset->kind == AssetKind::CustomClipart && asset->category.isEmpty()
+                               ? QStringLiteral("Customize")
+                               : asset->category;
+  TNewRotLayer* placed = nullptr;
+  switch (asset->kind) {
+    case AssetKind::Photo:
+      if (QFileInfo(asset->path).suffix().compare("fcg", Qt::CaseInsensitive) == 0) {
+        emit projectFileDropped(asset->path);
+        return;
+      }
+      placed = DropPhoto(c_, asset->path, at, target);
+      break;
+    case AssetKind::Clipart:
+    case AssetKind::CustomClipart:
+      placed = DropClipart(c_, category, asset->fileName, at, target);
+      break;
+    case AssetKind::Mask:
+      DropMask(c_, category, asset->fileName, target);
+      break;
+    case AssetKind::SubFrame:
+      DropSubFrame(c_, category, asset->fileName, target);
+      break;
+    case AssetKind::Frame:
+      DropPageFrame(c_, category, asset->fileName, target);
+      break;
+    case AssetKind::Text:
+    case AssetKind::None:
+      break;
+  }
+  if (placed != nullptr) emit layerScaleShown(PlacedScalePercent(*placed));
+  setFocus();
+}
+
+}  // namespace fotelle

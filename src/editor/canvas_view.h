@@ -1,0 +1,195 @@
+#pragma once
+
+#include "commands/canvas_gestures.h"
+#include "commands/placing.h"
+#include "core/rot_rubberband_layer.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QMimeData;
+
+namespace fotelle {
+
+struct LayerClipboard;
+class TNewRotLayer;
+class TRotRubberbandLayer;
+
+// The MIME type of an asset dragged from one of the asset browsers.
+inline constexpr const char* kAssetMimeType = "application/x-fotelle-asset";
+
+// What an asset drag carries: a photo by its full path, every other asset by
+// its category (folder under the library) and file name.
+struct AssetDrag {
+  AssetKind kind = AssetKind::None;
+  QString path;      // photos
+  QString category;  // clip art, masks, sub-frames, page frames
+  QString fileName;
+  friend bool operator==(const AssetDrag&, const AssetDrag&) = default;
+};
+
+// Packs an asset for a drag (the browsers start drags with it).
+QMimeData* MakeAssetMimeData(const AssetDrag& asset);
+// What a drag brings to the canvas: an asset of ours, or else the first local
+// file among dropped URLs, taken as a photo. None for anything else.
+std::optional<AssetDrag> ReadAssetDrag(const QMimeData* mime);
+
+// The canvas of the editor window: the page and its layers at the view scale,
+// in a scrolling area whose scroll extent is the view control size. The view's
+// shift carries the scroll position, so view pixels are the viewport's own
+// pixels: hit tests, frames and the commands all see what the user sees, and
+// only the visible part is ever painted.
+//
+// It gathers pointer input and forwards it: presses pick layers (Ctrl adds),
+// selection frames get their gestures (a FrameDragSession applies them), an
+// empty spot starts a marquee, assets dragged over it find their target, and
+// the pop-up menu offers the layer commands. The commands themselves are the
+// window's: the menu only emits commandRequested.
+class CanvasView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  enum class Command {
+    Cut,
+    Copy,
+    Paste,
+    SetShadow,
+    DeleteShadow,
+    DeleteMask,
+    DeleteSubFrame,
+    Crop,
+    WebCam,
+    Rotate90,
+    FlipHorizontally,
+    FlipVertically,
+    Delete,
+    SendToFront,
+    SendToBack,
+    LayerTop,
+    LayerBottom,
+    Lock,
+    Unlock,
+  };
+  Q_ENUM(Command)
+
+  // The context and the clipboard belong to the window and outlive the canvas.
+  // The canvas watches the document's layers (it repaints when they change) and
+  // wires every selection frame the document creates to its drag session.
+  CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget* parent = nullptr);
+  ~CanvasView() override;
+
+  // --- view scale -------------------------------------------------------------
+  // The "Page:" percentage: sets the view scale and the scroll extent; the
+  // layers' pictures are not rebuilt (see refreshLayers).
+  void setViewScale(int percent);
+  int viewScalePercent() const { return percent_; }
+  // While the page slider is held the layers stretch their old pictures.
+  void setZoomPreview(bool on);
+  // Rebuilds every layer's pictures at the current scale.
+  void refreshLayers();
+  // Takes over a view scale set on the document by someone else (opening a
+  // project fits the page): keeps its scale, recentres and rescrolls.
+  void syncView();
+  // The size of the view control: the whole page at the view scale, or the
+  // visible box less 8 pixels where the page fits.
+  QSize viewControlSize() const { return control_; }
+  // The view control's position inside its scrolling box: (0, 0) unscrolled,
+  // negative when scrolled (for VisibleTopLeft).
+  QPoint canvasPosition() const;
+
+  // --- selection commands owned by the canvas ----------------------------------
+  void selectAll();
+  void zoomIn();
+  void zoomOut();
+
+  // --- pointer state, for the window and the tests -----------------------------
+  FrameDragSession& dragSession() { return session_; }
+  bool marqueeActive() const { return marquee_.has_value(); }
+  // Where the pop-up menu last opened (view pixels): Paste puts layers there.
+  QPointF popupPoint() const { return popupPoint_; }
+  TNewRotLayer* dropTarget() const;
+  // Forgets the drop target and any gesture (the project is being replaced).
+  void resetGestures();
+
+  // --- the pop-up menu ----------------------------------------------------------
+  QMenu* popupMenu() const { return menu_; }
+  QAction* action(Command command) const { return actions_[size_t(command)]; }
+  // Shows and hides the menu's items for a menu opening at `viewPoint`.
+  void preparePopupMenu(QPointF viewPoint);
+
+  // The pointer shape for a frame's request (the rotation cursor included).
+  QCursor cursorFor(FrameCursor cursor, int16_t rotateCursorId) const;
+
+ signals:
+  // An item of the pop-up menu was chosen.
+  void commandRequested(fotelle::CanvasView::Command command);
+  // A layer was pressed (directly or through its frame): the side pages follow
+  // it (the Text page, the filter source, the transparency window).
+  void layerPressed(fotelle::TNewRotLayer* layer);
+  // The "Image:" control is to show this percentage (without acting on it).
+  void layerScaleShown(int percent);
+  // The view scale changed from inside the canvas.
+  void viewScaleChanged(int percent);
+  // A selection frame was double-clicked: the window offers another picture.
+  void frameDoubleClicked(fotelle::TNewRotLayer* layer);
+  // A project file was dropped on the canvas.
+  void projectFileDropped(const QString& path);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void buildMenu();
+  void layoutView();
+  void placeView();
+  void ensureView();
+  TRotRubberbandLayer* liveFrame(TRotRubberbandLayer* frame) const;
+  bool liveLayer(const TNewRotLayer* layer) const;
+  void showScaleOf(const TNewRotLayer& layer);
+  void updateHoverCursor(QPointF viewPoint);
+  void trackDrop(QPointF viewPoint, AssetKind kind);
+  void setDropTarget(TNewRotLayer* layer);
+
+  EditContext& c_;
+  LayerClipboard& clipboard_;
+  FrameDragSession session_;
+  int percent_ = 100;
+  float scale_ = 1.0f;
+  bool layingOut_ = false;
+  QSize control_;
+  ViewTransform expectedView_;
+  QImage image_;  // the visible part, reused between paints
+
+  TRotRubberbandLayer* pressedFrame_ = nullptr;
+  std::optional<std::pair<QPoint, QPoint>> marquee_;  // start, end
+  TNewRotLayer* dropTarget_ = nullptr;
+  QPointF popupPoint_;
+
+  QMenu* menu_ = nullptr;
+  std::array<QAction*, size_t(Command::Unlock) + 1> actions_{};
+  QAction* layerMenuAction_ = nullptr;
+  QCursor rotateCursor_;
+};
+
+}  // namespace fotelle

@@ -1,0 +1,174 @@
+#include "editor/scale_controls.h"
+
+#include "editor/canvas_view.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace fotelle {
+
+namespace {
+
+constexpr int kMinPercent = 3, kMaxPercent = 500;
+
+QSlider* makeSlider(QWidget* parent) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(kMinPercent, kMaxPercent);
+  slider->setPageStep(10);
+  slider->setValue(100);
+  slider->setFixedWidth(120);
+  return slider;
+}
+
+QLineEdit* makeEdit(QWidget* parent, int maxLength) {
+  auto* edit = new QLineEdit(QStringLiteral("100"), parent);
+  if (maxLength > 0) edit->setMaxLength(maxLength);
+  // Text pasted or dropped in is held to digits as well.
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  edit->setContextMenuPolicy(Qt::NoContextMenu);
+  edit->setAcceptDrops(false);
+  edit->setAlignment(Qt::AlignRight);
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+  return edit;
+}
+
+}  // namespace
+
+ScaleControls::ScaleControls(EditContext& context, CanvasView& canvas, QWidget* parent)
+    : QWidget(parent),
+      canvas_(canvas),
+      session_(context),
+      layerEdit_(makeEdit(this, 0)),
+      layerSlider_(makeSlider(this)),
+      pageEdit_(makeEdit(this, 3)),
+      pageSlider_(makeSlider(this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(4);
+  row->addStretch(1);  // the controls keep to the right, as in the status bar
+  row->addWidget(new QLabel(tr("Image:"), this));
+  row->addWidget(layerEdit_);
+  row->addWidget(new QLabel(QStringLiteral("%"), this));
+  row->addWidget(layerSlider_);
+  row->addSpacing(12);
+  row->addWidget(new QLabel(tr("Page:"), this));
+  row->addWidget(pageEdit_);
+  row->addWidget(new QLabel(QStringLiteral("%"), this));
+  row->addWidget(pageSlider_);
+  layerEdit_->installEventFilter(this);
+  pageEdit_->installEventFilter(this);
+
+  connect(pageSlider_, &QSlider::valueChanged, this, &ScaleControls::pageChanged);
+  connect(pageSlider_, &QSlider::sliderPressed, this, [this] { canvas_.setZoomPreview(true); });
+  connect(pageSlider_, &QSlider::sliderReleased, this, [this] { canvas_.refreshLayers(); });
+  connect(layerSlider_, &QSlider::valueChanged, this, &ScaleControls::layerChanged);
+  connect(layerSlider_, &QSlider::sliderPressed, this, [this] { session_.press(); });
+  connect(layerSlider_, &QSlider::sliderReleased, this, [this] { session_.release(); });
+
+  connect(&canvas_, &CanvasView::layerScaleShown, this, &ScaleControls::showLayerScale);
+  connect(&canvas_, &CanvasView::viewScaleChanged, this, [this](int percent) {
+    const QSignalBlocker block(pageSlider_);
+    pageSlider_->setValue(percent);
+    pageEdit_->setText(QString::number(pageSlider_->value()));
+  });
+  showPageScale(canvas_.viewScalePercent());
+}
+
+void ScaleControls::showLayerScale(int percent) {
+  const QSignalBlocker block(layerSlider_);
+  layerSlider_->setValue(percent);
+  layerEdit_->setText(QString::number(percent));
+}
+
+void ScaleControls::showPageScale(int percent) {
+  {
+    const QSignalBlocker block(pageSlider_);
+    pageSlider_->setValue(percent);
+  }
+  pageEdit_->setText(QString::number(pageSlider_->value()));
+  canvas_.setViewScale(pageSlider_->value());
+}
+
+void ScaleControls::pageChanged(int percent) {
+  pageEdit_->setText(QString::number(percent));
+  canvas_.setViewScale(percent);
+  // Held down, the slider previews with stretched pictures until it is let
+  // go. A step from the keyboard, the wheel or a click beside the handle has
+  // no release to wait for: the layers are rebuilt at once, or they would be
+  // drawn at the old size.
+  if (!pageSlider_->isSliderDown()) canvas_.refreshLayers();
+}
+
+void ScaleControls::layerChanged(int percent) {
+  layerEdit_->setText(QString::number(percent));
+  if (layerSlider_->isSliderDown()) {
+    session_.change(percent);
+  } else {
+    // A single step is a whole gesture: it gets its own undo step.
+    session_.press();
+    session_.change(percent);
+    session_.release();
+  }
+}
+
+void ScaleControls::pageEntered() {
+  bool ok = false;
+  const int percent = pageEdit_->text().toInt(&ok);
+  if (!ok) return;  // empty: ignored
+  {
+    const QSignalBlocker block(pageSlider_);
+    pageSlider_->setValue(percent);
+  }
+  pageEdit_->setText(QString::number(pageSlider_->value()));
+  canvas_.setViewScale(pageSlider_->value());
+  canvas_.refreshLayers();
+}
+
+void ScaleControls::layerEntered() {
+  bool ok = false;
+  const int percent = layerEdit_->text().toInt(&ok);
+  if (!ok) return;
+  {
+    const QSignalBlocker block(layerSlider_);
+    layerSlider_->setValue(percent);
+  }
+  layerEdit_->setText(QString::number(layerSlider_->value()));
+  // Typed in, the new scale is one change of the layer like any other: it is
+  // recorded, so Undo takes it back.
+  session_.press();
+  session_.change(layerSlider_->value());
+  session_.release();
+}
+
+bool ScaleControls::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == pageEdit_ || watched == layerEdit_) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (watched == pageEdit_) {
+        pageEntered();
+      } else {
+        layerEntered();
+      }
+      return true;
+    }
+    // Moving the focus on is not editing.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+    const bool digit = key->text().size() == 1 && key->text()[0].isDigit() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return !digit;  // every other key, Backspace included, is turned away
+  }
+  if ((watched == pageEdit_ || watched == layerEdit_) && event->type() == QEvent::FocusIn) {
+    // Without Backspace, a new number is typed over the whole old one.
+    auto* edit = static_cast<QLineEdit*>(watched);
+    QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace fotelle

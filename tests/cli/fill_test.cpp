@@ -1,0 +1,211 @@
+// fotelle-cli fill, and the generated template library run through fill and
+// render.
+
+#include "core/layer_kind.h"
+#include "core/new_rot_layer.h"
+#include "i18n/ini_file.h"
+#include "i18n/language.h"
+#include "imaging/picture_file.h"
+#include "persistence/project_io.h"
+#include "support/recording_prompter.h"
+#include "support/test_pictures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fotelle {
+namespace {
+
+struct CliRun {
+  int exitCode;
+  QString err;
+};
+
+CliRun cli(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(FOTELLE_CLI), args);
+  p.waitForFinished(120000);
+  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+class FillTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A template with three placeholders, listed bottom first: left, middle,
+    // right; the middle one is rotated.
+    Document d;
+    d.Settings.Width = 600;
+    d.Settings.Height = 200;
+    d.RebuildPage(false, QSize(), prompter);
+    for (int i = 0; i < 3; ++i) {
+      TNewRotLayer* l = d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder,
+                                          {20.0f + i * 200, 20, 180.0f + i * 200, 180});
+      if (i == 1) l->SetAngle(10);
+    }
+    TFileHead head = defaultFileHead();
+    QString projectPath;
+    ProjectContext c{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+    ASSERT_TRUE(SaveProject(c, path("t.fcg"), true));
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+    for (int i = 0; i < 4; ++i)
+      SaveJpegFile(path(QString("p%1.jpg").arg(i)), Bitmap32(50, 40, colours[i]));
+  }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  QStringList photos(int n) const {
+    QStringList list;
+    for (int i = 0; i < n; ++i) list << path(QString("p%1.jpg").arg(i));
+    return list;
+  }
+  // The kinds of the content layers of a saved project, bottom first.
+  std::vector<uint8_t> kindsOf(const QString& file, Document& d) {
+    TFileHead head;
+    QString projectPath;
+    ProjectContext c{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+    EXPECT_TRUE(OpenProject(c, file, false));
+    std::vector<uint8_t> kinds;
+    for (int i = 0; i < d.Layers.count(); ++i)
+      if (TNewRotLayer* l = d.Layers.contentAt(i)) kinds.push_back(l->Kind);
+    return kinds;
+  }
+
+  QTemporaryDir dir_;
+  test::RecordingPrompter prompter;
+  const Translator english;
+};
+
+TEST_F(FillTest, FillsPlaceholdersFromTheBottomUpAndLeavesTheRest) {
+  struct Case {
+    int photos;
+    std::vector<uint8_t> kinds;
+  } cases[] = {
+      {1, {lkPhoto, lkPlaceholder, lkPlaceholder}},
+      {3, {lkPhoto, lkPhoto, lkPhoto}},
+  };
+  for (const Case& c : cases) {
+    const QString out = path(QString("out%1.fcg").arg(c.photos));
+    const CliRun r = cli(QStringList{"fill", path("t.fcg"), out} + photos(c.photos));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Document d;
+    EXPECT_EQ(kindsOf(out, d), c.kinds) << c.photos;
+    // The first photo (red) went into the bottom placeholder, which keeps its
+    // place; the rotated one keeps its angle.
+    TNewRotLayer* first = d.Layers.contentAt(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Location.Left, 20);
+    EXPECT_EQ(first->Location.Right, 180);
+    EXPECT_GT(redOf(first->Bitmap.pixel(5, 5)), 200);
+    EXPECT_LT(greenOf(first->Bitmap.pixel(5, 5)), 60);
+    if (c.photos == 3) {
+      EXPECT_FLOAT_EQ(d.Layers.contentAt(1)->Angle, 10);
+      EXPECT_GT(blueOf(d.Layers.contentAt(2)->Bitmap.pixel(5, 5)), 200);
+    }
+    EXPECT_EQ(cli({"render", out, path("out.png")}).exitCode, 0);
+  }
+}
+
+TEST_F(FillTest, RefusesWhatWouldLoseWorkOrCannotBeDone) {
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* mentions;
+  } cases[] = {
+      {QStringList{"fill", path("t.fcg"), path("o.fcg")} + photos(4), 1,
+       "4 photos given, but the template has 3 placeholders"},
+      {{"fill", path("t.fcg"), path("o.fcg"), path("missing.jpg")}, 1, "Picture does not exists!"},
+      {{"fill", path("t.fcg"), path("t.fcg"), path("p0.jpg")}, 2, "would replace its template"},
+      {{"fill", path("none.fcg"), path("o.fcg"), path("p0.jpg")}, 1, ""},
+      {{"fill", path("t.fcg"), path("o.fcg")}, 2, "usage"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(c.mentions)) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("o.fcg"))) << c.args.join(' ').toStdString();
+  }
+  // The template is untouched.
+  Document d;
+  TFileHead head;
+  QString projectPath;
+  ProjectContext ctx{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+  ASSERT_TRUE(OpenProject(ctx, path("t.fcg"), true));
+  EXPECT_EQ(d.Layers.contentAt(0)->Kind, lkPlaceholder);
+}
+
+// The library the build writes beside the programs: every template opens and
+// renders, and a few filled with the sample photos are kept as examples.
+TEST(GeneratedLibraryTest, EveryTemplateRendersAndFillsWithTheSamplePhotos) {
+  const QDir program = QFileInfo(QStringLiteral(FOTELLE_CLI)).absoluteDir();
+  if (!program.exists("template") || !program.exists("Photos"))
+    GTEST_SKIP() << "no generated library in " << program.path().toStdString();
+  QStringList templates;
+  QDirIterator it(program.filePath("template"), {"*.fcg"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) templates << it.next();
+  templates.sort();
+  EXPECT_GE(templates.size(), 24);
+  QStringList samplePhotos;
+  for (const QString& name :
+       QDir(program.filePath("Photos")).entryList({"*.jpg"}, QDir::Files, QDir::Name))
+    samplePhotos << program.filePath("Photos/" + name);
+  ASSERT_GE(samplePhotos.size(), 12);
+
+  QTemporaryDir work;
+  const QString collages = QStringLiteral(FOTELLE_BUILD_DIR) + "/test-output/collages";
+  QDir().mkpath(collages);
+  int photoIndex = 0;
+  for (int i = 0; i < templates.size(); ++i) {
+    const QString& t = templates[i];
+    const QString name = QFileInfo(t).completeBaseName();
+    EXPECT_TRUE(QFile::exists(QFileInfo(t).absoluteDir().filePath(name + ".jpg")))
+        << name.toStdString();
+    const CliRun rendered = cli({"render", t, work.filePath("t.png"), "--small"});
+    EXPECT_EQ(rendered.exitCode, 0) << name.toStdString() << rendered.err.toStdString();
+    if (i % 4 != 0) continue;
+    // Fill every other fourth template with as many sample photos as it takes.
+    Document d;
+    test::RecordingPrompter prompter;
+    const Translator english;
+    TFileHead head;
+    QString projectPath;
+    ProjectContext c{d, head, projectPath, program.path(), prompter, english, QSize(800, 600)};
+    ASSERT_TRUE(OpenProject(c, t, true)) << name.toStdString();
+    QStringList args{"fill", t, work.filePath(name + ".fcg")};
+    for (int k = 0; k < d.Layers.count(); ++k)
+      if (d.Layers.contentAt(k) && d.Layers.contentAt(k)->Kind == lkPlaceholder)
+        args << samplePhotos[photoIndex++ % samplePhotos.size()];
+    const CliRun filled = cli(args);
+    ASSERT_EQ(filled.exitCode, 0) << name.toStdString() << filled.err.toStdString();
+    const CliRun out =
+        cli({"render", work.filePath(name + ".fcg"), collages + "/" + name + ".jpg"});
+    EXPECT_EQ(out.exitCode, 0) << name.toStdString() << out.err.toStdString();
+  }
+}
+
+TEST(GeneratedLibraryTest, LanguageFilesCoverEveryTextOfTheProgram) {
+  const QDir program = QFileInfo(QStringLiteral(FOTELLE_CLI)).absoluteDir();
+  if (!program.exists("Languages/template.ini"))
+    GTEST_SKIP() << "no generated library in " << program.path().toStdString();
+  const IniFile blank = IniFile::read(program.filePath("Languages/template.ini"));
+  const IniFile german = IniFile::read(program.filePath("Languages/de.ini"));
+  const IniFile french = IniFile::read(program.filePath("Languages/fr.ini"));
+  EXPECT_EQ(german.value("Info", "Language"), "Deutsch");
+  EXPECT_EQ(french.value("Info", "Language"), QString::fromUtf8("Français"));
+  for (const QString& key : englishTexts()) {
+    EXPECT_TRUE(blank.contains("String", key)) << key.toStdString();
+    EXPECT_TRUE(blank.value("String", key).isEmpty()) << key.toStdString();
+    EXPECT_FALSE(german.value("String", key).isEmpty()) << key.toStdString();
+    EXPECT_FALSE(french.value("String", key).isEmpty()) << key.toStdString();
+  }
+  // The translators' template is never offered as a language.
+  const LanguageList list = ScanLanguages(program.path());
+  EXPECT_EQ(list.menu.size(), 2u);
+  EXPECT_FALSE(list.files.contains("template.ini"));
+}
+
+}  // namespace
+}  // namespace fotelle

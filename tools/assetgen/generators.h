@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace assetgen {
+
+// Each writes one part of the program folder `dir`.
+void makeMasks(const QString& dir);
+void makeFrames(const QString& dir);
+void makeCliparts(const QString& dir);
+void makeTextures(const QString& dir);
+void makeBackgrounds(const QString& dir);
+void makePhotos(const QString& dir);
+void makeResources(const QString& dir);
+void makeLanguages(const QString& dir);
+void makeHelp(const QString& dir);
+void makeTemplates(const QString& dir);
+
+}  // namespace assetgen

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+namespace assetgen {
+
+struct Translation {
+  const char* english;
+  const char* german;
+  const char* french;
+};
+
+const std::vector<Translation>& translations();
+
+}  // namespace assetgen
