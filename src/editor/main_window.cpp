@@ -7,8 +7,11 @@
 #include "editor/canvas_view.h"
 #include "editor/program_info.h"
 #include "editor/scale_controls.h"
+#include "editor/transparency_popup.h"
 #include "imaging/picture_file.h"
 
+#include <QAbstractButton>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -48,8 +51,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
       settingsPath_(settingsPath),
       prompter_(prompter ? *prompter : dialogPrompter_) {
   settings_ = LoadSettings(settingsPath_, programDir_);
-  const LanguageList languages = ScanLanguages(programDir_);
-  texts_ = Translator(programDir_, languages.files, settings_.LanguageIndex);
+  languages_ = ScanLanguages(programDir_);
+  texts_ = Translator(programDir_, languages_.files, settings_.LanguageIndex);
   document_.Settings = settings_.Page;
   document_.Selection.marks = SelectionMarks::load(programDir_);
   fileHead_ = defaultFileHead();
@@ -99,86 +102,234 @@ QAction* MainWindow::action(const QString& name) const {
 // --- layout ------------------------------------------------------------------------
 
 QAction* MainWindow::makeAction(const QString& name, const QString& caption, const QString& keys,
-                                const std::function<void()>& handler) {
-  // The shortcut is shown after a tab: the keys are handled once, by the
-  // window's keyboard handling, not by the menu.
-  auto* a = new QAction(keys.isEmpty() ? caption : caption + "\t" + keys, this);
+                                const std::function<void()>& handler, const QString& textKey) {
+  auto* a = new QAction(caption, this);
   a->setObjectName(name);
-  if (handler) connect(a, &QAction::triggered, this, handler);
+  if (handler) {
+    connect(a, &QAction::triggered, this, handler);
+  } else {
+    a->setEnabled(false);  // comes with a later part of the editor
+  }
   actions_.insert(name, a);
+  registerText(a, textKey, caption, keys);
   return a;
 }
 
+void MainWindow::registerText(QObject* target, const QString& key, const QString& design,
+                              const QString& shortcut) {
+  translatable_.push_back({target, key, design, shortcut});
+  applyText(translatable_.back());
+}
+
+void MainWindow::applyText(const TranslatableText& t) {
+  if (!t.target) return;
+  // Without a key a caption keeps its design text; the shortcut is shown
+  // after a tab: the keys are handled once, by the window's key handling.
+  QString text = t.key.isEmpty() ? t.design : texts_.text(t.key, t.design);
+  if (!t.shortcut.isEmpty()) text += "\t" + t.shortcut;
+  if (auto* a = qobject_cast<QAction*>(t.target)) {
+    a->setText(text);
+  } else if (auto* m = qobject_cast<QMenu*>(t.target)) {
+    m->setTitle(text);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(t.target)) {
+    b->setText(text);
+  } else if (auto* l = qobject_cast<QLabel*>(t.target)) {
+    l->setText(text);
+  }
+}
+
+QMenu* MainWindow::addMenu(const QString& key, const QString& design) {
+  QMenu* menu = menuBar()->addMenu(design);
+  registerText(menu, key, design);
+  return menu;
+}
+
 void MainWindow::buildMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
-  file->addAction(makeAction("NewProject", "&New Project", "Ctrl+N", [this] { NewProject(); }));
-  file->addAction(makeAction("OpenProject", "&Open Project", {}, [this] { OpenProjectCommand(); }));
+  const auto none = std::function<void()>();
+  QMenu* file = addMenu("File", "&File");
+  file->addAction(makeAction(
+      "NewProject", "&New Project", "Ctrl+N", [this] { NewProject(); }, "New Project"));
+  file->addAction(makeAction(
+      "OpenProject", "&Open Project", {}, [this] { OpenProjectCommand(); }, "Open Project"));
+  file->addAction(makeAction(
+      "SaveAsImage", "Save as &Image", {}, [this] { SaveAsImageCommand(); }, "Save as Image"));
   file->addAction(
-      makeAction("SaveAsImage", "Save as &Image", {}, [this] { SaveAsImageCommand(); }));
-  file->addAction(
-      makeAction("SaveProject", "Save Pro&ject", "Ctrl+S", [this] { SaveProjectCommand(); }));
-  file->addAction(
-      makeAction("SaveProjectAs", "Save Project As...", {}, [this] { SaveProjectAsCommand(); }));
-  QAction* saveTemplate = makeAction("SaveAsTemplate", "Save as &Template", {}, {});
+      makeAction("SaveAsWallpaper", "Save as &Wallpaper", {}, none, "Save as Wallpaper"));
+  file->addAction(makeAction(
+      "SaveProject", "Save Pro&ject", "Ctrl+S", [this] { SaveProjectCommand(); }, "Save Project"));
+  file->addAction(makeAction(
+      "SaveProjectAs", "Save Project As...", {}, [this] { SaveProjectAsCommand(); },
+      "Save Project As..."));
+  QAction* saveTemplate = makeAction(
+      "SaveAsTemplate", "Save as &Template", {}, [this] { SaveAsTemplateCommand(); },
+      "Save as Template");
   saveTemplate->setVisible(false);  // shown by the authoring access text
   file->addAction(saveTemplate);
   file->addSeparator();
-  file->addAction(makeAction("Exit", "E&xit", {}, [this] { exitProgram(); }));
+  file->addAction(makeAction("PaperSettings", "Paper &Settings...", {}, none));
+  file->addAction(makeAction("PrintPreview", "Print Pre&view...", {}, none));
+  file->addAction(makeAction("Print", "&Print", {}, none));
+  file->addSeparator();
+  file->addAction(makeAction(
+      "Exit", "E&xit", {}, [this] { exitProgram(); }, "Exit"));
 
-  QMenu* edit = menuBar()->addMenu("&Edit");
-  edit->addAction(makeAction("Undo", "&UnDo", "Ctrl+Z", [this] { undo(); }));
-  edit->addAction(makeAction("Redo", "&ReDo", "Ctrl+R", [this] { redo(); }));
+  QMenu* edit = addMenu("Edit", "&Edit");
+  edit->addAction(makeAction(
+      "Undo", "&UnDo", "Ctrl+Z", [this] { undo(); }, "UnDo"));
+  edit->addAction(makeAction(
+      "Redo", "&ReDo", "Ctrl+R", [this] { redo(); }, "ReDo"));
   edit->addSeparator();
-  edit->addAction(makeAction("Cut", "C&ut", "Ctrl+X", [this] { cut(); }));
-  edit->addAction(makeAction("Copy", "&Copy", "Ctrl+C", [this] { copy(); }));
-  edit->addAction(makeAction("Paste", "&Paste", "Ctrl+V", [this] { paste(); }));
-  edit->addAction(makeAction("Delete", "&Delete", "Del", [this] { deleteLayers(); }));
-  edit->addAction(makeAction("SelectAll", "Select &All", "Ctrl+A", [this] { selectAll(); }));
+  edit->addAction(makeAction(
+      "Cut", "C&ut", "Ctrl+X", [this] { cut(); }, "Cut"));
+  edit->addAction(makeAction(
+      "Copy", "&Copy", "Ctrl+C", [this] { copy(); }, "Copy"));
+  edit->addAction(makeAction(
+      "Paste", "&Paste", "Ctrl+V", [this] { paste(); }, "Paste"));
+  edit->addAction(makeAction(
+      "Delete", "&Delete", "Del", [this] { deleteLayers(); }, "Delete"));
+  edit->addAction(makeAction(
+      "SelectAll", "Select &All", "Ctrl+A", [this] { selectAll(); }, "Select All"));
   edit->addSeparator();
-  edit->addAction(
-      makeAction("FlipH", "Flip &Horizontally", "Ctrl+H", [this] { flipHorizontally(); }));
-  edit->addAction(makeAction("FlipV", "Flip &Vertically", "Ctrl+F", [this] { flipVertically(); }));
+  edit->addAction(makeAction(
+      "FlipH", "Flip &Horizontally", "Ctrl+H", [this] { flipHorizontally(); },
+      "Flip Horizontally"));
+  edit->addAction(makeAction(
+      "FlipV", "Flip &Vertically", "Ctrl+F", [this] { flipVertically(); }, "Flip Vertically"));
+  edit->addSeparator();
+  edit->addAction(makeAction(
+      "ImageSettings", "Image &Settings", {}, [this] { imageSettings(); }, "Settings"));
 
-  QMenu* design = menuBar()->addMenu("&Design");
+  QMenu* design = addMenu("Design", "&Design");
+  design->addAction(makeAction(
+      "AddPhoto", "Add &Photo", {}, [this] { showPage("Import Photo"); }, "Add Photo"));
+  QAction* webcam = makeAction("AddWebCam", "Add Photo From &WebCam", {}, none);
+  webcam->setVisible(false);
+  design->addAction(webcam);
+  design->addAction(makeAction(
+      "AddClipart", "Add &Clipart", {}, [this] { showPage("Clipart"); }, "Add Clipart"));
+  design->addAction(makeAction(
+      "AddText", "Add &Text", {}, [this] { showPage("Text"); }, "Add Text"));
+  design->addSeparator();
+  design->addAction(makeAction("Mask", "&Mask", {}, [this] { showPage("Mask"); }));
   design->addAction(makeAction("DelMask", "&Del Mask", {}, [this] { deleteMask(); }));
+  design->addAction(makeAction("SubFrame", "&SubFrame", {}, [this] { showPage("SubFrame"); }));
   design->addAction(makeAction("DelSubFrame", "&Del SubFrame", {}, [this] { deleteSubFrame(); }));
+  design->addAction(makeAction("Frame", "&Frame", {}, [this] { showPage("Frame"); }));
   design->addAction(makeAction("DelFrame", "&Del Frame", {}, [this] { deleteFrame(); }));
-  design->addAction(makeAction("DelShadow", "&Del Shadow", {}, [this] { deleteShadow(); }));
+  design->addSeparator();
+  design->addAction(makeAction("Shadow", "&Shadow", {}, [this] { shadowDialog(); }));
+  design->addAction(makeAction(
+      "DelShadow", "&Del Shadow", {}, [this] { deleteShadow(); }, "Delete Shadow"));
+  design->addAction(makeAction("Transparent", "Trans&parent", {}, [this] { transparency(); }));
+  design->addAction(makeAction("Crop", "&Crop", {}, [this] { crop(); }));
   design->addSeparator();
   design->addAction(makeAction("ZoomIn", "Zoom &In", "Ctrl+I", [this] { zoomIn(); }));
   design->addAction(makeAction("ZoomOut", "Zoom &Out", "Ctrl+O", [this] { zoomOut(); }));
 
-  QMenu* layer = menuBar()->addMenu("&Layer");
-  layer->addAction(makeAction("SendToFront", "Send to &Front", {}, [this] { sendToFront(); }));
-  layer->addAction(makeAction("SendToBack", "Send to &Back", {}, [this] { sendToBack(); }));
-  layer->addAction(makeAction("LayerTop", "Layer &Top", {}, [this] { layerTop(); }));
-  layer->addAction(makeAction("LayerBottom", "Layer B&ottom", {}, [this] { layerBottom(); }));
-  layer->addSeparator();
-  layer->addAction(makeAction("Lock", "Lock", {}, [this] { lock(); }));
-  layer->addAction(makeAction("Unlock", "UnLock", {}, [this] { unlock(); }));
-  makeAction("Rotate90", "Rotate90", {}, [this] { rotate90(); });
+  QMenu* view = addMenu("View", "&View");
+  view->addAction(makeAction("Preview", "&Preview", "Ctrl+P", none));
 
-  QMenu* help = menuBar()->addMenu("&Help");
-  help->addAction(makeAction("HelpContents", "Help &Contents", "F1", [this] { helpContents(); }));
-  help->addAction(makeAction("About", "&About...", {}, [this] { about(); }));
+  QMenu* layer = addMenu("Layer", "&Layer");
+  layer->addAction(makeAction(
+      "SendToFront", "Send to &Front", {}, [this] { sendToFront(); }, "Send to Front"));
+  layer->addAction(makeAction(
+      "SendToBack", "Send to &Back", {}, [this] { sendToBack(); }, "Send to Back"));
+  layer->addAction(makeAction(
+      "LayerTop", "Layer &Top", {}, [this] { layerTop(); }, "Layer Top"));
+  layer->addAction(makeAction(
+      "LayerBottom", "Layer B&ottom", {}, [this] { layerBottom(); }, "Layer Bottom"));
+  layer->addSeparator();
+  layer->addAction(makeAction(
+      "Lock", "Lock", {}, [this] { lock(); }, "Lock"));
+  layer->addAction(makeAction(
+      "Unlock", "UnLock", {}, [this] { unlock(); }, "UnLock"));
+  makeAction(
+      "Rotate90", "Rotate90", {}, [this] { rotate90(); }, "Rotate90");
+
+  languagesMenu_ = addMenu("", "Languages");
+  buildLanguagesMenu();
+
+  QMenu* help = addMenu("Help", "&Help");
+  help->addAction(makeAction(
+      "HelpContents", "Help &Contents", "F1", [this] { helpContents(); }, "Help Contents"));
+  help->addAction(makeAction("DownloadTemplates", "Download More &Templates", {}, none,
+                             "**Download More Templates**"));
+  QAction* updates = makeAction("CheckUpdates", "Check For &Updates", {}, none);
+  updates->setVisible(false);
+  help->addAction(updates);
+  help->addAction(makeAction(
+      "About", "&About...", {}, [this] { about(); }, "About..."));
+}
+
+void MainWindow::buildLanguagesMenu() {
+  auto* group = new QActionGroup(this);
+  QAction* english = makeAction("English", "&English", {}, [this] { applyLanguage(-1); });
+  english->setCheckable(true);
+  english->setChecked(texts_.index() < 0);
+  group->addAction(english);
+  languagesMenu_->addAction(english);
+  languagesMenu_->addSeparator();
+  for (const LanguageMenuItem& item : languages_.menu) {
+    auto* a = new QAction(item.caption, this);
+    a->setCheckable(true);
+    a->setChecked(item.index == texts_.index());
+    const int index = item.index;
+    connect(a, &QAction::triggered, this, [this, index] { applyLanguage(index); });
+    group->addAction(a);
+    languagesMenu_->addAction(a);
+  }
+  languagesMenu_->addSeparator();
+  languagesMenu_->addAction(
+      makeAction("MoreLanguages", "&More Languages...", {}, {}, "More Languages"));
+}
+
+void MainWindow::applyLanguage(int index) {
+  texts_ = Translator(programDir_, languages_.files, index);
+  settings_.LanguageIndex = texts_.index();
+  for (const TranslatableText& t : translatable_) applyText(t);
+  if (transparency_) transparency_->applyTexts(texts_);
+  SetModified(modified_);
+  if (projectPath_.isEmpty()) setWindowTitle(baseCaption() + " - " + texts_.text("Untitled"));
+  const QString size = sizeLabel_->text();
+  const int colon = size.indexOf(':');
+  if (colon >= 0) sizeLabel_->setText(texts_.text("Size") + size.mid(colon));
+  // Placeholders show their hint in the language.
+  bool placeholders = false;
+  for (int i = 0; i < document_.Layers.count(); ++i) {
+    TNewRotLayer* l = document_.Layers.contentAt(i);
+    if (l == nullptr || l->Kind != lkPlaceholder) continue;
+    l->HintLine1 = texts_.text("Double Click or");
+    l->HintLine2 = texts_.text("Drag Photo Here.");
+    placeholders = true;
+  }
+  if (placeholders) repaintCanvas();
 }
 
 void MainWindow::buildToolbar() {
   QToolBar* bar = addToolBar("Tools");
   bar->setMovable(false);
   bar->setFixedHeight(35);
-  const auto button = [&](const QString& caption, const QString& actionName) {
-    QAction* a = bar->addAction(caption);
+  // Each button runs a menu action and follows its enabled state.
+  const auto button = [&](const QString& key, const QString& actionName) {
+    QAction* a = bar->addAction(key);
+    a->setObjectName(actionName + "Button");
+    registerText(a, key, key);
     if (QAction* target = actions_.value(actionName)) {
+      a->setEnabled(target->isEnabled());
       connect(a, &QAction::triggered, target, &QAction::trigger);
       connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
     }
   };
   button("Undo", "Undo");
   button("Redo", "Redo");
+  button("Shadow", "Shadow");
+  button("Transparent", "Transparent");
+  button("Crop", "Crop");
   button("Zoom In", "ZoomIn");
   button("Zoom Out", "ZoomOut");
+  button("Preview", "Preview");
   QAction* more = bar->addAction("More...");
+  registerText(more, "More...", "More...");
   connect(more, &QAction::triggered, this, [this, bar, more] {
     QMenu menu(this);
     menu.addAction(actions_["FlipH"]);
@@ -198,28 +349,37 @@ void MainWindow::buildToolColumn() {
   auto* stack = new QVBoxLayout(column);
   stack->setContentsMargins(2, 4, 2, 4);
   stack->setSpacing(2);
-  const auto button = [&](const QString& caption, const std::function<void()>& run) {
-    auto* b = new QPushButton(caption, column);
+  const auto button = [&](const QString& key, const QString& design,
+                          const std::function<void()>& run) {
+    auto* b = new QPushButton(design, column);
     b->setFixedSize(98, 33);
     QFont small = b->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     b->setFont(small);
-    connect(b, &QPushButton::clicked, this, run);
+    if (run) {
+      connect(b, &QPushButton::clicked, this, run);
+    } else {
+      b->setEnabled(false);  // comes with a later part of the editor
+    }
+    registerText(b, key, design);
     stack->addWidget(b);
   };
-  button("New", [this] { NewProject(); });
-  button("Open", [this] { OpenProjectCommand(); });
-  button("Save", [this] { showPage("Save"); });
+  button("New", "New", [this] { NewProject(); });
+  button("Open", "Open", [this] { OpenProjectCommand(); });
+  button("Save", "Save", [this] { showPage("Save"); });
+  button("Image Settings", "Image Settings", [this] { imageSettings(); });
+  button("Print Setup", "Print Setup", {});
   stack->addSpacing(12);
-  button("Mask", [this] { showPage("Mask"); });
-  button("Delete Mask", [this] { deleteMask(); });
-  button("Frame", [this] { showPage("Frame"); });
-  button("Delete Frame", [this] { deleteFrame(); });
-  button("Sub Frame", [this] { showPage("SubFrame"); });
-  button("Delete Sub Frame", [this] { deleteSubFrame(); });
-  button("Photo", [this] { showPage("Import Photo"); });
-  button("Clip Art", [this] { showPage("Clipart"); });
-  button("Text", [this] { showPage("Text"); });
+  button("Photo Filter", "Photo Filter", {});
+  button("Mask", "&Mask", [this] { showPage("Mask"); });
+  button("Delete Mask", "Delete Mask", [this] { deleteMask(); });
+  button("Frame", "&Frame", [this] { showPage("Frame"); });
+  button("Delete Frame", "&Delete Frame", [this] { deleteFrame(); });
+  button("Sub Frame", "&Sub Frame", [this] { showPage("SubFrame"); });
+  button("Delete Sub Frame", "&Delete Sub Frame", [this] { deleteSubFrame(); });
+  button("Photo", "&Photo", [this] { showPage("Import Photo"); });
+  button("Clip Art", "Clip Art", [this] { showPage("Clipart"); });
+  button("Text", "Text", [this] { showPage("Text"); });
   stack->addStretch(1);
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
 }
@@ -242,9 +402,12 @@ void MainWindow::buildSidePanel() {
         b->setMinimumHeight(40);
         connect(b, &QPushButton::clicked, this, run);
         layout->addWidget(b);
+        return b;
       };
-      button("Save as Image", [this] { SaveAsImageCommand(); });
-      button("Save as Project", [this] { SaveProjectCommand(); });
+      registerText(button("Save as &Image", [this] { SaveAsImageCommand(); }), "Save as Image",
+                   "Save as &Image");
+      registerText(button("Save as Project", [this] { SaveProjectCommand(); }), "Save Project",
+                   "Save as Project");
     }
     layout->addStretch(1);
     pages_->addWidget(page);
@@ -488,10 +651,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::undo() {
   HistoryContext h = context_.historyContext();
   Undo(h);
+  if (transparency_) transparency_->refresh();
 }
 void MainWindow::redo() {
   HistoryContext h = context_.historyContext();
   Redo(h);
+  if (transparency_) transparency_->refresh();
 }
 void MainWindow::cut() {
   CutLayers(context_, clipboard_);

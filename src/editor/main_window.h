@@ -14,12 +14,16 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QTimer;
 
@@ -27,6 +31,7 @@ namespace fotelle {
 
 class CanvasView;
 class ScaleControls;
+class TransparencyPopup;
 
 // The editor's main window. It owns the open project (the document), the undo
 // history, the copy list and the settings, lays out the menus, tool column,
@@ -67,6 +72,9 @@ class MainWindow : public QMainWindow, public EditorHooks {
 
   // --- the project's life -----------------------------------------------------
   void NewProject();
+  // Switches every text of the window to the language `index` (-1 English).
+  void applyLanguage(int index);
+  void SaveAsTemplateCommand();
   bool OpenProjectFile(const QString& file, bool asTemplate = false);
   bool SaveProjectCommand();
   bool SaveProjectAsCommand();
@@ -89,8 +97,21 @@ class MainWindow : public QMainWindow, public EditorHooks {
   void buildToolbar();
   void buildSidePanel();
   void buildStatusBar();
+  // A menu action; `textKey` names its text in the language files (none:
+  // the caption stays). Without a handler it is shown disabled.
   QAction* makeAction(const QString& name, const QString& caption, const QString& keys,
-                      const std::function<void()>& handler);
+                      const std::function<void()>& handler, const QString& textKey = {});
+  QMenu* addMenu(const QString& key, const QString& design);
+  // A caption the language switches: `key` in the language file, `design` the
+  // English caption (with its accelerator), `shortcut` shown after a tab.
+  struct TranslatableText {
+    QPointer<QObject> target;
+    QString key, design, shortcut;
+  };
+  void registerText(QObject* target, const QString& key, const QString& design,
+                    const QString& shortcut = {});
+  void applyText(const TranslatableText& text);
+  void buildLanguagesMenu();
   void showPage(const QString& caption);
   void updateTitle();
   void rebuildPage(bool fit);
@@ -126,6 +147,11 @@ class MainWindow : public QMainWindow, public EditorHooks {
   void deleteFrame();
   void zoomIn();
   void zoomOut();
+  void imageSettings();
+  void shadowDialog();
+  void transparency();
+  // Crops the layer under `popupPoint` (the pop-up menu), else the selected one.
+  void crop(std::optional<QPointF> popupPoint = {});
   void helpContents();
   void about();
   void exitProgram();
@@ -133,7 +159,10 @@ class MainWindow : public QMainWindow, public EditorHooks {
   QString programDir_;
   QString settingsPath_;
   AppSettings settings_;
+  LanguageList languages_;
   Translator texts_;
+  std::vector<TranslatableText> translatable_;
+  QMenu* languagesMenu_ = nullptr;
   DialogPrompter dialogPrompter_{this, texts_};
   Prompter& prompter_;
   Document document_;
@@ -152,6 +181,7 @@ class MainWindow : public QMainWindow, public EditorHooks {
   QMap<QString, QWidget*> pageByCaption_;
   CanvasView* canvas_ = nullptr;
   ScaleControls* scaleControls_ = nullptr;
+  TransparencyPopup* transparency_ = nullptr;
   QString photoFolder_;  // where the last picture for a layer was chosen
   QLabel* sizeLabel_ = nullptr;
   QLabel* savedLabel_ = nullptr;

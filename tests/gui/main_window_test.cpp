@@ -1,17 +1,21 @@
 // The main window driven as a user drives it: start-up, keys, the save
 // question on closing.
 
-#include "editor/canvas_view.h"
 #include "editor/main_window.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
+#include "editor/canvas_view.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
 #include "support/recording_prompter.h"
+#include "support/test_pictures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +50,39 @@ TEST_F(MainWindowTest, OpensTitledAndSaved) {
   EXPECT_FALSE(window->action("Undo")->isEnabled());
   EXPECT_FALSE(window->action("Redo")->isEnabled());
   EXPECT_TRUE(window->action("SaveProject")->text().endsWith("\tCtrl+S"));
+}
+
+TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
+  QTemporaryDir program, settings;
+  QDir(program.path()).mkpath("Languages");
+  writeFile(program.filePath("Languages/de.ini"),
+            "[Info]\nLanguage=Deutsch\n[String]\nNew=Neu\nNew Project=&Neues Projekt\n"
+            "Saved=Gespeichert\nUntitled=Unbenannt\n");
+  writeFile(program.filePath("Languages/empty.ini"), "[Info]\nLanguage= \n");
+  RecordingPrompter prompter;
+  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter);
+  QMenu* languages = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    if (menu->text() == "Languages") languages = menu->menu();
+  ASSERT_NE(languages, nullptr);
+  QStringList captions;
+  for (QAction* a : languages->actions())
+    if (!a->isSeparator()) captions << a->text();
+  EXPECT_EQ(captions, (QStringList{"&English", "Deutsch", "&More Languages..."}));
+  QPushButton* newButton = nullptr;
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->text() == "New") newButton = b;
+  ASSERT_NE(newButton, nullptr);
+
+  languages->actions()[2]->trigger();  // Deutsch
+  EXPECT_EQ(newButton->text(), "Neu");
+  EXPECT_EQ(window.action("NewProject")->text(), "&Neues Projekt\tCtrl+N");
+  EXPECT_EQ(window.action("OpenProject")->text(), "&Open Project") << "no translation: design text";
+  EXPECT_EQ(window.savedLabel()->text(), "Gespeichert");
+  EXPECT_EQ(window.windowTitle(), "Fotelle 2.1.20110329 - Unbenannt");
+  window.action("English")->trigger();
+  EXPECT_EQ(newButton->text(), "New");
+  EXPECT_EQ(window.action("NewProject")->text(), "&New Project\tCtrl+N");
 }
 
 TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
