@@ -5,6 +5,7 @@
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
 #include "editor/canvas_view.h"
+#include "editor/new_project_chooser.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
 #include "support/recording_prompter.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,33 @@ TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow) {
   EXPECT_FALSE(window->close());
   prompter.answers = {Prompter::Answer::No};
   EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowTest, StartingWithoutAProjectOffersANewOneASecondLater) {
+  QDir(program.path()).mkpath("template/Holidays");
+  QDir(program.path()).mkpath("template/Weddings");
+  QStringList captions;
+  bool sawChooser = false;
+  // The chooser is modal: look at it from a timer, then choose a blank page.
+  QTimer::singleShot(1500, [&] {
+    auto* chooser = qobject_cast<NewProjectChooser*>(QApplication::activeModalWidget());
+    if (chooser == nullptr) return;
+    sawChooser = true;
+    for (QPushButton* b : chooser->findChildren<QPushButton*>()) captions << b->text();
+    for (QPushButton* b : chooser->findChildren<QPushButton*>())
+      if (b->text() == "BLANK TEMPLATE") b->click();
+  });
+  addLayer({10, 10, 50, 50});
+  window->start({});
+  QTest::qWait(500);
+  EXPECT_FALSE(sawChooser) << "not before a second";
+  QTest::qWait(1500);
+  ASSERT_TRUE(sawChooser);
+  captions.sort();
+  EXPECT_EQ(captions, (QStringList{"BLANK TEMPLATE", "HOLIDAYS", "WEDDINGS"}));
+  EXPECT_EQ(window->document().Layers.count(), 0) << "a blank project";
+  EXPECT_EQ(window->document().Settings.BKType, 1) << "no background/3.jpg: white colour";
+  EXPECT_FALSE(window->isModified());
 }
 
 TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
