@@ -8,6 +8,7 @@
 // Prints its figures and the peak resident memory.
 
 #include "bench_pictures.h"
+#include "bench_scene.h"
 #include "commands/layer_commands.h"
 #include "core/document.h"
 #include "editor/canvas_view.h"
@@ -31,40 +32,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using fotelle::Bitmap32;
 
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-long peakRssMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
-}
-
-struct SceneRow {
-  QString photo;
-  float cx, cy, angle, opacity;
-  bool masked;
-};
-
-std::vector<SceneRow> readScene(const QString& path) {
-  std::vector<SceneRow> rows;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return rows;
-  QTextStream in(&f);
-  while (!in.atEnd()) {
-    const QString line = in.readLine().trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const QStringList c = line.split(' ', Qt::SkipEmptyParts);
-    if (c.size() < 6) continue;
-    rows.push_back(
-        {c[0], c[1].toFloat(), c[2].toFloat(), c[3].toFloat(), c[4].toFloat(), c[5] == "1"});
-  }
-  return rows;
-}
+using bench::Clock;
+using bench::msSince;
+using bench::peakRssMb;
+using bench::readScene;
+using bench::SceneRow;
 
 // A feathered ellipse, like data/mask.png.
 Bitmap32 ellipseMask(int w, int h) {

@@ -6,6 +6,7 @@
 //   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
 // Each prints its figures and the peak resident memory.
 
+#include "bench_scene.h"
 #include "core/document.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
@@ -24,41 +25,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using fotelle::Bitmap32;
 using fotelle::Document;
 
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-long peakRssMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
-}
-
-struct SceneRow {
-  QString photo;
-  float cx, cy, angle, opacity;
-  bool masked;
-};
-
-std::vector<SceneRow> readScene(const QString& path) {
-  std::vector<SceneRow> rows;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return rows;
-  QTextStream in(&f);
-  while (!in.atEnd()) {
-    const QString line = in.readLine().trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const QStringList c = line.split(' ', Qt::SkipEmptyParts);
-    if (c.size() < 6) continue;
-    rows.push_back(
-        {c[0], c[1].toFloat(), c[2].toFloat(), c[3].toFloat(), c[4].toFloat(), c[5] == "1"});
-  }
-  return rows;
-}
+using bench::Clock;
+using bench::msSince;
+using bench::peakRssMb;
+using bench::readScene;
+using bench::SceneRow;
 
 // Builds the scene; returns the milliseconds spent decoding.
 double buildScene(Document& d, const QString& data, fotelle::StderrPrompter& prompter) {

@@ -6,6 +6,7 @@
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/prompter.h"
+#include "imaging/stderr_prompter.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -21,16 +22,6 @@
 #endif
 
 namespace {
-
-class SilentPrompter : public fotelle::Prompter {
- public:
-  void error(const QString&, const QString&) override {}
-  void information(const QString&, const QString&) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 QString scratchPath() {
   // Memory-backed when /dev/shm exists: the loader reads a real file each time.
@@ -51,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
     file.write(reinterpret_cast<const char*>(data), qint64(size));
   }
-  SilentPrompter prompter;
+  fotelle::SilentPrompter prompter;
   fotelle::Bitmap32 target(3, 2, 0);
   try {
     if (fotelle::LoadPictureFile(path, target, prompter)) {

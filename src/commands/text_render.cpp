@@ -3,6 +3,7 @@
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/prompter.h"
+#include "imaging/stderr_prompter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -38,18 +39,6 @@ int roundEven(double v) {
 
 // The side a text picture gets when its text measures nothing.
 constexpr int kEmptyTextSide = 200;
-
-// A texture that cannot be read falls back to the colour fill without a word, so
-// the loader's messages go nowhere.
-class SilentPrompter : public Prompter {
- public:
-  void error(const QString&, const QString&) override {}
-  void information(const QString&, const QString&) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 QFont textFont(const TextRenderInput& input) {
   QFont font;
@@ -152,7 +141,7 @@ std::vector<QPainterPath> letterShapes(const std::vector<std::unique_ptr<QTextLa
 QImage readTextureTile(const QString& path) {
   Bitmap32 picture;
   try {
-    SilentPrompter prompter;
+    SilentPrompter prompter;  // an unreadable texture falls back to the colour fill
     if (!LoadPictureFile(path, picture, prompter)) return {};
   } catch (const std::exception&) {
     return {};

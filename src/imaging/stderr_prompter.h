@@ -23,4 +23,16 @@ class StderrPrompter : public Prompter {
   bool sawError_ = false;
 };
 
+// For reading that reports its own failures (or has a fallback): every message
+// goes nowhere and every question is declined.
+class SilentPrompter : public Prompter {
+ public:
+  void error(const QString&, const QString& = {}) override {}
+  void information(const QString&, const QString& = {}) override {}
+  bool askYesNo(const QString&, const QString& = {}) override { return false; }
+  Answer askYesNoCancel(const QString&, const QString& = {}) override { return Answer::Cancel; }
+  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
 }  // namespace fotelle

@@ -2,24 +2,13 @@
 
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
+#include "imaging/stderr_prompter.h"
 
 #include <QFileInfo>
 
 namespace fotelle {
 
 namespace {
-
-// A prompter that keeps quiet: the thumbnail reader reports its own errors
-// after the loader has checked the file once more.
-class SilentPrompter : public Prompter {
- public:
-  void error(const QString&, const QString&) override {}
-  void information(const QString&, const QString&) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-  QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 QChar asciiUpper(QChar c) {
   return c >= 'a' && c <= 'z' ? QChar(c.unicode() - 32) : c;
