@@ -545,13 +545,7 @@ void CanvasView::trackDrop(QPointF viewPoint, AssetKind kind) {
 }
 
 void CanvasView::dragEnterEvent(QDragEnterEvent* event) {
-  const std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
-  if (!asset) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  trackDrop(event->position(), asset->kind);
+  dragMoveEvent(event);  // entering is the first move
 }
 
 void CanvasView::dragMoveEvent(QDragMoveEvent* event) {

@@ -1,3 +1,4 @@
+#include "cli/cli_run.h"
 #include "imaging/picture_file.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
@@ -10,17 +11,8 @@
 namespace fotelle {
 namespace {
 
-struct CliRun {
-  int exitCode;
-  QString err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(FOTELLE_CLI), args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
+using test::cli;
+using test::CliRun;
 
 class CliTest : public testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // fotelle-cli fill, and the generated template library run through fill and
 // render.
 
+#include "cli/cli_run.h"
 #include "core/layer_kind.h"
 #include "core/new_rot_layer.h"
 #include "i18n/ini_file.h"
@@ -21,17 +22,8 @@
 namespace fotelle {
 namespace {
 
-struct CliRun {
-  int exitCode;
-  QString err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(FOTELLE_CLI), args);
-  p.waitForFinished(120000);
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
+using test::cli;
+using test::CliRun;
 
 class FillTest : public testing::Test {
  protected:

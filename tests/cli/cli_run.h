@@ -1,0 +1,23 @@
+#pragma once
+
+// Runs the command-line tool built beside the tests and gathers its result.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace fotelle::test {
+
+struct CliRun {
+  int exitCode;
+  QString err;
+};
+
+inline CliRun cli(const QStringList& args, int timeoutMs = 120000) {
+  QProcess p;
+  p.start(QStringLiteral(FOTELLE_CLI), args);
+  p.waitForFinished(timeoutMs);
+  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+}  // namespace fotelle::test
