@@ -7,6 +7,7 @@
 #include "editor/canvas_view.h"
 #include "editor/program_info.h"
 #include "editor/scale_controls.h"
+#include "editor/text_page.h"
 #include "editor/transparency_popup.h"
 #include "imaging/picture_file.h"
 
@@ -409,7 +410,13 @@ void MainWindow::buildSidePanel() {
       registerText(button("Save as Project", [this] { SaveProjectCommand(); }), "Save Project",
                    "Save as Project");
     }
-    layout->addStretch(1);
+    if (QString(caption) == "Text") {
+      textPage_ =
+          new TextPage(context_, textState_, programDir_, settings_.AuthoringAccessText, page);
+      layout->addWidget(textPage_, 1);
+    } else {
+      layout->addStretch(1);
+    }
     pages_->addWidget(page);
     pageByCaption_.insert(QString(caption).toLower(), page);
   }
@@ -482,6 +489,13 @@ void MainWindow::connectCanvas() {
         break;  // the shadow, crop and webcam dialogs come with their pages
     }
   });
+  connect(canvas_, &CanvasView::layerPressed, this, [this](TNewRotLayer* layer) {
+    if (layer && layer->Kind == lkText && textPage_) textPage_->loadFromLayer(*layer);
+  });
+  connect(textPage_, &TextPage::layerScaleShown, scaleControls_, &ScaleControls::showLayerScale);
+  connect(textPage_, &TextPage::shadowDialogRequested, this, [this] { shadowDialog(); });
+  connect(textPage_, &TextPage::authoringUnlocked, this,
+          [this] { actions_["SaveAsTemplate"]->setVisible(true); });
   connect(canvas_, &CanvasView::frameDoubleClicked, this, [this](TNewRotLayer* layer) {
     if (photoFolder_.isEmpty()) photoFolder_ = settings_.UserPhoto;
     ChoosePictureForLayer(context_, layer, photoFolder_);
@@ -500,6 +514,7 @@ void MainWindow::showPageBuild(const Document::PageBuild& build) {
 
 void MainWindow::showPage(const QString& caption) {
   if (QWidget* page = pageByCaption_.value(caption.toLower())) pages_->setCurrentWidget(page);
+  if (caption.compare("Text", Qt::CaseInsensitive) == 0 && textPage_) textPage_->prepareToShow();
 }
 
 // --- state shown by the window --------------------------------------------------------

@@ -31,6 +31,7 @@ namespace fotelle {
 
 class CanvasView;
 class ScaleControls;
+class TextPage;
 class TransparencyPopup;
 
 // The editor's main window. It owns the open project (the document), the undo
@@ -168,13 +169,13 @@ class MainWindow : public QMainWindow, public EditorHooks {
   Document document_;
   TUnReDo history_;
   LayerClipboard clipboard_;
-  TextPageState textPage_;
+  TextPageState textState_;
   TFileHead fileHead_;
   QString projectPath_;
   bool modified_ = false;
   bool shownOnce_ = false;
-  EditContext context_{document_,   history_,        *this,     prompter_,
-                       programDir_, QSize(800, 600), &textPage_};
+  EditContext context_{document_,   history_,        *this,      prompter_,
+                       programDir_, QSize(800, 600), &textState_};
 
   QMap<QString, QAction*> actions_;
   QStackedWidget* pages_ = nullptr;
@@ -182,6 +183,7 @@ class MainWindow : public QMainWindow, public EditorHooks {
   CanvasView* canvas_ = nullptr;
   ScaleControls* scaleControls_ = nullptr;
   TransparencyPopup* transparency_ = nullptr;
+  TextPage* textPage_ = nullptr;
   QString photoFolder_;  // where the last picture for a layer was chosen
   QLabel* sizeLabel_ = nullptr;
   QLabel* savedLabel_ = nullptr;

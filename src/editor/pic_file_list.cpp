@@ -1,0 +1,204 @@
+#include "editor/pic_file_list.h"
+
+#include "imaging/picture_geometry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace fotelle {
+
+bool TileListAccepts(const QString& fileName, TileFiles which) {
+  const QString ext = QFileInfo(fileName).suffix().toUpper();
+  switch (which) {
+    case TileFiles::Masks:
+      return ext == "MSK";
+    case TileFiles::Frames:
+      return ext == "FRM";
+    case TileFiles::Photos:
+      return QStringList{"PNG", "GIF", "BMP", "JPG", "JPEG"}.contains(ext);
+    case TileFiles::AnyPicture:
+      break;
+  }
+  return QStringList{"PNG", "GIF", "BMP", "JPG", "JPEG", "MSK", "FRM"}.contains(ext);
+}
+
+int TileColumns(int listWidth, int extraWidth, int boxWidth, int border) {
+  return std::max(1, (listWidth + extraWidth) / std::max(1, boxWidth + border));
+}
+
+QPoint TilePosition(int k, int columns, int boxWidth, int boxHeight, int border) {
+  return {(k % columns) * (border + boxWidth) + border,
+          (k / columns) * (boxHeight + border + 10) + border};
+}
+
+QRect TilePictureRect(QSize picture, QSize tile, int labelHeight) {
+  int w = tile.width() - 6, h = tile.height() - labelHeight - 6;
+  FitWithin(picture.width(), picture.height(), w, h);
+  const QSize fitted(w, h);
+  return QRect((tile.width() - fitted.width()) / 2,
+               (tile.height() - labelHeight - fitted.height()) / 2, fitted.width(),
+               fitted.height());
+}
+
+// --- a tile ---------------------------------------------------------------------------
+
+PicPanel::PicPanel(QSize size, QWidget* parent) : QFrame(parent) {
+  setFixedSize(size);
+  setMouseTracking(true);
+}
+
+bool PicPanel::LoadFile(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) return false;
+  // Masks are JPEG data and frames PNG data whatever their extension.
+  QImageReader reader(fileName);
+  reader.setDecideFormatFromContent(true);
+  const QSize full = reader.size();
+  if (full.isEmpty()) return false;
+  pictureRect_ = TilePictureRect(full, size(), 0);
+  reader.setScaledSize(pictureRect_.size());
+  const QImage image = reader.read();
+  if (image.isNull()) return false;
+  picture_ = QPixmap::fromImage(image);
+  fileName_ = fileName;
+  setToolTip(QFileInfo(fileName).fileName());
+  update();
+  return true;
+}
+
+void PicPanel::setSelected(bool selected) {
+  if (selected == selected_) return;
+  selected_ = selected;
+  update();
+}
+
+void PicPanel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int w = width(), h = height();
+  p.fillRect(rect(), palette().window());
+  p.fillRect(QRect(QPoint(3, 3), QPoint(w - 4, h - 4)), backgroundColor);
+  if (!picture_.isNull()) p.drawPixmap(pictureRect_, picture_);
+  p.setPen(borderColor);
+  p.drawRect(QRect(QPoint(2, 2), QPoint(w - 3, h - 3)));
+  if (selected_ || hovered_) {
+    p.setPen(QPen(selected_ ? selectBorderColor : mouseOverColor, 2));
+    p.drawRect(QRectF(1, 1, w - 2, h - 2));
+  }
+}
+
+void PicPanel::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  update();
+}
+
+void PicPanel::leaveEvent(QEvent*) {
+  hovered_ = false;
+  update();
+}
+
+void PicPanel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked(this);
+}
+
+void PicPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit doubleClicked(fileName_);
+}
+
+// --- the list -------------------------------------------------------------------------
+
+PicFileList::PicFileList(QWidget* parent) : QScrollArea(parent) {
+  setWidgetResizable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setWidget(new QWidget(this));
+}
+
+void PicFileList::setDirectory(const QString& folder) {
+  if (!QFileInfo(folder).isDir() || QDir(folder) == QDir(directory_)) return;
+  directory_ = folder;
+  rebuild();
+}
+
+void PicFileList::rebuild() {
+  auto* content = new QWidget(this);
+  tiles_.clear();
+  selected_ = nullptr;
+  const QDir dir(directory_);
+  for (const QString& name :
+       dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+    if (!TileListAccepts(name, files)) continue;
+    auto* tile = new PicPanel(QSize(boxWidth, boxHeight), content);
+    if (!tile->LoadFile(dir.filePath(name))) {
+      delete tile;  // an unreadable picture gets no tile
+      continue;
+    }
+    connect(tile, &PicPanel::clicked, this, [this](PicPanel* t) {
+      select(t, false);
+      emit tileClicked(t->fileName());
+    });
+    connect(tile, &PicPanel::doubleClicked, this, &PicFileList::tileDoubleClicked);
+    tiles_.push_back(tile);
+  }
+  setWidget(content);  // the old content and its tiles go
+  placeTiles();
+}
+
+void PicFileList::placeTiles() {
+  const int columns = TileColumns(viewport()->width(), extraWidth, boxWidth, border);
+  int bottom = 0;
+  for (size_t k = 0; k < tiles_.size(); ++k) {
+    const QPoint at = TilePosition(int(k), columns, boxWidth, boxHeight, border);
+    tiles_[k]->move(at);
+    tiles_[k]->show();
+    bottom = std::max(bottom, at.y() + boxHeight + border);
+  }
+  widget()->resize(viewport()->width(), bottom);
+}
+
+void PicFileList::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  placeTiles();
+}
+
+void PicFileList::wheelEvent(QWheelEvent* event) {
+  const int notches = event->angleDelta().y() / 120;
+  verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * 10);
+  event->accept();
+}
+
+void PicFileList::select(PicPanel* tile, bool scroll) {
+  if (selected_ && selected_ != tile) selected_->setSelected(false);
+  selected_ = tile;
+  tile->setSelected(true);
+  if (scroll) verticalScrollBar()->setValue(tile->y());
+  setFocus();
+}
+
+bool PicFileList::SelectIndex(int n) {
+  if (n < 0 || n >= tileCount()) return false;
+  select(tiles_[size_t(n)], true);
+  return true;
+}
+
+bool PicFileList::SelectFile(const QString& fileName) {
+  static const QRegularExpression runs("\\\\+");
+  QString wanted = fileName;
+  wanted.replace(runs, "\\");
+  for (PicPanel* t : tiles_) {
+    QString name = t->fileName();
+    name.replace(runs, "\\");
+    if (name == wanted) {
+      select(t, true);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace fotelle

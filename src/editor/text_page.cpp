@@ -1,0 +1,278 @@
+#include "editor/text_page.h"
+
+#include "editor/pic_file_list.h"
+#include "imaging/bitmap32.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace fotelle {
+
+namespace {
+
+QColor colourOf(int32_t value) {
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void paintSwatch(QPushButton* swatch, int32_t value) {
+  swatch->setStyleSheet(QString("background-color: %1;").arg(colourOf(value).name()));
+}
+
+// The text box keeps lines as typed; layers keep them separated by CR LF.
+QString layerText(const QString& boxText) {
+  QString text = boxText;
+  return text.replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+}  // namespace
+
+TextPage::TextPage(EditContext& context, TextPageState& state, const QString& programDir,
+                   const QString& accessText, QWidget* parent)
+    : QWidget(parent), c_(context), page_(state), accessText_(accessText) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 4);
+  column->addWidget(new QLabel(tr("Please Input Text"), this));
+  text_ = new QPlainTextEdit(this);
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setFixedHeight(70);
+  column->addWidget(text_);
+
+  auto* fontRow = new QGridLayout;
+  font_ = new QFontComboBox(this);
+  size_ = new QComboBox(this);
+  size_->setEditable(true);
+  size_->addItems(
+      {"50", "60", "70", "80", "100", "120", "160", "200", "240", "280", "320", "400", "500"});
+  size_->setCurrentIndex(-1);
+  size_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), size_));
+  colour_ = new QPushButton(this);
+  colour_->setFixedSize(24, 22);
+  fontRow->addWidget(font_, 0, 0, 1, 4);
+  fontRow->addWidget(size_, 1, 0, 1, 2);
+  fontRow->addWidget(colour_, 1, 2);
+  const auto toggle = [this](const QString& caption) {
+    auto* b = new QToolButton(this);
+    b->setText(caption);
+    b->setCheckable(true);
+    return b;
+  };
+  bold_ = toggle("B");
+  italic_ = toggle("I");
+  underline_ = toggle("U");
+  QFont f = bold_->font();
+  f.setBold(true);
+  bold_->setFont(f);
+  f.setBold(false);
+  f.setItalic(true);
+  italic_->setFont(f);
+  f.setItalic(false);
+  f.setUnderline(true);
+  underline_->setFont(f);
+  fontRow->addWidget(bold_, 2, 0);
+  fontRow->addWidget(italic_, 2, 1);
+  fontRow->addWidget(underline_, 2, 2);
+  auto* paragraphs = new QButtonGroup(this);
+  const char* const marks[] = {"Left", "Center", "Right"};
+  for (int i = 0; i < 3; ++i) {
+    paragraph_[i] = toggle(tr(marks[i]).left(1));
+    paragraph_[i]->setToolTip(tr(marks[i]));
+    paragraphs->addButton(paragraph_[i], i);
+    fontRow->addWidget(paragraph_[i], 3, i);
+  }
+  column->addLayout(fontRow);
+
+  auto* placement = new QGridLayout;
+  horizontal_ = new QComboBox(this);
+  horizontal_->addItems({tr("Left"), tr("Center"), tr("Right"), tr("Custom")});
+  vertical_ = new QComboBox(this);
+  vertical_->addItems({tr("Top"), tr("Middle"), tr("Bottom"), tr("Custom")});
+  placement->addWidget(new QLabel(tr("Horizontal"), this), 0, 0);
+  placement->addWidget(horizontal_, 0, 1);
+  placement->addWidget(new QLabel(tr("Vertical"), this), 1, 0);
+  placement->addWidget(vertical_, 1, 1);
+  column->addLayout(placement);
+
+  auto* buttons = new QHBoxLayout;
+  auto* insert = new QPushButton(tr("&Insert Text"), this);
+  auto* modifyButton = new QPushButton(tr("&Modify Text"), this);
+  buttons->addWidget(insert);
+  buttons->addWidget(modifyButton);
+  column->addLayout(buttons);
+
+  shadow_ = new QCheckBox(tr("Shadow"), this);
+  column->addWidget(shadow_);
+  auto* outlineRow = new QHBoxLayout;
+  outline_ = new QCheckBox(tr("Outline"), this);
+  outlineColour_ = new QPushButton(this);
+  outlineColour_->setFixedSize(24, 22);
+  outlineRow->addWidget(outline_);
+  outlineRow->addWidget(outlineColour_);
+  column->addLayout(outlineRow);
+  outlineWidth_ = new QSlider(Qt::Horizontal, this);
+  outlineWidth_->setRange(1, 100);
+  column->addWidget(outlineWidth_);
+  texture_ = new QCheckBox(tr("Texture"), this);
+  column->addWidget(texture_);
+  textures_ = new PicFileList(this);
+  textures_->files = TileFiles::Photos;
+  column->addWidget(textures_, 1);
+  textures_->setDirectory(QDir(programDir).filePath("Textures"));
+
+  showState();
+
+  connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+    page_.text = layerText(text_->toPlainText());
+    handle(TextTyped(c_, page_, accessText_));
+    text_->setFocus();
+  });
+  connect(font_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+    page_.fontFamily = font.family();
+    modify();
+  });
+  connect(size_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    page_.sizeText = text;
+    modify();
+  });
+  connect(colour_, &QPushButton::clicked, this, [this] { pickColour(page_.color, colour_, true); });
+  const auto styleBit = [this](QToolButton* b, uint8_t bit) {
+    connect(b, &QToolButton::toggled, this, [this, bit](bool on) {
+      page_.style = on ? uint8_t(page_.style | bit) : uint8_t(page_.style & ~bit);
+      modify();
+    });
+  };
+  styleBit(bold_, kTextBold);
+  styleBit(italic_, kTextItalic);
+  styleBit(underline_, kTextUnderline);
+  connect(paragraphs, &QButtonGroup::idClicked, this, [this](int id) {
+    page_.paraAlign = uint8_t(id);
+    modify();
+  });
+  connect(horizontal_, &QComboBox::activated, this, [this](int index) {
+    page_.hAlign = uint8_t(index);
+    AlignTextOnPage(c_, true, uint8_t(index));
+  });
+  connect(vertical_, &QComboBox::activated, this, [this](int index) {
+    page_.vAlign = uint8_t(index);
+    AlignTextOnPage(c_, false, uint8_t(index));
+  });
+  connect(insert, &QPushButton::clicked, this,
+          [this] { handle(InsertText(c_, page_, accessText_)); });
+  connect(modifyButton, &QPushButton::clicked, this, [this] { modify(); });
+  connect(shadow_, &QCheckBox::clicked, this, [this](bool on) {
+    page_.shadow = on;
+    if (on) {
+      emit shadowDialogRequested();
+      const TNewRotLayer* layer = c_.document.SelectedLayer(lkText);
+      const QSignalBlocker quiet(shadow_);
+      shadow_->setChecked(layer != nullptr && layer->ShadowOn);
+    } else {
+      SwitchTextShadowOff(c_);
+    }
+  });
+  connect(outline_, &QCheckBox::clicked, this, [this](bool on) {
+    page_.outlineOn = on;
+    modify();
+  });
+  connect(outlineColour_, &QPushButton::clicked, this,
+          [this] { pickColour(page_.outlineColor, outlineColour_, page_.outlineOn); });
+  connect(outlineWidth_, &QSlider::valueChanged, this, [this](int value) {
+    page_.outlineWidth = value;
+    if (page_.outlineOn) modify();
+  });
+  connect(texture_, &QCheckBox::clicked, this, [this](bool on) {
+    page_.textureOn = on;
+    modify();
+  });
+  connect(textures_, &PicFileList::tileClicked, this, [this](const QString& file) {
+    page_.textureFile = file;
+    if (page_.textureOn) modify();
+  });
+}
+
+void TextPage::prepareToShow() {
+  if (page_.sizeText.trimmed().isEmpty()) {
+    const QSignalBlocker quiet(size_);
+    page_.sizeText = "200";
+    size_->setCurrentText("200");
+  }
+  if (page_.fontFamily.isEmpty()) {
+    // Arial when it is installed, else a sans-serif every desktop has.
+    const QStringList families = QFontDatabase::families();
+    const QString family = families.contains("Arial")         ? QString("Arial")
+                           : families.contains("DejaVu Sans") ? QString("DejaVu Sans")
+                                                              : font_->currentFont().family();
+    const QSignalBlocker quiet(font_);
+    font_->setCurrentFont(QFont(family));
+    page_.fontFamily = family;
+  }
+  text_->setFocus();
+}
+
+void TextPage::modify() {
+  handle(ModifyText(c_, page_));
+}
+
+void TextPage::handle(const TextOutcome& outcome) {
+  if (outcome.authoringUnlocked) emit authoringUnlocked();
+  if (outcome.layerScale >= 0) emit layerScaleShown(outcome.layerScale);
+  switch (outcome.focus) {
+    case TextFocus::SizeBox:
+      size_->setFocus();
+      break;
+    default:
+      break;
+  }
+}
+
+void TextPage::pickColour(int32_t& colour, QPushButton* swatch, bool modifyAfter) {
+  const QColor chosen = QColorDialog::getColor(colourOf(colour), this);
+  if (!chosen.isValid()) return;
+  colour = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  paintSwatch(swatch, colour);
+  if (modifyAfter) modify();
+}
+
+void TextPage::loadFromLayer(const TNewRotLayer& layer) {
+  LoadTextPage(layer, page_);
+  showState();
+  page_.live = true;
+}
+
+void TextPage::showState() {
+  // The controls show the state without running their handlers.
+  const QSignalBlocker b1(text_), b2(font_), b3(size_), b4(bold_), b5(italic_), b6(underline_),
+      b7(horizontal_), b8(vertical_), b9(shadow_), b10(outline_), b11(outlineWidth_), b12(texture_);
+  QString boxText = page_.text;
+  text_->setPlainText(boxText.replace("\r\n", "\n"));
+  if (!page_.fontFamily.isEmpty()) font_->setCurrentFont(QFont(page_.fontFamily));
+  size_->setCurrentText(page_.sizeText);
+  paintSwatch(colour_, page_.color);
+  bold_->setChecked(page_.style & kTextBold);
+  italic_->setChecked(page_.style & kTextItalic);
+  underline_->setChecked(page_.style & kTextUnderline);
+  paragraph_[std::min<int>(page_.paraAlign, 2)]->setChecked(true);
+  horizontal_->setCurrentIndex(std::min<int>(page_.hAlign, 3));
+  vertical_->setCurrentIndex(std::min<int>(page_.vAlign, 3));
+  shadow_->setChecked(page_.shadow);
+  outline_->setChecked(page_.outlineOn);
+  paintSwatch(outlineColour_, page_.outlineColor);
+  outlineWidth_->setValue(page_.outlineWidth);
+  texture_->setChecked(page_.textureOn);
+  if (page_.textureOn) textures_->SelectFile(page_.textureFile);
+}
+
+}  // namespace fotelle

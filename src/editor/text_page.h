@@ -1,0 +1,72 @@
+#pragma once
+
+#include "commands/text_commands.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace fotelle {
+
+class PicFileList;
+class Translator;
+
+// The "Text" page: its controls show and edit a TextPageState (the window's),
+// and every change runs the text commands on the selected text layer.
+class TextPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TextPage(EditContext& context, TextPageState& state, const QString& programDir,
+           const QString& accessText, QWidget* parent = nullptr);
+
+  // The page as a selected text layer shows it (nothing is re-rendered).
+  void loadFromLayer(const TNewRotLayer& layer);
+  // Showing the page: a size and a font are chosen when none is.
+  void prepareToShow();
+
+  QPlainTextEdit* textBox() const { return text_; }
+  QComboBox* sizeBox() const { return size_; }
+
+ signals:
+  // The text was the authoring access text: the window shows its menu items.
+  void authoringUnlocked();
+  // The "Image:" box is to show this scale.
+  void layerScaleShown(int percent);
+  // Checking "Shadow": the window opens the shadow dialog.
+  void shadowDialogRequested();
+
+ private:
+  void modify();
+  void handle(const TextOutcome& outcome);
+  void showState();
+  void pickColour(int32_t& colour, QPushButton* swatch, bool modifyAfter);
+
+  EditContext& c_;
+  TextPageState& page_;
+  QString accessText_;
+  QPlainTextEdit* text_ = nullptr;
+  QFontComboBox* font_ = nullptr;
+  QComboBox* size_ = nullptr;
+  QPushButton* colour_ = nullptr;
+  QToolButton* bold_ = nullptr;
+  QToolButton* italic_ = nullptr;
+  QToolButton* underline_ = nullptr;
+  QToolButton* paragraph_[3] = {};
+  QComboBox* horizontal_ = nullptr;
+  QComboBox* vertical_ = nullptr;
+  QCheckBox* shadow_ = nullptr;
+  QCheckBox* outline_ = nullptr;
+  QPushButton* outlineColour_ = nullptr;
+  QSlider* outlineWidth_ = nullptr;
+  QCheckBox* texture_ = nullptr;
+  PicFileList* textures_ = nullptr;
+};
+
+}  // namespace fotelle

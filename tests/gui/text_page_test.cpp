@@ -1,0 +1,117 @@
+// The Text page and the picture tile list, driven through their controls.
+
+#include "editor/text_page.h"
+#include "editor/pic_file_list.h"
+#include "imaging/picture_file.h"
+#include "support/document_state.h"
+#include "support/edit_fixture.h"
+#include "support/test_pictures.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace fotelle::test {
+namespace {
+
+TEST(TileListTest, GeometryOfTiles) {
+  EXPECT_EQ(TilePictureRect(QSize(300, 150), QSize(48, 48), 0), QRect(3, 13, 42, 21));
+  EXPECT_EQ(TilePictureRect(QSize(20, 10), QSize(48, 48), 0), QRect(14, 19, 20, 10))
+      << "small pictures keep their size";
+  EXPECT_EQ(TileColumns(169, 10, 48, 1), 3);
+  EXPECT_EQ(TileColumns(10, 0, 48, 1), 1);
+  EXPECT_EQ(TilePosition(4, 3, 48, 48, 1), QPoint(50, 60));
+}
+
+TEST(TileListTest, WhichFilesGetTiles) {
+  QTemporaryDir dir;
+  SavePngFile(dir.filePath("a.png"), Bitmap32(30, 20, 0xFF102030u));
+  SaveJpegFile(dir.filePath("b.MSK"), Bitmap32(30, 20, 0xFFFFFFFFu));
+  writeFile(dir.filePath("notes.txt"), "text");
+  writeFile(dir.filePath("broken.png"), "not a picture");
+  QDir(dir.path()).mkpath("folder.png");
+  struct Case {
+    TileFiles files;
+    QStringList names;
+  } cases[] = {{TileFiles::AnyPicture, {"a.png", "b.MSK"}},
+               {TileFiles::Photos, {"a.png"}},
+               {TileFiles::Masks, {"b.MSK"}},
+               {TileFiles::Frames, {}}};
+  for (const Case& k : cases) {
+    PicFileList list;
+    list.files = k.files;
+    list.setDirectory(dir.path());
+    QStringList names;
+    for (int i = 0; i < list.tileCount(); ++i)
+      names << QFileInfo(list.tile(i)->fileName()).fileName();
+    names.sort();
+    EXPECT_EQ(names, k.names);
+  }
+}
+
+TEST(TileListTest, SelectingTilesByIndexAndName) {
+  QTemporaryDir dir;
+  SavePngFile(dir.filePath("a.png"), Bitmap32(30, 20, 0xFF102030u));
+  PicFileList list;
+  list.setDirectory(dir.path());
+  PicPanel* first = list.tile(0);
+  list.setDirectory(dir.path());
+  EXPECT_EQ(list.tile(0), first) << "the same folder again rebuilds nothing";
+  EXPECT_FALSE(list.SelectIndex(1));
+  EXPECT_TRUE(list.SelectIndex(0));
+  EXPECT_TRUE(first->selected());
+  const QString stored = first->fileName();
+  EXPECT_TRUE(list.SelectFile(stored));
+  EXPECT_FALSE(list.SelectFile(stored.toUpper())) << "letter case counts";
+}
+
+class TextPageTest : public EditFixture {
+ protected:
+  void SetUp() override {
+    EditFixture::SetUp();
+    context.textPage = &state;
+    page = std::make_unique<TextPage>(context, state, program.path(), "Access");
+    page->prepareToShow();
+  }
+  TextPageState state;
+  std::unique_ptr<TextPage> page;
+};
+
+TEST_F(TextPageTest, TypingMakesOneLayerAndKeepsRenderingIt) {
+  EXPECT_EQ(page->sizeBox()->currentText(), "200");
+  QTest::keyClicks(page->textBox(), "A");
+  ASSERT_EQ(contentCount(), 1);
+  TNewRotLayer* layer = layerAt(0);
+  const int narrow = layer->Bitmap.width();
+  QTest::keyClicks(page->textBox(), "B");
+  EXPECT_EQ(contentCount(), 1);
+  EXPECT_EQ(layer->Text, "AB");
+  EXPECT_GT(layer->Bitmap.width(), narrow);
+  QTest::keyClick(page->textBox(), Qt::Key_Return);
+  QTest::keyClicks(page->textBox(), "C");
+  EXPECT_EQ(layer->Text, "AB\r\nC") << "layers keep lines separated by CR LF";
+}
+
+TEST_F(TextPageTest, ASizeChangeReRendersTheSelectedText) {
+  QTest::keyClicks(page->textBox(), "Size");
+  TNewRotLayer* layer = layerAt(0);
+  const int tall = layer->Bitmap.height();
+  page->sizeBox()->setCurrentText("100");
+  EXPECT_EQ(layer->Font->size, 100);
+  EXPECT_LT(layer->Bitmap.height(), tall);
+}
+
+TEST_F(TextPageTest, LoadingALayerShowsItWithoutChangingIt) {
+  QTest::keyClicks(page->textBox(), "Shown");
+  TNewRotLayer* layer = layerAt(0);
+  const QByteArray before = pixelHash(layer->Bitmap);
+  const int step = history.Current();
+  page->loadFromLayer(*layer);
+  EXPECT_EQ(page->textBox()->toPlainText(), "Shown");
+  EXPECT_EQ(pixelHash(layer->Bitmap), before);
+  EXPECT_EQ(history.Current(), step) << "loading records nothing";
+}
+
+}  // namespace
+}  // namespace fotelle::test
