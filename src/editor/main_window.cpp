@@ -4,6 +4,7 @@
 #include "commands/placing.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
+#include "editor/asset_pages.h"
 #include "editor/canvas_view.h"
 #include "editor/program_info.h"
 #include "editor/scale_controls.h"
@@ -71,6 +72,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   row->addWidget(canvas_, 1);
   buildStatusBar();
   connectCanvas();
+  assetPages_ = new AssetPages(context_, *canvas_, programDir_, settings_, texts_, prompter_,
+                               pageByCaption_, this);
 
   qApp->installEventFilter(this);
   setAcceptDrops(true);
@@ -289,6 +292,7 @@ void MainWindow::applyLanguage(int index) {
   settings_.LanguageIndex = texts_.index();
   for (const TranslatableText& t : translatable_) applyText(t);
   if (transparency_) transparency_->applyTexts(texts_);
+  if (assetPages_) assetPages_->applyLanguage();
   SetModified(modified_);
   if (projectPath_.isEmpty()) setWindowTitle(baseCaption() + " - " + texts_.text("Untitled"));
   const QString size = sizeLabel_->text();

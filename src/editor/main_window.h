@@ -29,6 +29,7 @@ class QTimer;
 
 namespace fotelle {
 
+class AssetPages;
 class CanvasView;
 class ScaleControls;
 class TextPage;
@@ -184,6 +185,7 @@ class MainWindow : public QMainWindow, public EditorHooks {
   ScaleControls* scaleControls_ = nullptr;
   TransparencyPopup* transparency_ = nullptr;
   TextPage* textPage_ = nullptr;
+  AssetPages* assetPages_ = nullptr;
   QString photoFolder_;  // where the last picture for a layer was chosen
   QLabel* sizeLabel_ = nullptr;
   QLabel* savedLabel_ = nullptr;

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "commands/edit_context.h"
+#include "commands/placing.h"
+#include "editor/canvas_view.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QFileSystemModel;
+class QPushButton;
+class QTreeView;
+class QWidget;
+
+namespace fotelle {
+
+class Prompter;
+class ThumbGridView;
+class Translator;
+struct AppSettings;
+struct TThumbsSettings;
+
+// The five asset pages of the side panel: the photo page (a folder tree over
+// the photos of the chosen folder) and the mask, sub-frame, frame and clip art
+// pages (a category list over the assets of the chosen category). It builds
+// their contents into the window's page widgets and turns double-clicks and
+// drags of thumbnails into the placing commands; the canvas takes the drops.
+class AssetPages : public QObject {
+  Q_OBJECT
+
+ public:
+  // In the order of their cache folders thumbdb/photodb1 .. photodb5.
+  enum class Page { Photo, Mask, Clipart, Frame, SubFrame };
+  static constexpr int kPageCount = 5;
+
+  // `pagesByLowerCaption` holds the window's page widgets by their lower-case
+  // captions ("import photo", "mask", "subframe", "frame", "clipart"; "text",
+  // "save" and "print" only set the asset kind); each has a vertical layout
+  // the contents go into. Everything passed must outlive this object.
+  AssetPages(EditContext& context, CanvasView& canvas, const QString& programDir,
+             AppSettings& settings, const Translator& texts, Prompter& prompter,
+             QMap<QString, QWidget*> pagesByLowerCaption, QWidget* parent = nullptr);
+  ~AssetPages() override;
+
+  // What the page on show offers for dragging; Photo at start.
+  AssetKind activeAssetKind() const { return activeKind_; }
+  // A page came up (by its caption, any case): chooses the first category of
+  // an asset page that has none yet and sets the asset kind. The pages' show
+  // events call it; the window need not.
+  void pageShown(const QString& caption);
+  // Rebuilds the display lists from the texts (after a language change),
+  // keeping the chosen categories, and the Customize buttons' captions.
+  void applyLanguage();
+
+  // --- the category pages -------------------------------------------------------
+  // Chooses a category by its index in the lists: the browser lists its folder.
+  void chooseCategory(Page page, int index);
+  int categoryIndex(Page page) const;
+  QStringList categoryFolders(Page page) const;
+  // The folder a category page lists, trimmed, or empty without a category.
+  QString chosenCategory(Page page) const;
+  QComboBox* categoryList(Page page) const;
+  QWidget* customizePanel() const { return customize_; }
+  // "Add...": copies the chosen files into the Customize category and shows them.
+  void addCustomCliparts();
+  // "&Delete": sends the selected custom clip art to the trash and reloads.
+  void deleteCustomCliparts();
+  // Chooses the files for "Add..."; a multi-file dialog in the window, the
+  // prompter's single-file chooser otherwise (replaceable, for tests).
+  std::function<QStringList()> chooseClipartFiles;
+
+  // --- the photo page -------------------------------------------------------------
+  // Lists the photos of `folder` and keeps it as the last photo folder.
+  void choosePhotoFolder(const QString& folder);
+  QTreeView* folderTree() const { return tree_; }
+  QString photoFolder() const { return photoFolder_; }
+
+  // --- thumbnails -------------------------------------------------------------------
+  ThumbGridView* grid(Page page) const { return grids_[size_t(page)]; }
+  // Runs the double-click command of a page on its selected thumbnail.
+  void activate(Page page);
+  // What a drag of visible thumbnail `index` carries; none for an index out of range.
+  std::optional<AssetDrag> dragFor(Page page, int index) const;
+  // Starts the drag (a QDrag in the window; replaceable, for tests).
+  std::function<void(const AssetDrag&, const QPixmap&)> startDrag;
+
+  // The settings of each browser, its cache in `cacheFolder`.
+  static TThumbsSettings BrowserSettings(Page page, const QString& cacheFolder);
+  // The cache folder of a browser: thumbdb/photodb<n> under the program's
+  // folder, created when missing; when that cannot be written, the same under
+  // the user's cache folder. `fellBack` says which.
+  static QString CacheFolder(const QString& programDir, Page page, bool* fellBack = nullptr);
+
+ signals:
+  void activeAssetKindChanged(fotelle::AssetKind kind);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct CategoryPage {
+    QStringList folders;  // the category folder names, as the file system has them
+    QComboBox* display = nullptr;
+    int index = -1;
+  };
+  void buildPhotoPage(QWidget* page);
+  void buildCategoryPage(Page page, QWidget* pageWidget);
+  ThumbGridView* makeGrid(Page page, QWidget* parent);
+  void fillDisplayList(Page page);
+  void beginDrag(Page page, int index);
+  void setActiveKind(AssetKind kind);
+  void placed(TNewRotLayer* layer);
+  static QString libraryFolder(Page page);
+
+  EditContext& c_;
+  CanvasView& canvas_;
+  QString programDir_;
+  AppSettings& settings_;
+  const Translator& texts_;
+  Prompter& prompter_;
+  QMap<QWidget*, QString> captionOfPage_;
+
+  std::array<ThumbGridView*, kPageCount> grids_{};
+  std::array<CategoryPage, kPageCount> categories_{};
+  QTreeView* tree_ = nullptr;
+  QFileSystemModel* model_ = nullptr;
+  QString photoFolder_;
+  bool followFolder_ = false;  // the tree keeps its folder in view while it fills
+  QWidget* customize_ = nullptr;
+  QPushButton* addButton_ = nullptr;
+  QPushButton* deleteButton_ = nullptr;
+  AssetKind activeKind_ = AssetKind::Photo;
+  QString shownCaption_;
+};
+
+}  // namespace fotelle

@@ -1,0 +1,449 @@
+// The asset pages of the side panel and their thumbnail grids, driven as a
+// user drives them: folders and categories chosen, thumbnails clicked,
+// double-clicked and dragged.
+
+#include "editor/asset_pages.h"
+#include "browse/widgets/thumb_grid_view.h"
+#include "commands/layer_commands.h"
+#include "i18n/language.h"
+#include "persistence/settings_file.h"
+#include "support/document_state.h"
+#include "support/edit_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace fotelle::test {
+namespace {
+
+using Page = AssetPages::Page;
+
+class AssetPagesTest : public EditFixture {
+ protected:
+  void SetUp() override {
+    EditFixture::SetUp();
+    document.RebuildPage(false, QSize(), prompter);  // a white 3000 x 2400 page
+    dir = QDir(program.path());
+    // A folder of everything a user may keep beside their photos.
+    dir.mkpath("Mixed");
+    SaveJpegFile(dir.filePath("Mixed/HOLIDAY.JPG"), noisePicture(64, 48, 1, true));
+    SavePngFile(dir.filePath("Mixed/beach.png"), noisePicture(30, 40, 2, true));
+    writeFile(dir.filePath("Mixed/notes.txt"), "not a picture");
+    SaveJpegFile(dir.filePath("Mixed/round.msk"), Bitmap32(20, 20, 0xFFFFFFFFu));
+    dir.mkpath("Cliparts/Animals");
+    SavePngFile(dir.filePath("Cliparts/Animals/cat.png"), noisePicture(50, 50, 4));
+    canvas = std::make_unique<CanvasView>(context, clipboard);
+    canvas->resize(420, 340);
+  }
+  void TearDown() override {
+    pages.reset();
+    stack.reset();
+    canvas.reset();
+  }
+
+  // The window's side panel: a stack of pages, each a caption over a stretch.
+  void build() {
+    stack = std::make_unique<QStackedWidget>();
+    stack->setFixedSize(194, 700);
+    QMap<QString, QWidget*> byCaption;
+    for (const char* caption : {"Import Photo", "Mask", "SubFrame", "Save", "Clipart", "Frame"}) {
+      auto* page = new QWidget(stack.get());
+      auto* layout = new QVBoxLayout(page);
+      layout->addWidget(new QLabel(caption, page));
+      layout->addStretch(1);
+      stack->addWidget(page);
+      byCaption.insert(QString(caption).toLower(), page);
+    }
+    pageWidgets = byCaption;
+    pages = std::make_unique<AssetPages>(context, *canvas, program.path(), settings, texts,
+                                         prompter, byCaption);
+    pages->startDrag = [this](const AssetDrag& asset, const QPixmap& picture) {
+      drags.push_back(asset);
+      EXPECT_FALSE(picture.isNull());
+    };
+    stack->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
+  }
+  void show(const QString& caption) {
+    stack->setCurrentWidget(pageWidgets.value(caption.toLower()));
+    QCoreApplication::processEvents();
+  }
+  ThumbGridView& grid(Page page) { return *pages->grid(page); }
+  void waitFor(Page page) {
+    ASSERT_TRUE(grid(page).browser().waitForLoader(20000));
+    QCoreApplication::processEvents();
+  }
+  QStringList names(Page page) {
+    QStringList list;
+    for (const TThumbEx* item : grid(page).browser().visibleItems()) list << item->name;
+    return list;
+  }
+  QPoint centreOf(Page page, int index) { return grid(page).itemRect(index).center(); }
+  void doubleClick(Page page, int index) {
+    QTest::mouseDClick(grid(page).viewport(), Qt::LeftButton, Qt::NoModifier,
+                       centreOf(page, index));
+  }
+  void expectUndoRedo(const DocumentState& before, const DocumentState& after) {
+    undo();
+    EXPECT_EQ(stateOf(document), before) << firstDifference(stateOf(document), before);
+    redo();
+    EXPECT_EQ(stateOf(document), after) << firstDifference(stateOf(document), after);
+  }
+
+  QDir dir;
+  AppSettings settings;
+  Translator texts;
+  LayerClipboard clipboard;
+  std::unique_ptr<CanvasView> canvas;
+  std::unique_ptr<QStackedWidget> stack;
+  QMap<QString, QWidget*> pageWidgets;
+  std::unique_ptr<AssetPages> pages;
+  std::vector<AssetDrag> drags;
+};
+
+// --- what the grids list ----------------------------------------------------------------
+
+TEST_F(AssetPagesTest, EachBrowserListsThePicturesItsFilterTakes) {
+  // The same mixed folder seen by a photo browser and by a mask browser.
+  dir.mkpath("Masks/Mixed");
+  for (const char* name : {"HOLIDAY.JPG", "beach.png", "notes.txt", "round.msk"}) {
+    QFile::copy(dir.filePath(QString("Mixed/") + name),
+                dir.filePath(QString("Masks/Mixed/") + name));
+  }
+  build();
+  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  waitFor(Page::Photo);
+  EXPECT_EQ(names(Page::Photo), (QStringList{"beach.png", "HOLIDAY.JPG", "round.msk"}));
+  EXPECT_EQ(settings.UserPhoto, dir.filePath("Mixed"));
+
+  show("Mask");
+  EXPECT_EQ(pages->categoryFolders(Page::Mask), (QStringList{"Mixed", "Shapes"}));
+  pages->chooseCategory(Page::Mask, 0);
+  waitFor(Page::Mask);
+  EXPECT_EQ(names(Page::Mask), QStringList{"round.msk"});
+  pages->chooseCategory(Page::Mask, 1);
+  waitFor(Page::Mask);
+  EXPECT_EQ(names(Page::Mask), (QStringList{"oval.msk", "square.msk"}));
+
+  show("Frame");
+  waitFor(Page::Frame);
+  EXPECT_EQ(names(Page::Frame), (QStringList{"thin.frm", "wide.frm"}));  // not thin.msk
+}
+
+TEST_F(AssetPagesTest, NamesSortIgnoringCaseAndLongNamesAreShortenedBeforeTheirExtension) {
+  dir.mkpath("Sorted");
+  for (const char* name :
+       {"cherry.png", "Banana.png", "apple.png", "a very long name for a holiday picture.png"}) {
+    SavePngFile(dir.filePath(QString("Sorted/") + name), noisePicture(8, 8, 1, true));
+  }
+  build();
+  pages->choosePhotoFolder(dir.filePath("Sorted"));
+  waitFor(Page::Photo);
+  EXPECT_EQ(names(Page::Photo), (QStringList{"a very long name for a holiday picture.png",
+                                             "apple.png", "Banana.png", "cherry.png"}));
+  const QString shortened = grid(Page::Photo).shownCaption(0, 0);
+  EXPECT_TRUE(shortened.endsWith("...png") || shortened.endsWith("..png"))
+      << shortened.toStdString();
+  EXPECT_LT(shortened.size(), 40);
+  EXPECT_EQ(grid(Page::Photo).shownCaption(1, 0), "apple.png");
+}
+
+TEST_F(AssetPagesTest, ChangingFoldersWhileThumbnailsLoadIsSafe) {
+  dir.mkpath("Many");
+  for (int i = 0; i < 40; ++i) {
+    SaveJpegFile(dir.filePath(QString("Many/p%1.jpg").arg(i, 2, 10, QChar('0'))),
+                 noisePicture(400, 300, uint32_t(i + 1), true));
+  }
+  build();
+  for (int round = 0; round < 6; ++round) {
+    pages->choosePhotoFolder(dir.filePath(round % 2 == 0 ? "Many" : "Mixed"));
+    QCoreApplication::processEvents();
+    grid(Page::Photo).resize(194, 300 + round * 40);  // a size change restarts loading
+    QCoreApplication::processEvents();
+  }
+  pages->choosePhotoFolder(dir.filePath("Many"));
+  waitFor(Page::Photo);
+  ASSERT_EQ(grid(Page::Photo).browser().visibleItems().size(), 40u);
+  for (const TThumbEx* item : grid(Page::Photo).browser().visibleItems()) {
+    EXPECT_TRUE(item->loaded) << item->name.toStdString();
+  }
+  // A folder that goes away is simply not listed.
+  pages->choosePhotoFolder(dir.filePath("Gone"));
+  EXPECT_TRUE(grid(Page::Photo).browser().visibleItems().empty());
+}
+
+// --- the grid under the pointer -------------------------------------------------------------
+
+TEST_F(AssetPagesTest, ClicksSelectThumbnailsAndTheGridScrollsByRows) {
+  dir.mkpath("Many");
+  for (int i = 0; i < 20; ++i) {
+    SavePngFile(dir.filePath(QString("Many/p%1.png").arg(i, 2, 10, QChar('0'))),
+                noisePicture(20, 20, uint32_t(i + 1), true));
+  }
+  build();
+  pages->choosePhotoFolder(dir.filePath("Many"));
+  waitFor(Page::Photo);
+  ThumbGridView& g = grid(Page::Photo);
+  // Boxes of 79 + 2 x 2 with a caption line; two columns fit the page.
+  EXPECT_EQ(g.grid().columns, 2);
+  EXPECT_EQ(g.boxSize().width(), 83);
+  ASSERT_TRUE(g.grid().scrollBar);
+
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(Page::Photo, 3));
+  EXPECT_EQ(g.selectedIndex(), 3);
+  EXPECT_EQ(g.selectedFile(), dir.filePath("Many/p03.png"));
+  // Between two thumbnails nothing changes.
+  const QRect a = g.itemRect(0);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(a.right() + 2, a.center().y()));
+  EXPECT_EQ(g.selectedIndex(), 3);
+
+  QScrollBar* bar = g.verticalScrollBar();
+  g.setFocus();
+  QTest::keyClick(&g, Qt::Key_Down);
+  EXPECT_EQ(bar->value(), g.grid().cellHeight);
+  QTest::keyClick(&g, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), 3 * g.grid().cellHeight);
+  QTest::keyClick(&g, Qt::Key_End);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QTest::keyClick(&g, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+  // Hit tests follow the scroll.
+  bar->setValue(g.grid().cellHeight);
+  EXPECT_EQ(g.itemAt(g.itemRect(4).center()), 4);
+  EXPECT_EQ(g.itemRect(4).top(), g.itemRect(0).top() + 2 * g.grid().cellHeight);
+}
+
+TEST_F(AssetPagesTest, ADragPastTheDragDistanceCarriesThePressedThumbnail) {
+  build();
+  show("Clipart");
+  ASSERT_EQ(pages->chosenCategory(Page::Clipart), "Animals");
+  waitFor(Page::Clipart);
+  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  waitFor(Page::Photo);
+
+  struct Case {
+    Page page;
+    int index;
+    AssetDrag expected;
+  };
+  const Case cases[] = {
+      {Page::Photo, 1, {AssetKind::Photo, dir.filePath("Mixed/HOLIDAY.JPG"), {}, {}}},
+      {Page::Clipart, 0, {AssetKind::Clipart, {}, "Animals", "cat.png"}},
+  };
+  for (const Case& c : cases) {
+    drags.clear();
+    ThumbGridView& g = grid(c.page);
+    g.selectIndex(-1);
+    const QPoint from = centreOf(c.page, c.index);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(g.viewport(), from + QPoint(1, 0));
+    EXPECT_TRUE(drags.empty()) << "a twitch is not a drag";
+    QTest::mouseMove(g.viewport(), from + QPoint(QApplication::startDragDistance() + 2, 0));
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier,
+                        from + QPoint(QApplication::startDragDistance() + 2, 0));
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0], c.expected);
+    EXPECT_EQ(g.selectedIndex(), c.index);
+  }
+}
+
+TEST_F(AssetPagesTest, WhatAGridDragCarriesIsPlacedByTheCanvas) {
+  build();
+  canvas->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+  canvas->setViewScale(10);
+  TNewRotLayer* placeholder =
+      document.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {200, 200, 1000, 800});
+  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  waitFor(Page::Photo);
+  show("Mask");
+  waitFor(Page::Mask);
+  const auto dropAt = [&](const AssetDrag& asset, QPointF page) {
+    std::unique_ptr<QMimeData> mime(MakeAssetMimeData(asset));
+    const QPoint at = document.Layers.view().pageToView(page).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &drop);
+  };
+
+  // A mask beside every photo changes nothing, not even the history.
+  const DocumentState untouched = stateOf(document);
+  const std::optional<AssetDrag> mask = pages->dragFor(Page::Mask, 0);
+  ASSERT_TRUE(mask.has_value());
+  dropAt(*mask, {2500, 2000});
+  EXPECT_EQ(stateOf(document), untouched) << firstDifference(stateOf(document), untouched);
+  EXPECT_FALSE(history.canUndo());
+
+  // A photo on the placeholder fills it in its place.
+  const std::optional<AssetDrag> photo = pages->dragFor(Page::Photo, 1);
+  ASSERT_TRUE(photo.has_value());
+  dropAt(*photo, {600, 500});
+  EXPECT_EQ(placeholder->Kind, lkPhoto);
+  EXPECT_EQ(placeholder->SourceName, dir.filePath("Mixed/HOLIDAY.JPG"));
+  EXPECT_EQ(placeholder->Location.Left, 200);
+  EXPECT_EQ(placeholder->Location.Right, 1000);
+  EXPECT_EQ(contentCount(), 1);
+}
+
+// --- double-clicks run their commands ---------------------------------------------------------
+
+TEST_F(AssetPagesTest, DoubleClickOnAPhotoAddsItAtTheVisibleTopLeft) {
+  build();
+  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  waitFor(Page::Photo);
+  const DocumentState before = stateOf(document);
+  doubleClick(Page::Photo, 1);  // HOLIDAY.JPG
+  ASSERT_EQ(contentCount(), 1);
+  const TNewRotLayer* l = layerAt(0);
+  EXPECT_EQ(l->Kind, lkPhoto);
+  EXPECT_EQ(l->SourceName, dir.filePath("Mixed/HOLIDAY.JPG"));
+  EXPECT_EQ(l->Location.Left, 0);
+  EXPECT_EQ(l->Location.Top, 0);
+  EXPECT_EQ(hooks.modified, true);
+  expectUndoRedo(before, stateOf(document));
+
+  // A double-click between thumbnails does not place the one chosen before.
+  const QRect a = grid(Page::Photo).itemRect(0);
+  QTest::mouseDClick(grid(Page::Photo).viewport(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(a.right() + 2, a.center().y()));
+  EXPECT_EQ(contentCount(), 1);
+}
+
+TEST_F(AssetPagesTest, DoubleClicksOnLibraryAssetsRunTheirCommands) {
+  build();
+  TNewRotLayer* photo = addPhoto({200, 200, 1000, 800});
+  select({photo});
+
+  show("Mask");
+  ASSERT_EQ(pages->chosenCategory(Page::Mask), "Shapes");
+  waitFor(Page::Mask);
+  DocumentState before = stateOf(document);
+  doubleClick(Page::Mask, 0);
+  EXPECT_EQ(photo->MaskName, "Shapes\\oval.msk");
+  expectUndoRedo(before, stateOf(document));
+
+  show("SubFrame");
+  waitFor(Page::SubFrame);
+  before = stateOf(document);
+  doubleClick(Page::SubFrame, 0);
+  EXPECT_EQ(photo->SubFrameName, "Gold\\thin.frm");
+  expectUndoRedo(before, stateOf(document));
+
+  show("Frame");
+  waitFor(Page::Frame);
+  before = stateOf(document);
+  doubleClick(Page::Frame, 1);
+  ASSERT_NE(document.FrameLayer, nullptr);
+  EXPECT_EQ(document.FrameLayer->SourceName, "Gold\\wide.frm");
+  expectUndoRedo(before, stateOf(document));
+
+  show("Clipart");
+  waitFor(Page::Clipart);
+  before = stateOf(document);
+  const int count = contentCount();
+  doubleClick(Page::Clipart, 0);
+  EXPECT_EQ(contentCount(), count + 1);
+  expectUndoRedo(before, stateOf(document));
+  EXPECT_TRUE(prompter.entries.empty());
+}
+
+// --- pages, categories and the user's own clip art ----------------------------------------------
+
+TEST_F(AssetPagesTest, ShowingAPageChoosesItsFirstCategoryAndSetsTheAssetKind) {
+  build();
+  EXPECT_EQ(pages->activeAssetKind(), AssetKind::Photo);
+  struct Case {
+    const char* caption;
+    AssetKind kind;
+  };
+  const Case cases[] = {
+      {"Mask", AssetKind::Mask},   {"SubFrame", AssetKind::SubFrame},
+      {"Frame", AssetKind::Frame}, {"Clipart", AssetKind::Clipart},
+      {"Save", AssetKind::None},   {"Import Photo", AssetKind::Photo},
+  };
+  for (const Case& c : cases) {
+    show(c.caption);
+    EXPECT_EQ(pages->activeAssetKind(), c.kind) << c.caption;
+  }
+  EXPECT_EQ(pages->categoryIndex(Page::Mask), 0);
+  EXPECT_EQ(pages->categoryList(Page::Mask)->currentText(), "Shapes");
+  // The user's own category is offered before it has a folder.
+  EXPECT_EQ(pages->categoryFolders(Page::Clipart), (QStringList{"Animals", "Customize"}));
+  EXPECT_FALSE(pages->customizePanel()->isVisible());
+
+  show("Clipart");
+  pages->categoryList(Page::Clipart)->setCurrentIndex(1);
+  emit pages->categoryList(Page::Clipart)->activated(1);
+  EXPECT_EQ(pages->activeAssetKind(), AssetKind::CustomClipart);
+  EXPECT_TRUE(pages->customizePanel()->isVisible());
+  // Showing the page again keeps the category chosen.
+  show("Mask");
+  show("Clipart");
+  EXPECT_EQ(pages->categoryIndex(Page::Clipart), 1);
+  EXPECT_EQ(pages->activeAssetKind(), AssetKind::CustomClipart);
+}
+
+TEST_F(AssetPagesTest, AddedClipartAppearsInTheCustomizeCategory) {
+  build();
+  show("Clipart");
+  pages->chooseCategory(Page::Clipart, 1);  // Customize, no folder yet
+  EXPECT_TRUE(grid(Page::Clipart).browser().visibleItems().empty());
+  pages->chooseClipartFiles = [this] {
+    return QStringList{dir.filePath("Mixed/beach.png"), dir.filePath("Mixed/beach.png")};
+  };
+  pages->addCustomCliparts();
+  waitFor(Page::Clipart);
+  EXPECT_EQ(names(Page::Clipart), (QStringList{"beach.png", "beach0.png"}));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("Cliparts/Customize/beach0.png")));
+
+  // Placing one makes a custom clip art layer of the category.
+  grid(Page::Clipart).selectIndex(1);
+  pages->activate(Page::Clipart);
+  ASSERT_EQ(contentCount(), 1);
+  EXPECT_EQ(layerAt(0)->Kind, lkCustomClipart);
+  EXPECT_EQ(layerAt(0)->SourceName, "Customize\\beach0.png");
+
+  // Cancelling the chooser adds nothing.
+  pages->chooseClipartFiles = [] { return QStringList(); };
+  pages->addCustomCliparts();
+  waitFor(Page::Clipart);
+  EXPECT_EQ(grid(Page::Clipart).browser().visibleItems().size(), 2u);
+}
+
+TEST_F(AssetPagesTest, EveryBrowserKeepsItsCacheInAFolderOfItsOwn) {
+  build();
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_TRUE(QFileInfo(dir.filePath(QString("thumbdb/photodb%1").arg(n))).isDir()) << n;
+  }
+  EXPECT_EQ(grid(Page::Mask).browser().settings().DBLocation, dir.filePath("thumbdb/photodb2"));
+  EXPECT_EQ(grid(Page::SubFrame).browser().settings().Filter, "*.frm");
+
+  // A program folder where nothing can be made (here: a plain file stands in
+  // its way) sends the caches to the user's cache folder.
+  QStandardPaths::setTestModeEnabled(true);  // keeps the user's own cache folder out of it
+  writeFile(dir.filePath("blocked"), "a file, not a folder");
+  bool fellBack = false;
+  const QString folder = AssetPages::CacheFolder(dir.filePath("blocked"), Page::Photo, &fellBack);
+  EXPECT_TRUE(fellBack);
+  EXPECT_FALSE(folder.isEmpty());
+  EXPECT_TRUE(folder.endsWith("thumbdb/photodb1")) << folder.toStdString();
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+}  // namespace
+}  // namespace fotelle::test
