@@ -7,8 +7,10 @@
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTreeView>
 
 #include <array>
 #include <functional>
@@ -17,7 +19,6 @@
 class QComboBox;
 class QFileSystemModel;
 class QPushButton;
-class QTreeView;
 class QWidget;
 
 namespace fotelle {
@@ -130,7 +131,7 @@ class AssetPages : public QObject {
 
   std::array<ThumbGridView*, kPageCount> grids_{};
   std::array<CategoryPage, kPageCount> categories_{};
-  QTreeView* tree_ = nullptr;
+  QPointer<QTreeView> tree_;  // a child of the photo page, which may go first
   QFileSystemModel* model_ = nullptr;
   QString photoFolder_;
   bool followFolder_ = false;  // the tree keeps its folder in view while it fills

@@ -87,7 +87,10 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
-  // The canvas watches the document: it goes first.
+  // The asset pages watch the side pages and the canvas; the canvas watches the
+  // document: they go first.
+  delete assetPages_;
+  assetPages_ = nullptr;
   delete canvas_;
   canvas_ = nullptr;
   document_.Layers.onChanged = nullptr;
