@@ -548,14 +548,20 @@ void CanvasView::dragEnterEvent(QDragEnterEvent* event) {
   dragMoveEvent(event);  // entering is the first move
 }
 
-void CanvasView::dragMoveEvent(QDragMoveEvent* event) {
-  const std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
+// Accepts what a drag brings when it is an asset and follows its drop target.
+std::optional<AssetDrag> CanvasView::acceptDrag(QDropEvent* event) {
+  std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
   if (!asset) {
     event->ignore();
-    return;
+    return std::nullopt;
   }
   event->acceptProposedAction();
   trackDrop(event->position(), asset->kind);
+  return asset;
+}
+
+void CanvasView::dragMoveEvent(QDragMoveEvent* event) {
+  acceptDrag(event);
 }
 
 void CanvasView::dragLeaveEvent(QDragLeaveEvent*) {
@@ -563,13 +569,8 @@ void CanvasView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void CanvasView::dropEvent(QDropEvent* event) {
-  const std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
-  if (!asset) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  trackDrop(event->position(), asset->kind);
+  const std::optional<AssetDrag> asset = acceptDrag(event);
+  if (!asset) return;
   TNewRotLayer* target = dropTarget();
   dropTarget_ = nullptr;
   viewport()->update();

@@ -168,6 +168,7 @@ class CanvasView : public QAbstractScrollArea {
   bool liveLayer(const TNewRotLayer* layer) const;
   void showScaleOf(const TNewRotLayer& layer);
   void updateHoverCursor(QPointF viewPoint);
+  std::optional<AssetDrag> acceptDrag(QDropEvent* event);
   void trackDrop(QPointF viewPoint, AssetKind kind);
   void setDropTarget(TNewRotLayer* layer);
 
