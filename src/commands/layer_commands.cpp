@@ -313,4 +313,15 @@ void DeleteShadows(EditContext& c) {
   c.hooks.SetModified(true);
 }
 
+void NudgeSelectedLayers(Document& document, int dx, int dy) {
+  CanvasUpdate update(document);
+  for (TRotRubberbandLayer* frame : SelectionFrames(document)) {
+    TNewRotLayer* layer = frame->ChildLayer;
+    if (layer == nullptr) continue;
+    const FloatRect& r = layer->Location;
+    layer->SetLocation({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+    frame->SetLocation(layer->Location);
+  }
+}
+
 }  // namespace fotelle

@@ -39,5 +39,8 @@ void LockLayers(EditContext& context, bool lock);
 void DeleteMasks(EditContext& context);
 void DeleteSubFrames(EditContext& context);
 void DeleteShadows(EditContext& context);
+// The arrow keys: every selected layer and its frame move by (dx, dy) page
+// pixels, repainted once. Not an undo step, and the saved state stays.
+void NudgeSelectedLayers(Document& document, int dx, int dy);
 
 }  // namespace fotelle

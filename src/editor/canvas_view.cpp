@@ -219,8 +219,9 @@ void CanvasView::refreshLayers() {
   ensureView();
   {
     CanvasUpdate update(c_.document);
-    c_.document.RefreshAllLayers();
+    c_.document.RefreshAllLayers([this](int done, int total) { emit layersRebuilt(done, total); });
   }
+  emit layersRebuilt(1, 1);
   viewport()->update();
 }
 
@@ -569,6 +570,16 @@ void CanvasView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void CanvasView::dropEvent(QDropEvent* event) {
+  // A drop of files counts its last one when that is a project file.
+  const QList<QUrl> urls =
+      event->mimeData()->hasFormat(kAssetMimeType) ? QList<QUrl>() : event->mimeData()->urls();
+  if (!urls.isEmpty() &&
+      QFileInfo(urls.last().toLocalFile()).suffix().compare("fcg", Qt::CaseInsensitive) == 0) {
+    event->acceptProposedAction();
+    setDropTarget(nullptr);
+    emit filesDropped(urls);
+    return;
+  }
   const std::optional<AssetDrag> asset = acceptDrag(event);
   if (!asset) return;
   TNewRotLayer* target = dropTarget();
@@ -581,10 +592,6 @@ void CanvasView::dropEvent(QDropEvent* event) {
   TNewRotLayer* placed = nullptr;
   switch (asset->kind) {
     case AssetKind::Photo:
-      if (QFileInfo(asset->path).suffix().compare("fcg", Qt::CaseInsensitive) == 0) {
-        emit projectFileDropped(asset->path);
-        return;
-      }
       placed = DropPhoto(c_, asset->path, at, target);
       break;
     case AssetKind::Clipart:

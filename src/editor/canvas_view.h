@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <optional>
@@ -141,8 +142,12 @@ class CanvasView : public QAbstractScrollArea {
   void viewScaleChanged(int percent);
   // A selection frame was double-clicked: the window offers another picture.
   void frameDoubleClicked(fotelle::TNewRotLayer* layer);
-  // A project file was dropped on the canvas.
-  void projectFileDropped(const QString& path);
+  // Files were dropped on the canvas whose last one is a project file: the
+  // project opens (pictures dropped with it are not placed).
+  void filesDropped(const QList<QUrl>& urls);
+  // Rebuilding the layers at a new view scale: `done` of `total` layers;
+  // `done` reaches `total` at the end.
+  void layersRebuilt(int done, int total);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,7 +6,9 @@
 namespace fotelle {
 
 QString DialogPrompter::message(const QString& text, const QString& detail) const {
-  const QString shown = texts_.text(text);
+  // Lines joined by a carriage return, as the texts of old were, show as lines.
+  QString shown = texts_.text(text);
+  shown.replace("\r\n", "\n").replace('\r', '\n');
   return detail.isEmpty() ? shown : shown + "\n" + detail;
 }
 
@@ -24,7 +26,12 @@ bool DialogPrompter::askYesNo(const QString& text, const QString& detail) {
 }
 
 Prompter::Answer DialogPrompter::askYesNoCancel(const QString& text, const QString& detail) {
-  switch (QMessageBox::question(parent_, texts_.text("Confirm"), message(text, detail),
+  return askYesNoCancelTitled(texts_.text("Confirm"), text, detail);
+}
+
+Prompter::Answer DialogPrompter::askYesNoCancelTitled(const QString& title, const QString& text,
+                                                      const QString& detail) {
+  switch (QMessageBox::question(parent_, title, message(text, detail),
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return Answer::Yes;
@@ -43,6 +50,17 @@ QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filt
 QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                        const QString& suggestedPath) {
   return QFileDialog::getSaveFileName(parent_, title, suggestedPath, qtFilter(filter));
+}
+
+QString DialogPrompter::chooseSaveFileEntry(const QString& title, const QString& filter,
+                                            const QString& suggestedPath, int& entry) {
+  const QStringList entries = qtFilter(filter).split(";;");
+  QString selected = entries.value(entry - 1);
+  const QString file =
+      QFileDialog::getSaveFileName(parent_, title, suggestedPath, entries.join(";;"), &selected);
+  const int chosen = int(entries.indexOf(selected));
+  if (chosen >= 0) entry = chosen + 1;
+  return file;
 }
 
 QString DialogPrompter::qtFilter(const QString& filter) {

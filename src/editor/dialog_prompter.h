@@ -12,6 +12,8 @@ namespace fotelle {
 class DialogPrompter : public Prompter {
  public:
   DialogPrompter(QWidget* parent, const Translator& texts) : parent_(parent), texts_(texts) {}
+  // The window the boxes are shown over (it may be made after the prompter).
+  void setParent(QWidget* parent) { parent_ = parent; }
 
   void error(const QString& text, const QString& detail = {}) override;
   void information(const QString& text, const QString& detail = {}) override;
@@ -21,6 +23,10 @@ class DialogPrompter : public Prompter {
                          const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
+  QString chooseSaveFileEntry(const QString& title, const QString& filter,
+                              const QString& suggestedPath, int& entry) override;
+  Answer askYesNoCancelTitled(const QString& title, const QString& text,
+                              const QString& detail = {}) override;
 
   // A filter in the "Name|*.a;*.b|Name|*.c" form as Qt's file dialogs take it
   // ("Name (*.a *.b);;Name (*.c)"); a filter already in Qt's form is kept.

@@ -36,7 +36,10 @@ NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator
   const QString root = QDir(programDir).filePath("template");
   QStringList entries;
   if (QDir(root).exists()) {
-    entries = QDir(root).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Categories are the folders (the category pictures beside them are
+    // not), by name whatever the case, as file systems list in no set order.
+    entries =
+        QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   }
   int n = 0;
   const auto addButton = [&](const QString& caption, const std::function<void()>& run) {

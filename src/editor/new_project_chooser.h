@@ -7,8 +7,9 @@ namespace fotelle {
 
 class Translator;
 
-// The "NEW PROJECT" chooser: one button per template category (the entries of
-// the program folder's template folder) and one for a blank project.
+// The "NEW PROJECT" chooser: one button per template category (the folders
+// of the program folder's template folder, by name) and one for a blank
+// project.
 class NewProjectChooser : public QDialog {
   Q_OBJECT
 

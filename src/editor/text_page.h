@@ -31,8 +31,16 @@ class TextPage : public QWidget {
   // Showing the page: a size and a font are chosen when none is.
   void prepareToShow();
 
+  // What undo, redo or a resize made of the text layer; the page state
+  // already holds it (the editor state wrote it), the controls follow.
+  void showText(const QString& text);
+  void showFontSize(int size);
+  void showTextPlacement(int hAlign, int vAlign);
+
   QPlainTextEdit* textBox() const { return text_; }
   QComboBox* sizeBox() const { return size_; }
+  QComboBox* horizontalBox() const { return horizontal_; }
+  QComboBox* verticalBox() const { return vertical_; }
 
  signals:
   // The text was the authoring access text: the window shows its menu items.

@@ -24,6 +24,20 @@ class Prompter {
                                  const QString& folder) = 0;
   virtual QString chooseSaveFile(const QString& title, const QString& filter,
                                  const QString& suggestedPath) = 0;
+
+  // A save dialog that also tells which entry (1-based) of `filter` the user
+  // chose; `entry` comes in as the one to offer first. Without a real dialog
+  // the entry stays as it came.
+  virtual QString chooseSaveFileEntry(const QString& title, const QString& filter,
+                                      const QString& suggestedPath, int& /*entry*/) {
+    return chooseSaveFile(title, filter, suggestedPath);
+  }
+  // Yes, No or Cancel under a caption of the caller's (the save question is
+  // captioned "Save Project"); without a real box the caption is not shown.
+  virtual Answer askYesNoCancelTitled(const QString& /*title*/, const QString& text,
+                                      const QString& detail = {}) {
+    return askYesNoCancel(text, detail);
+  }
 };
 
 }  // namespace fotelle

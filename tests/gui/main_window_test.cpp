@@ -34,7 +34,7 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
   void TearDown() override {
-    window->SetModified(false);
+    window->state().SetModified(false);
     window.reset();
   }
   TNewRotLayer* addLayer(const FloatRect& at) {
@@ -93,9 +93,9 @@ TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
   TNewRotLayer* c = addLayer({50, 50, 90, 90});
   SelectLayer(window->document(), a);
   SelectLayer(window->document(), b);
-  window->canvas()->setFocus();
-  QTest::keyClick(window->canvas(), Qt::Key_Left, Qt::ControlModifier);
-  QTest::keyClick(window->canvas(), Qt::Key_Down);
+  window->canvas().setFocus();
+  QTest::keyClick(&window->canvas(), Qt::Key_Left, Qt::ControlModifier);
+  QTest::keyClick(&window->canvas(), Qt::Key_Down);
   EXPECT_EQ(a->Location, (FloatRect{90, 101, 490, 401}));
   EXPECT_EQ(b->Location, (FloatRect{590, 101, 890, 401}));
   EXPECT_EQ(b->Rubberband->Location, b->Location);
@@ -107,20 +107,20 @@ TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
 TEST_F(MainWindowTest, CtrlKeysRunCommandsOnlyWhileTheCanvasHasTheFocus) {
   TNewRotLayer* a = addLayer({100, 100, 500, 400});
   SelectLayer(window->document(), a);
-  window->canvas()->setFocus();
-  QTest::keyClick(window->canvas(), Qt::Key_H, Qt::ControlModifier);
+  window->canvas().setFocus();
+  QTest::keyClick(&window->canvas(), Qt::Key_H, Qt::ControlModifier);
   EXPECT_TRUE(a->FlipH);
   EXPECT_TRUE(window->action("Undo")->isEnabled());
   EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
-  QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&window->canvas(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(a->FlipH);
   EXPECT_TRUE(window->action("Redo")->isEnabled());
-  QTest::keyClick(window->canvas(), Qt::Key_Delete);
+  QTest::keyClick(&window->canvas(), Qt::Key_Delete);
   EXPECT_EQ(window->document().Layers.count(), 0);
 }
 
 TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow) {
-  window->SetModified(true);
+  window->state().SetModified(true);
   prompter.answers = {Prompter::Answer::Cancel};
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());

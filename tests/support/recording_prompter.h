@@ -16,6 +16,7 @@ class RecordingPrompter : public Prompter {
     QString kind;  // "error", "information", "yesno", "yesnocancel", "open", "save"
     QString text;
     QString detail;
+    QString title;  // the caption of a titled question
   };
 
   void error(const QString& text, const QString& detail = {}) override;
@@ -26,9 +27,14 @@ class RecordingPrompter : public Prompter {
                          const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
+  QString chooseSaveFileEntry(const QString& title, const QString& filter,
+                              const QString& suggestedPath, int& entry) override;
+  Answer askYesNoCancelTitled(const QString& title, const QString& text,
+                              const QString& detail = {}) override;
 
-  std::deque<Answer> answers;  // consumed by the questions, Yes when empty
-  std::deque<QString> files;   // consumed by the file choosers, empty when none
+  std::deque<Answer> answers;     // consumed by the questions, Yes when empty
+  std::deque<QString> files;      // consumed by the file choosers, empty when none
+  std::deque<int> filterEntries;  // the filter entries chosen in save dialogs, kept when none
   std::vector<Entry> entries;
 
   // The texts of the recorded errors, in order.

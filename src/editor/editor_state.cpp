@@ -1,0 +1,81 @@
+#include "editor/editor_state.h"
+
+namespace fotelle {
+
+EditorState::EditorState(const QString& programDir, const QString& settingsPath, Prompter* prompter)
+    : programDir_(programDir),
+      settingsPath_(settingsPath),
+      settings_(LoadSettings(settingsPath, programDir)),
+      languages_(ScanLanguages(programDir)),
+      texts_(programDir, languages_.files, settings_.LanguageIndex),
+      prompter_(prompter ? *prompter : dialogPrompter_) {
+  document_.Settings = settings_.Page;
+  document_.Selection.marks = SelectionMarks::load(programDir_);
+  fileHead_ = defaultFileHead();
+}
+
+EditorState::~EditorState() {
+  document_.Layers.onChanged = nullptr;
+  settings_.Page = document_.Settings;
+  SaveSettings(settingsPath_, settings_);
+}
+
+void EditorState::setProjectPath(const QString& path) {
+  projectPath_ = path;
+  emit projectPathChanged(projectPath_);
+}
+
+ProjectContext EditorState::projectContext(QSize scrollBox) {
+  ProjectContext c{document_, fileHead_, projectPath_, programDir_, prompter_, texts_, scrollBox};
+  c.setModified = [this](bool modified) { SetModified(modified); };
+  c.clearHistory = [this] { clearHistory(); };
+  return c;
+}
+
+void EditorState::clearHistory() {
+  history_.Clear();
+  EnableUndo(false);
+  EnableRedo(false);
+}
+
+void EditorState::setLanguage(int index) {
+  texts_ = Translator(programDir_, languages_.files, index);
+  settings_.LanguageIndex = texts_.index();
+  emit languageChanged();
+  emit modifiedChanged(modified_);  // the saved-state label in the language
+}
+
+void EditorState::EnableUndo(bool enabled) {
+  emit undoEnabledChanged(enabled);
+}
+
+void EditorState::EnableRedo(bool enabled) {
+  emit redoEnabledChanged(enabled);
+}
+
+void EditorState::SetModified(bool modified) {
+  modified_ = modified;
+  emit modifiedChanged(modified);
+}
+
+void EditorState::ShowTextPlacement(uint8_t hAlign, uint8_t vAlign) {
+  textState_.hAlign = hAlign;
+  textState_.vAlign = vAlign;
+  emit textPlacementShown(hAlign, vAlign);
+}
+
+void EditorState::ShowText(const QString& text) {
+  textState_.text = text;
+  emit textShown(text);
+}
+
+void EditorState::ShowFontSize(int size) {
+  textState_.sizeText = QString::number(size);
+  emit fontSizeShown(size);
+}
+
+void EditorState::PictureRestored(TNewRotLayer& layer) {
+  emit pictureRestored(&layer);
+}
+
+}  // namespace fotelle

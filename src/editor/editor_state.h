@@ -1,0 +1,110 @@
+#pragma once
+
+#include "commands/edit_context.h"
+#include "commands/layer_commands.h"
+#include "commands/text_render.h"
+#include "core/document.h"
+#include "editor/dialog_prompter.h"
+#include "history/editor_hooks.h"
+#include "history/un_re_do.h"
+#include "i18n/language.h"
+#include "persistence/info_file.h"
+#include "persistence/project_io.h"
+#include "persistence/settings_file.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+namespace fotelle {
+
+// Everything the editor edits and remembers, in one place: the open document,
+// its undo history, the copy list, the Text page's state, the project's path,
+// file head and saved state, the settings and the language's texts.
+//
+// Commands and undo steps report to the window through EditorHooks; this
+// object is that receiver for the whole editor, and turns every hook into a
+// signal, so each control listens for what it shows and nobody needs the main
+// window to hear about a change.
+class EditorState : public QObject, public EditorHooks {
+  Q_OBJECT
+
+ public:
+  // `programDir` holds the asset library; `settingsPath` the settings file.
+  // Messages and questions go to `prompter` when given (tests), else to
+  // dialogs over `dialogParent()`.
+  EditorState(const QString& programDir, const QString& settingsPath, Prompter* prompter = nullptr);
+  // Saves the settings (with the page settings of the open document).
+  ~EditorState() override;
+
+  // The window over which message boxes and file dialogs appear.
+  void setDialogParent(QWidget* parent) { dialogPrompter_.setParent(parent); }
+
+  const QString& programDir() const { return programDir_; }
+  AppSettings& settings() { return settings_; }
+  const LanguageList& languages() const { return languages_; }
+  const Translator& texts() const { return texts_; }
+  // The language's text of `key` (the key itself when untranslated).
+  QString text(const QString& key) const { return texts_.text(key); }
+  Prompter& prompter() { return prompter_; }
+
+  Document& document() { return document_; }
+  TUnReDo& history() { return history_; }
+  LayerClipboard& clipboard() { return clipboard_; }
+  TextPageState& textState() { return textState_; }
+  EditContext& context() { return context_; }
+  void setCanvasSize(QSize size) { context_.canvasSize = size; }
+
+  const QString& projectPath() const { return projectPath_; }
+  void setProjectPath(const QString& path);
+  bool isModified() const { return modified_; }
+
+  // What open and save read and change, the canvas area given for fitting.
+  ProjectContext projectContext(QSize scrollBox);
+  // Forgets every undo step and shows Undo and Redo off.
+  void clearHistory();
+
+  // Switches to language `index` (-1 English) and tells every listener.
+  void setLanguage(int index);
+
+  // --- EditorHooks ------------------------------------------------------------
+  void EnableUndo(bool enabled) override;
+  void EnableRedo(bool enabled) override;
+  void SetModified(bool modified) override;
+  void ShowTextPlacement(uint8_t hAlign, uint8_t vAlign) override;
+  void ShowText(const QString& text) override;
+  void ShowFontSize(int size) override;
+  void PictureRestored(TNewRotLayer& layer) override;
+
+ signals:
+  void undoEnabledChanged(bool enabled);
+  void redoEnabledChanged(bool enabled);
+  void modifiedChanged(bool modified);
+  void projectPathChanged(const QString& path);
+  void languageChanged();
+  // The Text page shows what undo, redo or a resize made of the text layer.
+  void textPlacementShown(int hAlign, int vAlign);
+  void textShown(const QString& text);
+  void fontSizeShown(int size);
+  void pictureRestored(fotelle::TNewRotLayer* layer);
+
+ private:
+  QString programDir_;
+  QString settingsPath_;
+  AppSettings settings_;
+  LanguageList languages_;
+  Translator texts_;
+  DialogPrompter dialogPrompter_{nullptr, texts_};
+  Prompter& prompter_;
+  Document document_;
+  TUnReDo history_;
+  LayerClipboard clipboard_;
+  TextPageState textState_;
+  TFileHead fileHead_;
+  QString projectPath_;
+  bool modified_ = false;
+  EditContext context_{document_,   history_,        *this,      prompter_,
+                       programDir_, QSize(800, 600), &textState_};
+};
+
+}  // namespace fotelle

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/document.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace fotelle {
+
+class CanvasView;
+
+// What the controllers may ask of the window around them: where dialogs go,
+// the canvas, which side page shows, and the status bar's indicators. The
+// main window implements it; controllers never see the window itself.
+class EditorSurface {
+ public:
+  virtual ~EditorSurface() = default;
+
+  virtual QWidget* dialogParent() = 0;
+  virtual CanvasView& canvas() = 0;
+  // Shows the side page with this caption (any case).
+  virtual void showPage(const QString& caption) = 0;
+  // Rebuilds the page picture (fitting the view when asked) and shows it.
+  virtual void rebuildPage(bool fit) = 0;
+  // Shows a rebuilt page: its size label, the view scale, the canvas.
+  virtual void showPageBuild(const Document::PageBuild& build) = 0;
+  // The "Image:" control shows a layer's scale.
+  virtual void showLayerScale(int percent) = 0;
+  // The widget that shows an action on the toolbar (a pop-up opens below
+  // it), or null.
+  virtual QWidget* toolbarWidget(const QString& actionName) = 0;
+  // The progress bar of the status bar: `done` of `total` steps; hidden when
+  // `done` reaches `total`.
+  virtual void showProgress(int done, int total) = 0;
+};
+
+}  // namespace fotelle

@@ -1,0 +1,252 @@
+#include "editor/file_controller.h"
+
+#include "commands/template_commands.h"
+#include "core/selection.h"
+#include "editor/canvas_view.h"
+#include "editor/captions.h"
+#include "editor/new_project_chooser.h"
+#include "editor/program_info.h"
+#include "imaging/picture_error.h"
+#include "output/export_image.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace fotelle {
+
+namespace {
+
+QString projectFilter(const EditorState& state) {
+  return state.text("Project File") + "(*.fcg)|*.fcg";
+}
+
+// The extension the n-th entry (1-based) of the export filter writes.
+QString extensionOfEntry(int entry) {
+  static const char* const extensions[] = {"jpg", "bmp", "gif", "png"};
+  return extensions[std::clamp(entry, 1, 4) - 1];
+}
+
+}  // namespace
+
+FileController::FileController(EditorState& state, ActionSet& actions, EditorSurface& surface,
+                               QObject* parent)
+    : Controller(state, actions, surface, parent) {
+  actions_.add(
+      "NewProject", "&New Project", "Ctrl+N", [this] { newProject(); }, "New Project");
+  actions_.add(
+      "OpenProject", "&Open Project", {}, [this] { openProject(); }, "Open Project");
+  actions_.add(
+      "SaveAsImage", "Save as &Image", {}, [this] { saveAsImage(); }, "Save as Image");
+  actions_.add(
+      "SaveProject", "Save Pro&ject", "Ctrl+S", [this] { saveProject(); }, "Save Project");
+  actions_.add(
+      "SaveProjectAs", "Save Project As...", {}, [this] { saveProjectAs(); }, "Save Project As...");
+  QAction* saveTemplate = actions_.add(
+      "SaveAsTemplate", "Save as &Template", {}, [this] { saveAsTemplate(); }, "Save as Template");
+  saveTemplate->setVisible(false);  // shown by the authoring access text
+  actions_.add(
+      "Exit", "E&xit", {}, [this] { surface_.dialogParent()->close(); }, "Exit");
+
+  // After a language change an untitled project is called "Untitled".
+  connect(&state_, &EditorState::languageChanged, this, [this] {
+    if (state_.projectPath().isEmpty()) untitledShown_ = true;
+    refreshTitle();
+  });
+  setTitle(false);
+}
+
+QString FileController::baseCaption() {
+  return QString("%1 %2").arg(QString::fromUtf8(ProgramTitle), QString::fromUtf8(VersionText));
+}
+
+void FileController::setTitle(bool untitledShown) {
+  untitledShown_ = untitledShown;
+  refreshTitle();
+}
+
+void FileController::refreshTitle() {
+  QString title = baseCaption();
+  if (!state_.projectPath().isEmpty()) {
+    title += " - " + state_.projectPath();
+  } else if (untitledShown_) {
+    title += " - " + state_.text("Untitled");
+  }
+  if (title == title_) return;
+  title_ = title;
+  emit titleChanged(title_);
+}
+
+void FileController::start(const QStringList& arguments) {
+  if (!arguments.isEmpty()) {
+    openProjectFile(arguments.first());
+    return;
+  }
+  startTimer_ = new QTimer(this);
+  startTimer_->setSingleShot(true);
+  connect(startTimer_, &QTimer::timeout, this, [this] { newProject(); });
+  startTimer_->start(1000);
+}
+
+void FileController::newProject() {
+  if (startTimer_) startTimer_->stop();
+  if (state_.isModified() && !askToSave()) return;
+  for (;;) {
+    NewProjectChooser chooser(state_.programDir(), state_.texts(), surface_.dialogParent());
+    chooser.exec();
+    switch (chooser.choice()) {
+      case NewProjectChooser::Closed:
+        return;
+      case NewProjectChooser::Blank:
+        blankProject();
+        return;
+      case NewProjectChooser::Category: {
+        // Until the template browser exists: a template file of the category.
+        const QString file = state_.prompter().chooseOpenFile(
+            chooser.categoryCaption(), projectFilter(state_), chooser.categoryPath());
+        if (file.isEmpty()) continue;  // back to the chooser
+        openProjectFile(file, true);
+        return;
+      }
+    }
+  }
+}
+
+void FileController::blankProject() {
+  PageSettings& s = document().Settings;
+  const QString background = QDir(state_.programDir()).filePath("background/3.jpg");
+  s.BKColor = 0xFFFFFF;
+  if (QFileInfo::exists(background)) {
+    s.BKType = 2;
+    s.BKImageFile = background;
+    s.BKImageFillType = 2;
+  } else {
+    s.BKType = 1;
+    s.BKImageFile.clear();
+    s.BKImageFillType = 1;
+  }
+  surface_.canvas().resetGestures();
+  DeselectAll(document());
+  document().Layers.clear();
+  document().FrameLayer = nullptr;
+  surface_.rebuildPage(true);
+  state_.SetModified(false);
+  state_.setProjectPath({});
+  setTitle(false);
+  state_.clearHistory();
+}
+
+bool FileController::openProjectFile(const QString& file, bool asTemplate) {
+  CanvasView& canvas = surface_.canvas();
+  canvas.resetGestures();
+  ProjectContext c = state_.projectContext(canvas.viewport()->size());
+  if (!OpenProject(c, file, asTemplate)) return false;
+  state_.setProjectPath(state_.projectPath());
+  state_.clearHistory();
+  const Document& d = document();
+  Document::PageBuild build;
+  build.sizeLabel = pageSizeLabel(QSize(d.Page.width(), d.Page.height()), state_.text("Size"));
+  build.fitPercent = roundEven(d.viewScale() * 100.0);
+  surface_.showPageBuild(build);
+  setTitle(asTemplate);
+  return true;
+}
+
+QString FileController::chooseProjectFile(bool forSaving) {
+  Prompter& p = state_.prompter();
+  const QString path = state_.projectPath();
+  if (forSaving) {
+    return p.chooseSaveFile(state_.text("Save Project"), projectFilter(state_),
+                            path.isEmpty() ? QDir::homePath() : path);
+  }
+  return p.chooseOpenFile(state_.text("Open Project"), projectFilter(state_),
+                          path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath());
+}
+
+bool FileController::saveTo(const QString& file) {
+  QString target = file;
+  if (QFileInfo(target).suffix().isEmpty()) target += ".fcg";
+  ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
+  // A failed save reports itself and leaves the project unsaved.
+  if (!SaveProject(c, target, false)) return false;
+  state_.setProjectPath(state_.projectPath());
+  setTitle(false);
+  return true;
+}
+
+bool FileController::saveProject() {
+  const QString path = state_.projectPath();
+  if (!path.trimmed().isEmpty() && QFileInfo::exists(path)) return saveTo(path);
+  return saveProjectAs();
+}
+
+bool FileController::saveProjectAs() {
+  const QString file = chooseProjectFile(true);
+  return !file.isEmpty() && saveTo(file);
+}
+
+void FileController::openProject() {
+  if (state_.isModified() && !askToSave()) return;
+  const QString file = chooseProjectFile(false);
+  if (!file.isEmpty()) openProjectFile(file);
+}
+
+void FileController::saveAsImage() {
+  const auto translate = [this](const QString& text) { return state_.text(text); };
+  int entry = 1;
+  QString file =
+      state_.prompter().chooseSaveFileEntry(accessibleCaption(state_.text("Save as Image")),
+                                            exportFilter(translate), QDir::homePath(), entry);
+  if (file.isEmpty()) return;
+  // The chosen entry decides the format; a name typed without an extension
+  // gets the entry's.
+  if (QFileInfo(file).suffix().isEmpty()) file += "." + extensionOfEntry(entry);
+  try {
+    SaveAsImage(document(), file, exportFormatOfEntry(entry));
+  } catch (const PictureError& e) {
+    state_.prompter().error(QString::fromStdString(e.what()));
+  }
+}
+
+void FileController::saveAsTemplate() {
+  const QString file =
+      state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as Template")),
+                                       state_.text("Template File") + "(*.fcg)|*.fcg",
+                                       QDir(state_.programDir()).filePath("template"));
+  if (file.isEmpty()) return;
+  ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
+  SaveAsTemplate(c, QFileInfo(file).suffix().isEmpty() ? file + ".fcg" : file);
+}
+
+bool FileController::askToSave() {
+  const QString question =
+      state_.text("The project has been modified") + "\r" + state_.text("do you want to save it?");
+  switch (state_.prompter().askYesNoCancelTitled(state_.text("Save Project"), question)) {
+    case Prompter::Answer::Yes:
+      return saveProject();
+    case Prompter::Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FileController::mayClose() {
+  return !state_.isModified() || askToSave();
+}
+
+bool FileController::dropFiles(const QList<QUrl>& urls) {
+  if (urls.isEmpty()) return false;
+  // Only the last file of a drop counts, and only a project file.
+  const QString file = urls.last().toLocalFile().left(255);
+  const QFileInfo info(file);
+  if (!info.isFile() || info.suffix().toLower() != "fcg") return false;
+  if (!state_.isModified() || askToSave()) openProjectFile(file);
+  return true;
+}
+
+}  // namespace fotelle

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "editor/controller.h"
+
+#include <QStringList>
+#include <QUrl>
+
+class QTimer;
+
+namespace fotelle {
+
+// The File menu and the project's life: start-up, New Project with its
+// chooser, open, save, save as, Save as Image, Save as Template, the save
+// question, closing and project files dropped on the window. It keeps the
+// window title.
+class FileController : public Controller {
+  Q_OBJECT
+
+ public:
+  FileController(EditorState& state, ActionSet& actions, EditorSurface& surface,
+                 QObject* parent = nullptr);
+
+  // The end of the start-up: opens the project named by the first argument,
+  // or offers a new project a second later.
+  void start(const QStringList& arguments);
+
+  void newProject();
+  bool openProjectFile(const QString& file, bool asTemplate = false);
+  void openProject();
+  bool saveProject();
+  bool saveProjectAs();
+  void saveAsImage();
+  void saveAsTemplate();
+  // The save question before the project goes; false when the caller stops.
+  bool askToSave();
+  // Whether the window may close (asks the save question when modified).
+  bool mayClose();
+  // Files dropped on the window or the canvas: the last one counts, and only
+  // when it is a project file. True when it was one.
+  bool dropFiles(const QList<QUrl>& urls);
+
+  // The window title as it stands.
+  QString title() const { return title_; }
+  static QString baseCaption();
+
+ signals:
+  void titleChanged(const QString& title);
+
+ private:
+  void blankProject();
+  bool saveTo(const QString& file);
+  QString chooseProjectFile(bool forSaving);
+  void setTitle(bool untitledShown);
+  void refreshTitle();
+
+  QTimer* startTimer_ = nullptr;
+  QString title_;
+  bool untitledShown_ = false;  // "Untitled" follows the base caption
+};
+
+}  // namespace fotelle

@@ -1,0 +1,91 @@
+#include "editor/key_dispatcher.h"
+
+#include "commands/layer_commands.h"
+#include "editor/action_set.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace fotelle {
+
+namespace {
+
+// The keys that run a menu action while the canvas has the focus.
+struct CanvasKey {
+  int key;
+  const char* action;
+};
+constexpr CanvasKey kCanvasCtrlKeys[] = {
+    {Qt::Key_A, "SelectAll"}, {Qt::Key_C, "Copy"},    {Qt::Key_F, "FlipV"}, {Qt::Key_H, "FlipH"},
+    {Qt::Key_I, "ZoomIn"},    {Qt::Key_O, "ZoomOut"}, {Qt::Key_R, "Redo"},  {Qt::Key_V, "Paste"},
+    {Qt::Key_X, "Cut"},       {Qt::Key_Z, "Undo"},
+};
+
+}  // namespace
+
+KeyDispatcher::KeyDispatcher(QWidget* window, QWidget* canvas, ActionSet& actions,
+                             Document& document, QObject* parent)
+    : QObject(parent), window_(window), canvas_(canvas), actions_(actions), document_(document) {
+  qApp->installEventFilter(this);
+}
+
+KeyDispatcher::~KeyDispatcher() {
+  qApp->removeEventFilter(this);
+}
+
+bool KeyDispatcher::canvasHasFocus() const {
+  return canvas_->hasFocus();
+}
+
+bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !window_->isActiveWindow()) return false;
+  // A key the focused widget ignores travels on to its parents, and the
+  // application's filter sees it at each of them: act on its first delivery.
+  QWidget* focus = QApplication::focusWidget();
+  const bool first = focus ? watched == focus : watched == window_;
+  if (!first) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  return dispatch(key->key(), key->modifiers() & Qt::ControlModifier, key->isAutoRepeat());
+}
+
+bool KeyDispatcher::dispatch(int key, bool ctrl, bool autoRepeat) {
+  if (canvasHasFocus()) {
+    const int step = ctrl ? 10 : 1;
+    switch (key) {
+      case Qt::Key_Left:
+        NudgeSelectedLayers(document_, -step, 0);
+        return true;
+      case Qt::Key_Right:
+        NudgeSelectedLayers(document_, step, 0);
+        return true;
+      case Qt::Key_Up:
+        NudgeSelectedLayers(document_, 0, -step);
+        return true;
+      case Qt::Key_Down:
+        NudgeSelectedLayers(document_, 0, step);
+        return true;
+      case Qt::Key_Delete:
+        actions_.trigger("Delete");
+        return true;
+      default:
+        break;
+    }
+  }
+  if (key == Qt::Key_F1) {
+    actions_.trigger("HelpContents");
+    return true;
+  }
+  if (!ctrl || autoRepeat) return false;
+  if (key == Qt::Key_N || key == Qt::Key_S) {
+    actions_.trigger(key == Qt::Key_N ? "NewProject" : "SaveProject");
+    return true;
+  }
+  if (!canvasHasFocus()) return false;
+  for (const CanvasKey& k : kCanvasCtrlKeys) {
+    if (k.key == key) actions_.trigger(k.action);
+  }
+  return false;  // left to the canvas as well
+}
+
+}  // namespace fotelle

@@ -1,0 +1,105 @@
+#include "editor/minor_controllers.h"
+
+#include "editor/file_controller.h"
+#include "imaging/picture_file.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace fotelle {
+
+ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
+                               QObject* parent)
+    : Controller(state, actions, surface, parent) {
+  actions_.add("Preview", "&Preview", "Ctrl+P", {});
+}
+
+OutputController::OutputController(EditorState& state, ActionSet& actions, EditorSurface& surface,
+                                   QObject* parent)
+    : Controller(state, actions, surface, parent) {
+  actions_.add("SaveAsWallpaper", "Save as &Wallpaper", {}, {}, "Save as Wallpaper");
+  actions_.add("PaperSettings", "Paper &Settings...", {}, {});
+  actions_.add("PrintPreview", "Print Pre&view...", {}, {});
+  actions_.add("Print", "&Print", {}, {});
+  actions_.add("PrintSetup", "Print Setup", {}, {}, "Print Setup");
+}
+
+LanguagesController::LanguagesController(EditorState& state, ActionSet& actions,
+                                         EditorSurface& surface, QObject* parent)
+    : Controller(state, actions, surface, parent) {
+  QAction* english = actions_.add("English", "&English", {}, [this] { applyLanguage(-1); });
+  english->setCheckable(true);
+  english->setChecked(state_.texts().index() < 0);
+  actions_.add("MoreLanguages", "&More Languages...", {}, {}, "More Languages");
+}
+
+void LanguagesController::fillMenu(QMenu* menu) {
+  auto* group = new QActionGroup(this);
+  QAction* english = actions_.get("English");
+  group->addAction(english);
+  menu->addAction(english);
+  menu->addSeparator();
+  for (const LanguageMenuItem& item : state_.languages().menu) {
+    auto* a = new QAction(item.caption, this);
+    a->setCheckable(true);
+    a->setChecked(item.index == state_.texts().index());
+    const int index = item.index;
+    connect(a, &QAction::triggered, this, [this, index] { applyLanguage(index); });
+    group->addAction(a);
+    menu->addAction(a);
+  }
+  menu->addSeparator();
+  menu->addAction(actions_.get("MoreLanguages"));
+}
+
+void LanguagesController::applyLanguage(int index) {
+  state_.setLanguage(index);
+  // Placeholders show their hint in the language.
+  Document& d = document();
+  bool placeholders = false;
+  for (int i = 0; i < d.Layers.count(); ++i) {
+    TNewRotLayer* l = d.Layers.contentAt(i);
+    if (l == nullptr || l->Kind != lkPlaceholder) continue;
+    l->HintLine1 = state_.text("Double Click or");
+    l->HintLine2 = state_.text("Drag Photo Here.");
+    placeholders = true;
+  }
+  if (placeholders) d.Layers.notifyChanged();
+}
+
+HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSurface& surface,
+                               QObject* parent)
+    : Controller(state, actions, surface, parent) {
+  actions_.add(
+      "HelpContents", "Help &Contents", "F1", [this] { helpContents(); }, "Help Contents");
+  actions_.add("DownloadTemplates", "Download More &Templates", {}, {},
+               "**Download More Templates**");
+  actions_.add("CheckUpdates", "Check For &Updates", {}, {})->setVisible(false);
+  actions_.add(
+      "About", "&About...", {}, [this] { about(); }, "About...");
+}
+
+void HelpController::helpContents() {
+  const QString help = QDir(state_.programDir()).filePath("help/index.html");
+  if (!QFileInfo::exists(help)) {
+    state_.prompter().error(kPictureMissingText, help);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void HelpController::about() {
+  QMessageBox::about(surface_.dialogParent(), state_.text("About"),
+                     QString("<b>%1</b><p>%2</p>")
+                         .arg(FileController::baseCaption(),
+                              tr("A photo collage editor: photos, masks, frames, clip art and "
+                                 "text on one page at 300 dpi.")));
+}
+
+}  // namespace fotelle

@@ -1,0 +1,328 @@
+// The editor as a user drives it: keys go to the focused widget (so they pass
+// the application's filters and travel up the parents as real key presses
+// do), and the checks look at what a user can count: layers in the saved
+// project, undo steps, the texts the controls show.
+
+#include "commands/canvas_gestures.h"
+#include "core/rot_rubberband_layer.h"
+#include "core/selection.h"
+#include "editor/canvas_view.h"
+#include "editor/crop_dialog.h"
+#include "editor/file_controller.h"
+#include "editor/main_window.h"
+#include "editor/scale_controls.h"
+#include "editor/shadow_dialog.h"
+#include "editor/text_page.h"
+#include "imaging/picture_file.h"
+#include "persistence/info_file.h"
+#include "persistence/project_io.h"
+#include "persistence/project_xml.h"
+#include "support/recording_prompter.h"
+#include "support/test_pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace fotelle::test {
+namespace {
+
+class EditorJourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override {
+    window->state().SetModified(false);
+    window.reset();
+  }
+
+  TNewRotLayer* addPhoto(const FloatRect& at, uint32_t colour = 0xFF336699u,
+                         uint8_t kind = lkPhoto) {
+    return window->document().addContentLayer(Bitmap32(40, 30, colour), kind, at);
+  }
+  TNewRotLayer* selectedPhoto(uint8_t kind = lkPhoto) {
+    TNewRotLayer* layer = addPhoto({100, 100, 500, 400}, 0xFF336699u, kind);
+    SelectLayer(window->document(), layer);
+    window->canvas().setFocus();
+    return layer;
+  }
+  int contentLayers() {
+    int n = 0;
+    Document& d = window->document();
+    for (int i = 0; i < d.Layers.count(); ++i) n += d.Layers.contentAt(i) != nullptr;
+    return n;
+  }
+  // A key press as the keyboard makes it: to whatever has the focus.
+  void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+  }
+  void ctrl(int key) { press(key, Qt::ControlModifier); }
+  // Saves with Ctrl+S under `name` and counts the layers the project holds.
+  int layersInSavedProject(const QString& name) {
+    prompter.files = {work.filePath(name)};
+    ctrl(Qt::Key_S);
+    QFile info(projectFolderFor(work.filePath(name)) + "/Info.fcd");
+    if (!info.open(QIODevice::ReadOnly)) return -1;
+    return int(readInfoFile(info.readAll()).Layers.size());
+  }
+
+  QTemporaryDir program, settings, work;
+  RecordingPrompter prompter;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(EditorJourneyTest, EachCtrlKeyActsOncePerPress) {
+  TNewRotLayer* layer = selectedPhoto();
+  ctrl(Qt::Key_C);
+  ctrl(Qt::Key_V);
+  EXPECT_EQ(layersInSavedProject("copies.fcg"), 2) << "one copy per Ctrl+V";
+
+  window->canvas().setFocus();
+  DeselectAll(window->document());
+  SelectLayer(window->document(), layer);
+  ctrl(Qt::Key_H);
+  ctrl(Qt::Key_F);
+  EXPECT_TRUE(layer->FlipH);
+  EXPECT_TRUE(layer->FlipV);
+  ctrl(Qt::Key_Z);
+  EXPECT_TRUE(layer->FlipH) << "one Ctrl+Z undoes one step";
+  EXPECT_FALSE(layer->FlipV);
+  ctrl(Qt::Key_R);
+  EXPECT_TRUE(layer->FlipV);
+}
+
+TEST_F(EditorJourneyTest, CutThenPasteKeepsTheLayer) {
+  selectedPhoto();
+  ctrl(Qt::Key_X);
+  EXPECT_EQ(contentLayers(), 0);
+  ctrl(Qt::Key_V);
+  EXPECT_EQ(contentLayers(), 1);
+}
+
+TEST_F(EditorJourneyTest, CtrlKeysOutsideTheCanvasAreLeftToTheFocusedControl) {
+  selectedPhoto();
+  window->action("AddText")->trigger();
+  window->textPage()->textBox()->setFocus();
+  ctrl(Qt::Key_C);
+  ctrl(Qt::Key_V);
+  EXPECT_EQ(contentLayers(), 1);
+}
+
+TEST_F(EditorJourneyTest, ZoomStepsShowTheLayersNewScaleOnce) {
+  TNewRotLayer* layer = selectedPhoto(lkClipart);
+  const float width = layer->Location.width();
+  ctrl(Qt::Key_I);
+  const float once = layer->Location.width();
+  EXPECT_GT(once, width);
+  EXPECT_EQ(window->scaleControls()->layerEdit()->text(),
+            QString::number(LayerScaleOf(*layer).value()));
+  // The menu item does the same single step.
+  window->action("ZoomOut")->trigger();
+  EXPECT_FLOAT_EQ(layer->Location.width(), width);
+  EXPECT_EQ(window->scaleControls()->layerEdit()->text(),
+            QString::number(LayerScaleOf(*layer).value()));
+}
+
+TEST_F(EditorJourneyTest, TheTextPageFollowsUndoAndResizes) {
+  window->action("AddText")->trigger();
+  QPlainTextEdit* box = window->textPage()->textBox();
+  box->setFocus();
+  QTest::keyClicks(box, "Hi");
+  ASSERT_EQ(contentLayers(), 1);
+  TNewRotLayer* text = window->document().Layers.contentAt(0);
+  ASSERT_EQ(text->Text, "Hi");
+
+  window->canvas().setFocus();
+  ctrl(Qt::Key_Z);
+  EXPECT_EQ(text->Text, "H");
+  EXPECT_EQ(box->toPlainText(), "H") << "the box shows the undone text";
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, "o");
+  EXPECT_EQ(text->Text, "Ho") << "typing goes on from what the box shows";
+
+  // Placing the text on the page, then undoing it, puts the combo back.
+  QComboBox* horizontal = window->textPage()->horizontalBox();
+  const int before = horizontal->currentIndex();
+  horizontal->setCurrentIndex(0);
+  window->canvas().setFocus();
+  ctrl(Qt::Key_Z);
+  EXPECT_EQ(horizontal->currentIndex(), before);
+
+  // A bigger text layer shows its new size, and typing keeps that size.
+  DeselectAll(window->document());
+  SelectLayer(window->document(), text);
+  window->canvas().setFocus();
+  ctrl(Qt::Key_I);
+  const int size = text->Font->size;
+  EXPECT_GT(size, 200);
+  EXPECT_EQ(window->textPage()->sizeBox()->currentText(), QString::number(size));
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, "!");
+  EXPECT_EQ(text->Font->size, size);
+}
+
+TEST_F(EditorJourneyTest, PopupCropAndSetShadowOpenTheirDialogs) {
+  TNewRotLayer* layer = selectedPhoto();
+  CanvasView& canvas = window->canvas();
+  canvas.preparePopupMenu(
+      window->document().Layers.view().pageToView(layer->Location.toQRectF().center()));
+  for (CanvasView::Command command : {CanvasView::Command::Crop, CanvasView::Command::SetShadow}) {
+    QString opened;
+    QTimer::singleShot(200, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      opened = modal->metaObject()->className();
+      modal->close();
+    });
+    canvas.action(command)->trigger();
+    EXPECT_EQ(opened, command == CanvasView::Command::Crop ? "fotelle::CropDialog"
+                                                           : "fotelle::ShadowDialog");
+  }
+}
+
+TEST_F(EditorJourneyTest, OpeningAProjectLeavesNothingToUndo) {
+  selectedPhoto();
+  ctrl(Qt::Key_H);
+  ASSERT_TRUE(window->action("Undo")->isEnabled());
+  ASSERT_GE(layersInSavedProject("open.fcg"), 1);
+  ctrl(Qt::Key_H);
+  prompter.answers = {Prompter::Answer::No};
+  prompter.files = {work.filePath("open.fcg")};
+  window->action("OpenProject")->trigger();
+  EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("open.fcg")));
+  EXPECT_FALSE(window->action("Undo")->isEnabled());
+  EXPECT_FALSE(window->action("Redo")->isEnabled());
+}
+
+TEST_F(EditorJourneyTest, AFailedSaveSaysWhyAndStaysUnsaved) {
+  selectedPhoto();
+  ctrl(Qt::Key_H);
+  // A folder that cannot be made: its parent is a file.
+  writeFile(work.filePath("blocker"), "a file");
+  prompter.files = {work.filePath("blocker/inside/p.fcg")};
+  ctrl(Qt::Key_S);
+  ASSERT_FALSE(prompter.errors().isEmpty()) << "the failure is shown";
+  EXPECT_TRUE(window->isModified());
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
+  EXPECT_TRUE(window->projectPath().isEmpty());
+}
+
+TEST_F(EditorJourneyTest, SaveAsImageWritesTheChosenEntrysFormat) {
+  addPhoto({0, 0, 3000, 2400}, 0xFF20A040u);
+  struct Case {
+    QString typed;
+    int entry;
+    QString written;
+    QByteArray magic;
+  } cases[] = {
+      {"page", 1, "page.jpg", "\xFF\xD8"},
+      {"page.png", 1, "page.png", "\xFF\xD8"},  // the entry decides, not the name
+      {"shot", 4, "shot.png", "\x89PNG"},
+      {"shot", 2, "shot.bmp", "BM"},
+  };
+  for (const Case& k : cases) {
+    prompter.files = {work.filePath(k.typed)};
+    prompter.filterEntries = {k.entry};
+    window->action("SaveAsImage")->trigger();
+    QFile file(work.filePath(k.written));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << k.written.toStdString();
+    EXPECT_TRUE(file.read(4).startsWith(k.magic)) << k.written.toStdString();
+    QFile::remove(work.filePath(k.written));
+  }
+  EXPECT_EQ(prompter.entries.back().text, "Save as Image") << "no accelerator mark in the title";
+}
+
+TEST_F(EditorJourneyTest, TheSaveQuestionIsCaptionedAndTwoLines) {
+  window->state().SetModified(true);
+  prompter.answers = {Prompter::Answer::Cancel};
+  EXPECT_FALSE(window->close());
+  const RecordingPrompter::Entry& asked = prompter.entries.back();
+  EXPECT_EQ(asked.title, "Save Project");
+  EXPECT_EQ(asked.text, "The project has been modified\rdo you want to save it?");
+}
+
+TEST_F(EditorJourneyTest, AProjectDroppedWithPicturesOnTheCanvasOpens) {
+  {
+    Document d;
+    d.addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, {10, 10, 50, 40});
+    d.addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, {60, 10, 90, 40});
+    TFileHead head = defaultFileHead();
+    QString path;
+    Translator english;
+    ProjectContext c{d, head, path, program.path(), prompter, english, QSize(800, 600)};
+    ASSERT_TRUE(SaveProject(c, work.filePath("dropped.fcg"), false));
+  }
+  SavePngFile(work.filePath("photo.png"), Bitmap32(40, 30, 0xFF00FF00u));
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(work.filePath("photo.png")),
+                QUrl::fromLocalFile(work.filePath("dropped.fcg"))});
+  QWidget* viewport = window->canvas().viewport();
+  const QPoint at(50, 50);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(prompter.errors(), QStringList());
+  EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("dropped.fcg")));
+  EXPECT_EQ(contentLayers(), 2) << "the project's layers, no placed photo";
+}
+
+TEST_F(EditorJourneyTest, TheChooserOffersCategoryFoldersOnly) {
+  QDir(program.path()).mkpath("template/weddings");
+  QDir(program.path()).mkpath("template/Hero");
+  writeFile(program.filePath("template/HERO.JPG"), "thumbnail");
+  QStringList captions;
+  QTimer::singleShot(200, [&] {
+    QWidget* chooser = QApplication::activeModalWidget();
+    if (chooser == nullptr) return;
+    for (QPushButton* b : chooser->findChildren<QPushButton*>()) captions << b->text();
+    chooser->close();
+  });
+  window->action("NewProject")->trigger();
+  EXPECT_EQ(captions, (QStringList{"HERO", "WEDDINGS", "BLANK TEMPLATE"}));
+}
+
+TEST_F(EditorJourneyTest, ThePageScaleRebuildShowsProgress) {
+  for (int i = 0; i < 4; ++i) addPhoto({100.0f * i, 100, 100.0f * i + 90, 190});
+  int shown = 0;
+  QObject::connect(&window->canvas(), &CanvasView::layersRebuilt, [&](int done, int total) {
+    if (done < total && window->progressBar()->isVisible()) ++shown;
+  });
+  window->canvas().refreshLayers();
+  EXPECT_GT(shown, 0);
+  EXPECT_FALSE(window->progressBar()->isVisible()) << "hidden once done";
+}
+
+TEST_F(EditorJourneyTest, ControlsCarryTheirCaptionsAsAccessibleNames) {
+  QStringList names;
+  for (QPushButton* b : window->findChildren<QPushButton*>()) names << b->accessibleName();
+  for (const char* name : {"New", "Open", "Save", "Image Settings", "Save as Template", "Text"}) {
+    EXPECT_TRUE(names.contains(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace fotelle::test
