@@ -61,6 +61,14 @@ Bitmap32 fittedTo(Bitmap32 picture, int box) {
 // decoder will give.
 void decodeJpegInto(std::span<const uint8_t> data, const detail::JpegHeader& header, int scaleDenom,
                     Bitmap32& target) {
+  if (header.progressive) {
+    // The decoder checks the memory the file really needs (the full-size
+    // coefficients) before it takes any; the output, an eighth of the
+    // picture's side, may not be taken first.
+    target = Bitmap32();
+    decodeJpeg(data, target, scaleDenom);
+    return;
+  }
   target = detail::allocateThumbBitmap((header.width + scaleDenom - 1) / scaleDenom,
                                        (header.height + scaleDenom - 1) / scaleDenom);
   decodeJpeg(data, target, scaleDenom);

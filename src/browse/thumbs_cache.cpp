@@ -39,10 +39,14 @@ ThumbsCache::ThumbsCache(const QString& folder, const QString& tableName) : fold
   QDir().mkpath(folder);
   filePath_ = QDir(folder).filePath(tableName + ".sqlite");
   bool versionDiffers = false;
-  if (openFile() && tableUsable(versionDiffers)) return;
+  const Health health = openFile() ? tableHealth(versionDiffers) : lastHealth();
+  if (health == Health::Usable) return;
+  closeFile();
+  // Another process holding the file past the busy timeout is no damage: this
+  // browser works without its cache rather than unlink a file in use.
+  if (health == Health::Busy) return;
   // Anything else is rebuilt from nothing: the cache only saves decoding time,
   // so a file we cannot trust is not worth repairing.
-  closeFile();
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(filePath_ + suffix);
   recreated_ = true;
   if (!openFile() || !createTable()) closeFile();
@@ -58,10 +62,16 @@ bool ThumbsCache::openFile() {
                       nullptr) != SQLITE_OK) {
     return false;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A lost cache costs only decoding, so commits need not wait for the disk;
   // the write-ahead log still keeps the file consistent after a crash.
   return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
+}
+
+ThumbsCache::Health ThumbsCache::lastHealth() const {
+  if (db_ == nullptr) return Health::Unusable;
+  const int code = sqlite3_errcode(db_) & 0xFF;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Health::Busy : Health::Unusable;
 }
 
 void ThumbsCache::closeFile() {
@@ -92,13 +102,14 @@ sqlite3_stmt* ThumbsCache::prepare(const QString& sql) {
   return s;
 }
 
-bool ThumbsCache::tableUsable(bool& versionDiffers) {
+ThumbsCache::Health ThumbsCache::tableHealth(bool& versionDiffers) {
   {
+    // Only an answer of the check itself says the file is damaged; a check
+    // that could not run (busy, locked) says nothing.
     Statement check;
     check.s = prepare("PRAGMA quick_check");
-    if (!check || sqlite3_step(check.s) != SQLITE_ROW || columnText(check.s, 0) != "ok") {
-      return false;
-    }
+    if (!check || sqlite3_step(check.s) != SQLITE_ROW) return lastHealth();
+    if (columnText(check.s, 0) != "ok") return Health::Unusable;
   }
   // Every field is named, so a table of the same name but another layout fails here.
   Statement first;
@@ -107,10 +118,12 @@ bool ThumbsCache::tableUsable(bool& versionDiffers) {
       "ExifFileDate, ExifXPTitle, ExifXPAuthor, ExifXPComments, FileSize, "
       "Picture_Res, Picture_Width, Picture_Height, ThumbSize, Thumb FROM " +
       table_ + " ORDER BY Rec LIMIT 1");
-  if (!first || sqlite3_step(first.s) != SQLITE_ROW) return false;
-  if (columnText(first.s, 0) != kDBKind) return false;
+  if (!first) return lastHealth();
+  const int rc = sqlite3_step(first.s);
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? Health::Unusable : lastHealth();
+  if (columnText(first.s, 0) != kDBKind) return Health::Unusable;
   versionDiffers = std::fabs(sqlite3_column_double(first.s, 1) - kDBVersion) > 1e-6;
-  return !versionDiffers;
+  return versionDiffers ? Health::Unusable : Health::Usable;
 }
 
 bool ThumbsCache::createTable() {

@@ -31,8 +31,9 @@ struct ThumbRecord {
 // The thumbnail cache of one browser: one SQLite file "<table>.sqlite" in the
 // browser's database folder holding the table "<table>". A file that is not
 // such a database (missing, damaged, foreign, empty, another version) is
-// recreated when it is opened. Every statement binds its values; the table
-// name, which cannot be bound, is quoted as an identifier. Safe to use from
+// recreated when it is opened; a file another process keeps locked longer
+// than the busy timeout is left alone (the cache then stays closed). Every statement binds its
+// values; the table name, which cannot be bound, is quoted as an identifier. Safe to use from
 // several threads (one lock around the connection).
 class ThumbsCache {
  public:
@@ -67,8 +68,13 @@ class ThumbsCache {
   int64_t recordCount();
 
  private:
+  // How long a statement waits for another connection's lock.
+  static constexpr int kBusyTimeoutMs = 2000;
+  enum class Health { Usable, Busy, Unusable };
   bool openFile();
-  bool tableUsable(bool& versionDiffers);
+  Health tableHealth(bool& versionDiffers);
+  // Busy when the connection's last failure was another connection's lock.
+  Health lastHealth() const;
   bool createTable();
   void closeFile();
   bool exec(const char* sql);

@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include "cli/output_checks.h"
+
 #include "imaging/bmp_filter.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
@@ -47,6 +49,11 @@ int runConvert(const QStringList& args) {
     complain("usage: fotelle-cli convert IN OUT");
     return 2;
   }
+  const QString refused = refusedOutput(args[1], {});
+  if (!refused.isEmpty()) {
+    complain(QString("Error: %1.\n%2").arg(refused, args[1]));
+    return 2;
+  }
   Bitmap32 picture;
   if (!readPicture(args[0], picture) || !writePicture(args[1], picture)) return 1;
   return 0;
@@ -80,6 +87,11 @@ int runFilter(const QStringList& args) {
     }
   }
   Bitmap32 picture;
+  const QString refused = refusedOutput(args[2], {});
+  if (!refused.isEmpty()) {
+    complain(QString("Error: %1.\n%2").arg(refused, args[2]));
+    return 2;
+  }
   if (!readPicture(args[1], picture)) return 1;
   filter->apply(picture, params);
   return writePicture(args[2], picture) ? 0 : 1;

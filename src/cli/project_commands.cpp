@@ -1,8 +1,11 @@
 #include "cli/project_commands.h"
 
+#include "cli/output_checks.h"
+
 #include "commands/edit_context.h"
 #include "commands/placing.h"
 #include "core/document.h"
+#include "imaging/file_io.h"
 #include "imaging/picture_error.h"
 #include "imaging/stderr_prompter.h"
 #include "output/export_image.h"
@@ -53,6 +56,11 @@ int runRender(const QStringList& args) {
     complain("usage: fotelle-cli render PROJECT.fcg OUT [--small]");
     return 2;
   }
+  const QString refused = refusedOutput(files[1], {files[0]});
+  if (!refused.isEmpty()) {
+    complain(QString("Error: %1.\n%2").arg(refused, files[1]));
+    return 2;
+  }
   ExportFormat format;
   if (!formatOf(files[1], format)) {
     complain(QString("Error: Picture format must be bmp, jpeg, jpg or png!\n%1").arg(files[1]));
@@ -86,10 +94,12 @@ int runFill(const QStringList& args) {
   }
   const QString templateFile = args[0], out = args[1];
   const QStringList photos = args.mid(2);
-  // The template is read in full before anything is written, but writing the
-  // result over it would still lose the template: refuse that.
-  if (QFileInfo(templateFile).absoluteFilePath() == QFileInfo(out).absoluteFilePath()) {
-    complain(QString("Error: the filled project would replace its template.\n%1").arg(out));
+  // Writing over the template, its thumbnail or its folder would lose it, and
+  // through a link the project would land somewhere else: refuse before
+  // anything is read or written.
+  const QString refused = refusedProjectOutput(out, templateFile);
+  if (!refused.isEmpty()) {
+    complain(QString("Error: %1.\n%2").arg(refused, out));
     return 2;
   }
   Document document;
@@ -124,7 +134,8 @@ int runFill(const QStringList& args) {
     if (!ReplacePicture(edit, *placeholders[size_t(i)], photos[i])) return 1;
   }
   if (!SaveProject(project, out, false)) {
-    complain(QString("Error: the project could not be saved.\n%1").arg(out));
+    // A failed write was reported with its reason; a refused folder question not.
+    if (!prompter.sawError()) complain(QString("Error: the project was not saved.\n%1").arg(out));
     return 1;
   }
   return prompter.sawError() ? 1 : 0;
@@ -136,13 +147,12 @@ int runInfo(const QStringList& args) {
     return 2;
   }
   try {
-    QFile file(ReadProjectFolder(args[0]) + "/Info.fcd");
-    if (!file.open(QIODevice::ReadOnly)) throw ProjectFileError();
-    const InfoFile info = readInfoFile(file.read(16 << 20));
+    const InfoFile info =
+        readInfoFile(readRegularFile(ReadProjectFolder(args[0]) + "/Info.fcd", kMaxInfoFileBytes));
     std::fputs(QJsonDocument(infoFileJson(info)).toJson(QJsonDocument::Indented).constData(),
                stdout);
     return 0;
-  } catch (const ProjectFileError& e) {
+  } catch (const std::exception& e) {
     complain(QString("Error: %1").arg(e.what()));
     return 1;
   }

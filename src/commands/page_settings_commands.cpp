@@ -14,8 +14,6 @@ namespace fotelle {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr int kMinPageSide = 10;
-constexpr int kMaxPageSide = 10000;
 
 // Rounds half to even into the int range: a value past either end gives that
 // end, and a value that is not a number gives 0.

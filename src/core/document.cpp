@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace fotelle {
 
@@ -35,6 +36,29 @@ Document::PageBuild Document::RebuildPage(bool fit, QSize scrollBox, Prompter& p
   return build;
 }
 
+namespace {
+
+// The tiles of a background, laid out as a page-sized picture to blend once: a
+// tiny tile drawn tile by tile would cost millions of draws. Tiles start at
+// every multiple of the tile size below the last row and column (which a tile
+// thus never starts on); pixels no tile covers stay transparent.
+Bitmap32 tiledPicture(const Bitmap32& tile, int pw, int ph) {
+  const int w = tile.width(), h = tile.height();
+  const auto cover = [](int page, int size) {
+    return page <= 1 ? 0 : int(std::min<int64_t>(page, int64_t((page - 2) / size + 1) * size));
+  };
+  const int cw = cover(pw, w), ch = cover(ph, h);
+  Bitmap32 tiled(pw, ph, 0x00000000u);
+  for (int y = 0; y < ch; ++y) {
+    const uint32_t* from = tile.row(y % h);
+    uint32_t* to = tiled.row(y);
+    for (int x = 0; x < cw; x += w) std::memcpy(to + x, from, size_t(std::min(w, cw - x)) * 4);
+  }
+  return tiled;
+}
+
+}  // namespace
+
 void Document::fillBackground(Prompter& prompter, bool& pictureLoaded) {
   switch (Settings.BKType) {
     case 0:
@@ -61,11 +85,7 @@ void Document::fillBackground(Prompter& prompter, bool& pictureLoaded) {
   const int w = picture.width(), h = picture.height();
   switch (Settings.BKImageFillType) {
     case 0:  // tile
-      for (int y = 0; y < ph - 1; y += h) {
-        for (int x = 0; x < pw - 1; x += w) {
-          drawBlend(Page, picture, QTransform::fromTranslate(x, y), 255, QRect(0, 0, pw, ph));
-        }
-      }
+      drawBlend(Page, tiledPicture(picture, pw, ph), QTransform(), 255, QRect(0, 0, pw, ph));
       break;
     case 1:  // centre
       drawBlend(Page, picture, QTransform::fromTranslate((pw - w) / 2, (ph - h) / 2), 255,

@@ -10,6 +10,11 @@ namespace fotelle {
 // The page resolution, fixed: every page pixel is 1/300 inch.
 constexpr int kPageDpi = 300;
 
+// The page sides the image settings dialog accepts, in pixels; the settings
+// file is held to the same range.
+constexpr int kMinPageSide = 10;
+constexpr int kMaxPageSide = 10000;
+
 // The page: its two dimensions at 300 dpi, orientation and background, and the
 // choices of the image settings dialog that produced them.
 struct PageSettings {

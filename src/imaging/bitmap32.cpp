@@ -32,6 +32,20 @@ void checkPictureSize(int64_t width, int64_t height) {
   }
 }
 
+void checkDecodeMemory(int64_t width, int64_t height, int64_t workBytes) {
+  checkPictureSize(width, height);
+  const int64_t bytes = width * height * 4 + workBytes;
+  if (bytes > pictureMemoryBudget()) {
+    throw PictureError("The picture needs too much memory to be read (" +
+                       std::to_string(bytes >> 20) + " MiB; at most " +
+                       std::to_string(pictureMemoryBudget() >> 20) + " MiB).");
+  }
+}
+
+int64_t pictureMemoryBudget() {
+  return pixelBudget.load() * 4;
+}
+
 Bitmap32::Bitmap32(int width, int height) {
   setSize(width, height);
 }

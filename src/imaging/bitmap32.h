@@ -71,6 +71,13 @@ constexpr int kMaxPictureSide = 1 << 18;
 // A budget below kMaxPicturePixels can be set for fuzzing (0 restores it).
 void checkPictureSize(int64_t width, int64_t height);
 void setPicturePixelBudget(int64_t pixels);
+// The same for a decoder that needs `workBytes` besides the width x height
+// picture (a progressive JPEG keeps the whole picture's DCT coefficients even
+// when it gives a scaled-down picture): the two together stay within the
+// memory of the pixel budget.
+void checkDecodeMemory(int64_t width, int64_t height, int64_t workBytes);
+// The pixel budget in bytes, for decoders with an allocation limit of their own.
+int64_t pictureMemoryBudget();
 
 // A colour value as the files store it (0x00BBGGRR) as a pixel: red and blue
 // swapped, alpha 255. A negative value names a system colour by its low byte,

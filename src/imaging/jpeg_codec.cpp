@@ -105,6 +105,23 @@ void cmykRowToPixels(const uint8_t* cmyk, uint32_t* out, int width, bool inverte
   }
 }
 
+// What libjpeg allocates for the coefficients of a file of several scans: the
+// whole picture's blocks (64 coefficients of 2 bytes each, per component,
+// rounded up to whole MCUs), however small the output is scaled.
+int64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode && !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))) {
+    return 0;
+  }
+  auto roundUp = [](int64_t v, int64_t m) { return (v + m - 1) / m * m; };
+  int64_t blocks = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    blocks +=
+        roundUp(c.width_in_blocks, c.h_samp_factor) * roundUp(c.height_in_blocks, c.v_samp_factor);
+  }
+  return blocks * DCTSIZE2 * int64_t(sizeof(JCOEF));
+}
+
 std::string failure(const char* what) {
   return std::string("The JPEG picture cannot be read: ") + what + ".";
 }
@@ -133,7 +150,10 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   d.cinfo.scale_denom =
       static_cast<unsigned>(scaleDenom == 2 || scaleDenom == 4 || scaleDenom == 8 ? scaleDenom : 1);
   jpeg_calc_output_dimensions(&d.cinfo);
-  checkPictureSize(d.cinfo.output_width, d.cinfo.output_height);
+  checkDecodeMemory(d.cinfo.output_width, d.cinfo.output_height, coefficientBytes(d.cinfo));
+  // A second guard inside libjpeg: its large buffers fail rather than grow past
+  // the budget.
+  d.cinfo.mem->max_memory_to_use = long(pictureMemoryBudget());
   jpeg_start_decompress(&d.cinfo);
   if (d.err.damaged) {
     throw PictureError(failure(d.err.damageMessage));

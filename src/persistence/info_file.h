@@ -102,6 +102,9 @@ QByteArray writeInfoFile(const InfoFile& info);
 // that are negative, above 255 or beyond the end, unknown kinds, truncation.
 InfoFile readInfoFile(const QByteArray& bytes);
 
+// The largest information file read: a thousand layers take about 200 KiB.
+constexpr int64_t kMaxInfoFileBytes = int64_t(16) << 20;
+
 // A tag stream; ExpectTag consumes the tag only when it is the next one.
 class TagStream {
  public:

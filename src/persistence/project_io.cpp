@@ -1,17 +1,18 @@
 #include "persistence/project_io.h"
 
 #include "core/rot_rubberband_layer.h"
+#include "imaging/file_io.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
 #include "persistence/project_xml.h"
 #include "persistence/protected_text.h"
+#include "persistence/save_protocol.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -20,6 +21,7 @@ namespace fotelle {
 namespace {
 
 constexpr char kErrorText[] = "The project file is error";
+constexpr char kSaveErrorText[] = "The project could not be saved.";
 
 QString fromStored(const QByteArray& bytes) {
   return QString::fromUtf8(bytes);
@@ -68,13 +70,8 @@ bool parseFontStyle(const QString& text, uint8_t& style) {
   return true;
 }
 
-// Copies a picture into the project folder, replacing an older copy.
-void copyPicture(const QString& from, const QString& to) {
-  QFile::remove(to);
-  if (!QFile::copy(from, to)) throw PictureError("Cannot copy " + from.toStdString());
-}
-
-TLayerFileHead layerRecord(TNewRotLayer& layer, int n, bool asTemplate, const QString& folder) {
+TLayerFileHead layerRecord(const TNewRotLayer& layer, int n, bool asTemplate,
+                           std::vector<ProjectPicture>& pictures) {
   TLayerFileHead r;
   r.Kind = layer.Kind;
   r.FlipH = layer.FlipH;
@@ -106,22 +103,22 @@ TLayerFileHead layerRecord(TNewRotLayer& layer, int n, bool asTemplate, const QS
     case lkPhoto:
       if (asTemplate) {
         r.Kind = lkPlaceholder;
-      } else if (QFileInfo::exists(layer.SourceName)) {
+      } else if (QFileInfo(layer.SourceName).isFile()) {
         name = number + extensionOf(layer.SourceName);
-        copyPicture(layer.SourceName, folder + "/UserImage/" + name);
+        pictures.push_back({"UserImage/" + name, layer.SourceName, {}});
       } else {
         name = number + ".png";
-        SavePngFile(folder + "/UserImage/" + name, layer.Bitmap);
+        pictures.push_back({"UserImage/" + name, {}, layer.Bitmap});
         r.FlipH = r.FlipV = 0;  // the saved picture is already mirrored
       }
       break;
     case lkText:
       name = number + ".png";
-      SavePngFile(folder + "/UserImage/" + name, layer.Bitmap);
+      pictures.push_back({"UserImage/" + name, {}, layer.Bitmap});
       break;
     case lkCustomClipart:
       name = number + ".png";
-      SavePngFile(folder + "/Clipart/Customize/" + name, layer.Bitmap);
+      pictures.push_back({"Clipart/Customize/" + name, {}, layer.Bitmap});
       break;
     default:
       name = layer.Kind == lkPlaceholder ? QString() : layer.SourceName;
@@ -156,7 +153,7 @@ TLayerFileHead layerRecord(TNewRotLayer& layer, int n, bool asTemplate, const QS
   return r;
 }
 
-TMainPhotoHead pageRecord(const Document& d, const QString& folder) {
+TMainPhotoHead pageRecord(const Document& d, std::vector<ProjectPicture>& pictures) {
   const PageSettings& s = d.Settings;
   TMainPhotoHead p;
   p.CollageSizeType = s.CollageSizeType;
@@ -171,12 +168,12 @@ TMainPhotoHead pageRecord(const Document& d, const QString& folder) {
   p.BKColor = s.BKType == 1 ? s.BKColor : 0;
   if (s.BKType == 2) {
     QString name;
-    if (QFileInfo::exists(s.BKImageFile)) {
+    if (QFileInfo(s.BKImageFile).isFile()) {
       name = "0" + extensionOf(s.BKImageFile);
-      copyPicture(s.BKImageFile, folder + "/UserImage/" + name);
+      pictures.push_back({"UserImage/" + name, s.BKImageFile, {}});
     } else {
       name = "0.png";
-      SavePngFile(folder + "/UserImage/" + name, d.Page);
+      pictures.push_back({"UserImage/" + name, {}, d.Page});
     }
     p.BKImageName = EncryptToHex(toStored(name), kProjectKey);
   }
@@ -201,24 +198,6 @@ PageSettings pageSettingsOf(const TMainPhotoHead& p, const QString& background) 
   if (s.BKType == 1) s.BKColor = p.BKColor;
   if (s.BKType == 2) s.BKImageFile = background;
   return s;
-}
-
-// Puts a complete new project (work file and folder) in the place of the open
-// one. The old folder goes aside first and is deleted only when the new one is
-// in its place, so a failure at any point leaves a complete project.
-void moveIntoPlace(const QString& work, const QString& workFolder, const QString& projectPath) {
-  const QString finalFolder = projectFolderFor(projectPath);
-  const QString aside = finalFolder + ".old";
-  DeleteFolderTree(aside);
-  const bool hadFolder = QFileInfo(finalFolder).isDir();
-  if (hadFolder && !QDir().rename(finalFolder, aside)) throw ProjectFileError();
-  if (!QDir().rename(workFolder, finalFolder)) {
-    if (hadFolder) QDir().rename(aside, finalFolder);
-    throw ProjectFileError();
-  }
-  QFile::remove(projectPath);
-  QFile::rename(work, projectPath);
-  DeleteFolderTree(aside);
 }
 
 }  // namespace
@@ -248,70 +227,69 @@ void DeleteFolderTree(const QString& path) {
   QDir().rmdir(path);
 }
 
+namespace {
+
+// The payload and, for each photo layer, the name of its copy in UserImage.
+ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
+                           std::vector<std::pair<TNewRotLayer*, QString>>* photoCopies) {
+  ProjectPayload payload;
+  InfoFile info;
+  info.Head = head;
+  info.Page = pageRecord(d, payload.pictures);
+  // Picture numbers count every item of the collection, selection frames too.
+  for (int i = 0; i < d.Layers.count(); ++i) {
+    TNewRotLayer* layer = d.Layers.contentAt(i);
+    if (layer == nullptr) continue;
+    info.Layers.push_back(layerRecord(*layer, i + 1, asTemplate, payload.pictures));
+    if (photoCopies != nullptr && layer->Kind == lkPhoto && !asTemplate) {
+      const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
+      photoCopies->emplace_back(layer, copy);
+    }
+  }
+  payload.info = writeInfoFile(info);
+  return payload;
+}
+
+}  // namespace
+
+ProjectPayload TakeProjectPayload(const Document& d, TFileHead head, bool asTemplate) {
+  head.IsTemplate = asTemplate ? 1 : 0;
+  return takePayload(d, head, asTemplate, nullptr);
+}
+
 bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
-  Document& d = c.document;
-  const bool replacing = target == c.projectPath && !c.projectPath.isEmpty();
-  QString work = target;
-  if (replacing) {
-    do {
-      work = QFileInfo(target).dir().filePath(
-          QString::number(QRandomGenerator::global()->bounded(1000)) + ".fcg");
-    } while (QFileInfo::exists(work) || QFileInfo::exists(projectFolderFor(work)));
+  const QString file = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+  const QString folder = projectFolderFor(file);
+  SaveFileSystem& fs = c.fileSystem != nullptr ? *c.fileSystem : systemSaveFileSystem();
+  recoverInterruptedSave(file, fs);
+  if (QFileInfo(folder).isDir() && !QFileInfo::exists(file)) {
+    const QString question =
+        c.texts.text("The project folder [%s] has existed, do you want to overwrite?")
+            .replace("%s", QFileInfo(folder).fileName());
+    if (!c.prompter.askYesNo(question)) return false;
   }
-  const QString folder = projectFolderFor(work);
-  if (QFileInfo(folder).isDir()) {
-    if (!QFileInfo::exists(work)) {
-      const QString question =
-          c.texts.text("The project folder [%s] has existed, do you want to overwrite?")
-              .replace("%s", QFileInfo(folder).fileName());
-      if (!c.prompter.askYesNo(question)) return false;
-    }
-    DeleteFolderTree(folder);
-  }
+  std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
   try {
-    if (!QDir().mkpath(folder + "/UserImage") || !QDir().mkpath(folder + "/Clipart/Customize")) {
-      throw ProjectFileError();
-    }
-    const QString finalFolderName =
-        QFileInfo(projectFolderFor(replacing ? c.projectPath : work)).fileName();
-    WriteProjectFile(work, finalFolderName);
-
-    InfoFile info;
     c.fileHead.IsTemplate = asTemplate ? 1 : 0;
-    info.Head = c.fileHead;
-    info.Page = pageRecord(d, folder);
-    // Picture numbers count every item of the collection, selection frames too.
-    std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
-    for (int i = 0; i < d.Layers.count(); ++i) {
-      TNewRotLayer* layer = d.Layers.contentAt(i);
-      if (layer == nullptr) continue;
-      info.Layers.push_back(layerRecord(*layer, i + 1, asTemplate, folder));
-      if (layer->Kind == lkPhoto && !asTemplate) {
-        const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
-        photoCopies.emplace_back(layer, copy);
-      }
-    }
-    QFile file(folder + "/Info.fcd");
-    const QByteArray bytes = writeInfoFile(info);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-      throw ProjectFileError();
-    }
-    file.close();
-
-    if (replacing) moveIntoPlace(work, folder, c.projectPath);
-    const QString saved = replacing ? c.projectPath : work;
-    const QString savedFolder = projectFolderFor(saved);
-    for (auto& [layer, copy] : photoCopies) {
-      layer->SourceName = QDir(savedFolder).filePath("UserImage/" + copy);
-    }
-    if (!asTemplate) {
-      c.projectPath = QDir::cleanPath(saved);
-      c.setModified(false);
-    }
-    return true;
-  } catch (const std::exception&) {
+    const ProjectPayload payload = takePayload(c.document, c.fileHead, asTemplate, &photoCopies);
+    writeProject(file, payload, fs);
+  } catch (const SaveStepError& e) {
+    c.prompter.error(c.texts.text(kSaveErrorText), e.path() + "\n" + e.reason());
+    return false;
+  } catch (const std::exception& e) {
+    c.prompter.error(c.texts.text(kSaveErrorText), file + "\n" + QString::fromStdString(e.what()));
     return false;
   }
+  // Later saves copy each photo layer's own picture, whatever the order of the
+  // layers has become.
+  for (auto& [layer, copy] : photoCopies) {
+    layer->SourceName = QDir(folder).filePath("UserImage/" + copy);
+  }
+  if (!asTemplate) {
+    c.projectPath = file;
+    c.setModified(false);
+  }
+  return true;
 }
 
 namespace {
@@ -445,6 +423,7 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
 }  // namespace
 
 bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
+  recoverInterruptedSave(file, c.fileSystem != nullptr ? *c.fileSystem : systemSaveFileSystem());
   QString folder;
   try {
     folder = ReadProjectFolder(file);
@@ -452,21 +431,20 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     c.prompter.error(c.texts.text(kErrorText) + ".");
     return false;
   }
-  QFile infoFile(QDir(folder).filePath("Info.fcd"));
-  if (!infoFile.exists() || !infoFile.open(QIODevice::ReadOnly)) {
-    c.prompter.error(c.texts.text(kErrorText) + "!");
-    return false;
-  }
   // Everything is read and checked before the open document changes.
   InfoFile info;
   QString background;
+  PageSettings page;
   try {
-    info = readInfoFile(infoFile.read(16 << 20));
+    info = readInfoFile(readRegularFile(QDir(folder).filePath("Info.fcd"), kMaxInfoFileBytes));
     if (info.Page.BKType == 2) {
       background = confinedPath(folder + "/UserImage",
                                 fromStored(DecryptFromHex(info.Page.BKImageName, kProjectKey)));
       if (background.isEmpty() || !QFileInfo::exists(background)) throw ProjectFileError();
     }
+    page = pageSettingsOf(info.Page, background);
+    const QSize size = pageSize(page);
+    checkPictureSize(size.width(), size.height());
   } catch (const std::exception&) {
     c.prompter.error(c.texts.text(kErrorText) + "!");
     return false;
@@ -475,9 +453,14 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   Document& d = c.document;
   d.Layers.clear();
   d.FrameLayer = nullptr;
-  d.Settings = pageSettingsOf(info.Page, background);
+  d.Settings = page;
   c.fileHead = info.Head;
-  d.RebuildPage(true, c.scrollBox, c.prompter, c.texts.text("Size"));
+  try {
+    d.RebuildPage(true, c.scrollBox, c.prompter, c.texts.text("Size"));
+  } catch (const std::exception&) {
+    c.prompter.error(c.texts.text(kErrorText) + "!");
+    return false;
+  }
   for (const TLayerFileHead& r : info.Layers) {
     const int before = d.Layers.count();
     try {

@@ -5,6 +5,7 @@
 #include "i18n/language.h"
 #include "imaging/prompter.h"
 #include "persistence/info_file.h"
+#include "persistence/save_protocol.h"
 
 #include <QSize>
 #include <QString>
@@ -25,20 +26,33 @@ struct ProjectContext {
   QSize scrollBox;  // the canvas area, for fitting the page after an open
   std::function<void(bool)> setModified = [](bool) {};
   std::function<void()> clearHistory = [] {};
+  // The file-system steps of a save; null for the real file system (tests
+  // inject failures here).
+  SaveFileSystem* fileSystem = nullptr;
 };
 
 // The header a new session writes: version and identification texts, protected.
 TFileHead defaultFileHead();
 
-// Writes the document as a project (or a template) at `target`. Replacing the
-// open project goes through temporary names, and the old project is removed
-// only once the new one is complete. False when the user declines to replace
-// an existing folder or when writing fails (the previous files stay).
+// Writes the document as a project (or a template) at `target` through the
+// save protocol of save_protocol.h: whatever fails or stops the save, a
+// complete project, the old or the new one, is found under `target`. False
+// when the user declines to replace an existing folder, or when writing fails:
+// the failure is reported through the prompter (the file or folder and the
+// system's reason), and the document keeps its path and unsaved state.
 bool SaveProject(ProjectContext& context, const QString& target, bool asTemplate);
 
-// Opens a project or template. The file is read and checked completely before
-// the open document is touched, so a damaged file leaves the previous project
-// as it was. False with an error message when it cannot be opened.
+// What a save of the document writes, taken without writing anything (the
+// pictures are shared copies, no pixels are copied), so that it can be written
+// later on another thread. `head` is written with IsTemplate set from
+// `asTemplate`. Reads which source files exist, nothing more.
+ProjectPayload TakeProjectPayload(const Document& document, TFileHead head, bool asTemplate);
+
+// Opens a project or template. What an interrupted save left beside the file
+// is recovered first. The file is read and checked completely (the page size
+// included) before the open document is touched, so a damaged file leaves the
+// previous project as it was. False with an error message when it cannot be
+// opened.
 bool OpenProject(ProjectContext& context, const QString& file, bool asTemplate);
 
 // Deletes a folder and everything in it; symbolic links are removed, never

@@ -1,5 +1,7 @@
 #include "persistence/project_xml.h"
 
+#include "imaging/file_io.h"
+#include "imaging/picture_error.h"
 #include "persistence/info_file.h"
 
 #include <QDir>
@@ -48,11 +50,13 @@ void WriteProjectFile(const QString& projectPath, const QString& folderName) {
 }
 
 QString ReadProjectFolder(const QString& projectPath) {
-  QFile file(projectPath);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProjectFileBytes) {
+  QByteArray content;
+  try {
+    content = readRegularFile(projectPath, kMaxProjectFileBytes);
+  } catch (const PictureError&) {
     throw ProjectFileError();
   }
-  QXmlStreamReader xml(file.readAll());
+  QXmlStreamReader xml(content);
   QString folder;
   bool haveFolder = false;
   int depth = 0;

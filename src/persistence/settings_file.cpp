@@ -44,6 +44,10 @@ class Reader {
   QString section_;
 };
 
+bool pageSideInRange(int pixels) {
+  return pixels >= kMinPageSide && pixels <= kMaxPageSide;
+}
+
 uint8_t unit(uint8_t value) {
   return value > 2 ? 0 : value;
 }
@@ -58,14 +62,18 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   PageSettings& p = s.Page;
   p.CollageSizeType = system.byte("CollageSizeType", 0);
   p.PredifineType = system.byte("PredifineType", 0);
+  // A value out of its range takes its default: the page is built from these
+  // at every start, so a bad file must never stop the program.
   p.Width = system.integer("Width", 3000);
-  if (p.Width <= 0) p.Width = 3000;
+  if (!pageSideInRange(p.Width)) p.Width = 3000;
   p.Height = system.integer("Height", 2400);
-  if (p.Height <= 0) p.Height = 2400;
+  if (!pageSideInRange(p.Height)) p.Height = 2400;
   p.WidthUnit = unit(system.byte("WidthUnit", 0));
   p.HeightUnit = unit(system.byte("HeightUnit", 0));
   p.Orientation = system.byte("Orientation", 0);
+  if (p.Orientation > 1) p.Orientation = 0;
   p.BKType = system.byte("BKType", 1);
+  if (p.BKType > 2) p.BKType = 1;
   p.BKColor = system.integer("BKColor", 0xFFFFFF);
   p.BKImageFile = system.text("BKImageFile");
   // The stored picture wins while it exists; otherwise the library's default
@@ -75,6 +83,7 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
     p.BKImageFile = libraryBackground;
   }
   p.BKImageFillType = system.byte("BKImageFillType", 0);
+  if (p.BKImageFillType > 2) p.BKImageFillType = 0;
   s.UserPhoto = system.text("UserPhoto");
 
   const Reader print(ini, "PrintPrew");

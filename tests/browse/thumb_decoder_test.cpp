@@ -201,6 +201,16 @@ TEST(ThumbDecoderTest, FormatsByExtensionOrContent) {
   }
 }
 
+QByteArray progressiveHugeHeader() {
+  return QByteArray::fromHex(
+      "ffd8ffdb0043000101010101010101010101010101010101010101010101010101010101010101010101"
+      "0101010101010101010101010101010101010101010101010101010101ffc2001108ffdcffdc03012200"
+      "021100031100ffc4001f0000010501010101010100000000000000000102030405060708090a0bffda00"
+      "0c0301000200030000000000000000000000000000000000000000000000000000000000000000000000"
+      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "00000000000000000000000000000000000000000000000000000000000000000000ffd9");
+}
+
 TEST(ThumbDecoderTest, DamagedFilesAreRefused) {
   const QByteArray jpeg = test::jpegWithExif(Bitmap32(64, 48, kBlue), {});
   const QByteArray png = encodePng(Bitmap32(8, 8, kBlue));
@@ -216,6 +226,9 @@ TEST(ThumbDecoderTest, DamagedFilesAreRefused) {
       {"PNG cut", png.left(png.size() / 2), ".png"},
       {"JPEG data as a frame", jpeg, ".frm"},
       {"PNG data as a mask", png, ".msk"},
+      // 246 bytes declaring 65500 x 65500 progressive: the coefficients of the
+      // whole picture would be kept, however small the thumbnail is scaled.
+      {"progressive header of a huge picture", progressiveHugeHeader(), ".jpg"},
   };
   for (const Case& c : cases) {
     EXPECT_THROW(decodeThumbnail(bytesOf(c.data), c.ext, 100), PictureError) << c.what;

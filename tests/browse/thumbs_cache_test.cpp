@@ -99,6 +99,38 @@ TEST_F(ThumbsCacheTest, KeepsItsRecordsAcrossOpenings) {
   EXPECT_TRUE(again.find("a.jpg"));
 }
 
+// Another program holding the file locked (past the busy timeout) makes the
+// cache miss this time; the file and its records stay.
+TEST_F(ThumbsCacheTest, ALockedFileIsLeftAlone) {
+  const QByteArray jpeg = "x";
+  {
+    ThumbsCache cache(folder(), kTable);
+    ASSERT_TRUE(cache.write(itemFor("a.jpg"), 500, &jpeg));
+  }
+  struct Lock {
+    const char* name;
+    const char* sql;
+  } locks[] = {
+      {"exclusive locking mode", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"},
+      {"rollback journal", "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;"},
+  };
+  for (const Lock& lock : locks) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, lock.sql, nullptr, nullptr, nullptr), SQLITE_OK) << lock.name;
+    {
+      ThumbsCache cache(folder(), kTable);
+      EXPECT_FALSE(cache.wasRecreated()) << lock.name;
+      EXPECT_FALSE(cache.find("a.jpg")) << lock.name;
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ThumbsCache after(folder(), kTable);
+    EXPECT_FALSE(after.wasRecreated()) << lock.name;
+    EXPECT_TRUE(after.find("a.jpg")) << lock.name;
+  }
+}
+
 TEST_F(ThumbsCacheTest, UnusableFilesAreRecreated) {
   struct Case {
     const char* what;

@@ -110,14 +110,25 @@ TEST_F(FillTest, RefusesWhatWouldLoseWorkOrCannotBeDone) {
        "4 photos given, but the template has 3 placeholders"},
       {{"fill", path("t.fcg"), path("o.fcg"), path("missing.jpg")}, 1, "Picture does not exists!"},
       {{"fill", path("t.fcg"), path("t.fcg"), path("p0.jpg")}, 2, "would replace its template"},
+      // The thumbnail beside the template: its folder would be the template's.
+      {{"fill", path("t.fcg"), path("t.jpg"), path("p0.jpg")}, 2, "named *.fcg"},
+      {{"fill", path("t.fcg"), path("t.FCG"), path("p0.jpg")}, 2, "the template's folder"},
+      {{"fill", path("t.fcg"), path("link.fcg"), path("p0.jpg")}, 2, "symbolic link"},
       {{"fill", path("none.fcg"), path("o.fcg"), path("p0.jpg")}, 1, ""},
       {{"fill", path("t.fcg"), path("o.fcg")}, 2, "usage"},
   };
+  ASSERT_TRUE(QFile::link(path("elsewhere.fcg"), path("link.fcg")));
+  const QStringList before =
+      QDir(dir_.path())
+          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   for (const Case& c : cases) {
     const CliRun r = cli(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains(c.mentions)) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(path("o.fcg"))) << c.args.join(' ').toStdString();
+    EXPECT_EQ(QDir(dir_.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              before)
+        << c.args.join(' ').toStdString();
   }
   // The template is untouched.
   Document d;

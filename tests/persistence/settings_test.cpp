@@ -50,6 +50,13 @@ TEST_F(SettingsTest, ReadingRules) {
       {"[System]\nWidth=0", [](const AppSettings& s) { return s.Page.Width == 3000; }},
       {"[System]\nWidth=-5", [](const AppSettings& s) { return s.Page.Width == 3000; }},
       {"[System]\nHeight=abc", [](const AppSettings& s) { return s.Page.Height == 2400; }},
+      // A page the program cannot build would stop every start.
+      {"[System]\nWidth=1000000", [](const AppSettings& s) { return s.Page.Width == 3000; }},
+      {"[System]\nHeight=9", [](const AppSettings& s) { return s.Page.Height == 2400; }},
+      {"[System]\nWidth=10000", [](const AppSettings& s) { return s.Page.Width == 10000; }},
+      {"[System]\nBKType=3", [](const AppSettings& s) { return s.Page.BKType == 1; }},
+      {"[System]\nBKImageFillType=9",
+       [](const AppSettings& s) { return s.Page.BKImageFillType == 0; }},
       {"[System]\nWidthUnit=3", [](const AppSettings& s) { return s.Page.WidthUnit == 0; }},
       {"[System]\nWidthUnit=258", [](const AppSettings& s) { return s.Page.WidthUnit == 2; }},
       {"[System]\nOrientation=257", [](const AppSettings& s) { return s.Page.Orientation == 1; }},

@@ -70,6 +70,7 @@ bool readJpegHeader(std::span<const uint8_t> data, JpegHeader& header) {
       if (bodySize < 5) return false;
       header.height = be16(body + 1);
       header.width = be16(body + 3);
+      header.progressive = (marker & 0x03) == 0x02;  // SOF2, SOF6, SOF10, SOF14
       return header.width > 0 && header.height > 0;
     }
     if (marker == 0xE0 && bodySize >= 12 && std::equal(body, body + 5, "JFIF")) {

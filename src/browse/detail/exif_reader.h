@@ -14,6 +14,7 @@ struct JpegHeader {
   int width = 0;
   int height = 0;
   int jfifDpi = 0;                // JFIF density in dots per inch, 0 when absent
+  bool progressive = false;       // several scans: the decoder keeps every coefficient
   std::span<const uint8_t> exif;  // the APP1 payload from "Exif\0\0" on; empty when none
 };
 

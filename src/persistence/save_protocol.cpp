@@ -1,0 +1,166 @@
+#include "persistence/save_protocol.h"
+
+#include "imaging/picture_error.h"
+#include "imaging/png_codec.h"
+#include "persistence/project_xml.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fotelle {
+
+namespace {
+
+using Entry = SaveFileSystem::Entry;
+
+constexpr const char* kSubFolders[] = {"UserImage", "Clipart", "Clipart/Customize"};
+
+bool present(SaveFileSystem& fs, const QString& path) {
+  return fs.entryAt(path) != Entry::None;
+}
+
+// Best effort: a leftover that cannot go now is found again by the next save.
+template <typename Step>
+void tryStep(Step step) {
+  try {
+    step();
+  } catch (const SaveStepError&) {
+  }
+}
+
+void writeStagedFolder(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs) {
+  const QString s = n.stagedFolder;
+  fs.makeFolder(s);
+  for (const char* sub : kSubFolders) fs.makeFolder(s + "/" + sub);
+  QStringList written;
+  for (const ProjectPicture& p : payload.pictures) {
+    const QString to = s + "/" + p.relativePath;
+    if (!p.sourceFile.isEmpty()) {
+      fs.copyFile(p.sourceFile, to);
+    } else {
+      QByteArray png;
+      try {
+        png = encodePng(p.bitmap, 9, 300);
+      } catch (const PictureError& e) {
+        throw SaveStepError(to, QString::fromStdString(e.what()));
+      }
+      fs.writeFile(to, png);
+    }
+    written << to;
+  }
+  fs.writeFile(s + "/Info.fcd", payload.info);
+  written << s + "/Info.fcd";
+  // Contents first, then the names that lead to them.
+  for (const QString& file : written) fs.syncFile(file);
+  fs.syncFolder(s + "/Clipart/Customize");
+  fs.syncFolder(s + "/Clipart");
+  fs.syncFolder(s + "/UserImage");
+  fs.syncFolder(s);
+}
+
+// Removes what a failed save made; the project's own names are not touched.
+void removeStaged(const SaveNames& n, SaveFileSystem& fs) {
+  if (present(fs, n.stagedFolder)) tryStep([&] { fs.removeTree(n.stagedFolder); });
+  if (present(fs, n.stagedFile)) tryStep([&] { fs.removeFile(n.stagedFile); });
+  tryStep([&] { fs.removeFile(n.journal); });
+}
+
+}  // namespace
+
+SaveNames SaveNames::of(const QString& projectFile) {
+  const QFileInfo info(projectFile);
+  SaveNames n;
+  n.dir = info.absolutePath();
+  n.file = QDir(n.dir).filePath(info.fileName());
+  n.folder = projectFolderFor(n.file);
+  const QString folderName = QFileInfo(n.folder).fileName();
+  n.stagedFile = QDir(n.dir).filePath("." + info.fileName() + ".fotelle-new");
+  n.stagedFolder = QDir(n.dir).filePath("." + folderName + ".fotelle-new");
+  n.asideFolder = QDir(n.dir).filePath("." + folderName + ".fotelle-old");
+  n.journal = QDir(n.dir).filePath("." + info.fileName() + ".fotelle-save");
+  return n;
+}
+
+void recoverInterruptedSave(const QString& projectFile, SaveFileSystem& fs) {
+  const SaveNames n = SaveNames::of(projectFile);
+  if (fs.entryAt(n.journal) != Entry::File) return;
+  tryStep([&] {
+    if (!present(fs, n.folder)) {
+      // Killed between the two renames of a file system that cannot swap, or
+      // before a first save's folder got its name: the new folder is complete
+      // once its project file was staged; else the old one goes back.
+      if (present(fs, n.stagedFolder) && present(fs, n.stagedFile)) {
+        fs.rename(n.stagedFolder, n.folder);
+      } else if (present(fs, n.asideFolder)) {
+        fs.rename(n.asideFolder, n.folder);
+      }
+    }
+    if (!present(fs, n.file) && present(fs, n.stagedFile) && present(fs, n.folder)) {
+      fs.rename(n.stagedFile, n.file);
+    }
+    fs.syncFolder(n.dir);
+  });
+  // Whatever is left under the protocol's names is a half-written new project
+  // or an old one already replaced.
+  for (const QString& folder : {n.stagedFolder, n.asideFolder}) {
+    if (present(fs, folder)) tryStep([&] { fs.removeTree(folder); });
+  }
+  if (present(fs, n.stagedFile)) tryStep([&] { fs.removeFile(n.stagedFile); });
+  if (!present(fs, n.stagedFolder) && !present(fs, n.asideFolder) && !present(fs, n.stagedFile)) {
+    tryStep([&] { fs.removeFile(n.journal); });
+  }
+}
+
+void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs) {
+  const SaveNames n = SaveNames::of(projectFile);
+  recoverInterruptedSave(projectFile, fs);
+  for (const QString& name : {n.journal, n.stagedFile, n.stagedFolder, n.asideFolder}) {
+    if (present(fs, name)) throw SaveStepError(name, "A file of this name is in the way");
+  }
+  fs.writeFile(n.journal, QByteArray("Fotelle save in progress\n"));
+  bool swapped = false, movedAside = false;
+  try {
+    writeStagedFolder(n, payload, fs);
+    fs.writeFile(n.stagedFile, projectXml(QFileInfo(n.folder).fileName()));
+    fs.syncFile(n.stagedFile);
+    fs.syncFolder(n.dir);
+
+    // From here the new project is complete on disk.
+    if (present(fs, n.folder)) {
+      if (fs.exchange(n.stagedFolder, n.folder)) {
+        swapped = true;
+      } else {
+        fs.rename(n.folder, n.asideFolder);
+        movedAside = true;
+        fs.rename(n.stagedFolder, n.folder);
+        swapped = true;
+      }
+    } else {
+      fs.rename(n.stagedFolder, n.folder);
+      swapped = true;
+    }
+    fs.rename(n.stagedFile, n.file);
+  } catch (const SaveStepError&) {
+    // Put the old folder back under its name before anything else goes.
+    if (swapped && !movedAside && present(fs, n.stagedFolder)) {
+      tryStep([&] { fs.exchange(n.stagedFolder, n.folder); });
+    } else if (swapped && !movedAside) {
+      tryStep([&] { fs.rename(n.folder, n.stagedFolder); });  // a first save: no old folder
+    } else if (movedAside) {
+      tryStep([&] {
+        if (swapped) fs.rename(n.folder, n.stagedFolder);
+        fs.rename(n.asideFolder, n.folder);
+      });
+    }
+    removeStaged(n, fs);
+    throw;
+  }
+  // The new project is in place; it must also be durable before the save
+  // counts as done.
+  fs.syncFolder(n.dir);
+  const QString old = movedAside ? n.asideFolder : n.stagedFolder;
+  if (present(fs, old)) tryStep([&] { fs.removeTree(old); });
+  if (!present(fs, old)) tryStep([&] { fs.removeFile(n.journal); });
+}
+
+}  // namespace fotelle

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "imaging/bitmap32.h"
+#include "persistence/save_file_system.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace fotelle {
+
+// A picture a project folder holds: a copy of `sourceFile` when that is set,
+// else `bitmap` encoded as PNG. `relativePath` is inside the project folder.
+struct ProjectPicture {
+  QString relativePath;
+  QString sourceFile;
+  Bitmap32 bitmap;
+};
+
+// Everything a save writes into the project folder, taken from the document
+// beforehand, so it can be written on any thread.
+struct ProjectPayload {
+  QByteArray info;  // the information file
+  std::vector<ProjectPicture> pictures;
+};
+
+// The names a save of a project file uses: the project's own two, and the
+// hidden ones of the protocol beside them. A save that finds the journal knows
+// the other protocol names are its own leftovers; without the journal nothing
+// under those names is ever removed.
+struct SaveNames {
+  QString dir;
+  QString file;          // name.fcg
+  QString folder;        // name_FCG
+  QString stagedFile;    // .name.fcg.fotelle-new: the new project file
+  QString stagedFolder;  // .name_FCG.fotelle-new: the new folder, later the old one
+  QString asideFolder;   // .name_FCG.fotelle-old: the old folder where names cannot be swapped
+  QString journal;       // .name.fcg.fotelle-save: present while a save runs
+  static SaveNames of(const QString& projectFile);
+};
+
+// Writes a project at `projectFile` so that at every instant a complete
+// project, the old or the new one, is found under that name:
+//  1. the journal, then the new folder under its staged name, every file and
+//     folder made durable (fsync), then the staged project file;
+//  2. the staged folder and the project's folder swap names in one atomic
+//     step (the project file names its folder, and that name does not change);
+//     where the file system cannot swap, the old folder is renamed aside first
+//     and an open of the project finishes the move if a crash came between;
+//  3. the staged project file replaces the project file, the folder is made
+//     durable, and the old folder and the journal go.
+// What the protocol did not make is never removed. A failure before the new
+// project is in place removes what the save made and leaves the old project
+// as it was. Throws SaveStepError naming the file and the system's reason.
+void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs);
+
+// Finishes or rolls back what a save interrupted by a crash left beside
+// `projectFile` (only when its journal is there). Failures are ignored: the
+// next save or open tries again.
+void recoverInterruptedSave(const QString& projectFile, SaveFileSystem& fs);
+
+}  // namespace fotelle
