@@ -11,6 +11,7 @@
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
+#include "persistence/autosave_store.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -138,6 +139,40 @@ int refresh(const QString& data) {
   return 0;
 }
 
+// The pause an autosave costs the window (the snapshot, on the interface
+// thread) and the write it hands to its worker, for the reference scene.
+int autosave(const QString& data, const QString& folder) {
+  fotelle::StderrPrompter prompter;
+  Document d;
+  buildScene(d, data, prompter);
+  fotelle::TFileHead head = fotelle::defaultFileHead();
+  QString path;
+  const fotelle::Translator english;
+  fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1920, 1080)};
+  fotelle::AutosaveStore store(folder);
+  std::vector<double> pauses, writes;
+  for (int i = 0; i < 7; ++i) {
+    const auto t = Clock::now();
+    fotelle::AutosaveSnapshot snapshot = store.takeSnapshot(c);
+    const bool started = store.writeAsync(std::move(snapshot));
+    pauses.push_back(msSince(t));
+    store.waitForWrite();
+    writes.push_back(msSince(t));
+    if (!started || !store.lastError().isEmpty()) {
+      std::fprintf(stderr, "autosave failed: %s\n", qPrintable(store.lastError()));
+      return 1;
+    }
+  }
+  store.discard();
+  std::sort(pauses.begin(), pauses.end());
+  std::sort(writes.begin(), writes.end());
+  std::printf(
+      "autosave of the scene: window pause median %.2f ms (max %.2f), background write median "
+      "%.0f ms\n",
+      pauses[pauses.size() / 2], pauses.back(), writes[writes.size() / 2]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -148,6 +183,9 @@ int main(int argc, char* argv[]) {
   if (args.size() >= 4 && args[1] == "render") return render(args[2], args[3]);
   if (args.size() >= 3 && args[1] == "canvas") return canvas(args[2]);
   if (args.size() >= 3 && args[1] == "refresh") return refresh(args[2]);
-  std::fprintf(stderr, "usage: scene_bench render DATA OUT.jpg | canvas DATA | refresh DATA\n");
+  if (args.size() >= 4 && args[1] == "autosave") return autosave(args[2], args[3]);
+  std::fprintf(stderr,
+               "usage: scene_bench render DATA OUT.jpg | canvas DATA | refresh DATA | "
+               "autosave DATA FOLDER\n");
   return 2;
 }

@@ -29,6 +29,7 @@ ProjectContext EditorState::projectContext(QSize scrollBox) {
   ProjectContext c{document_, fileHead_, projectPath_, programDir_, prompter_, texts_, scrollBox};
   c.setModified = [this](bool modified) { SetModified(modified); };
   c.clearHistory = [this] { clearHistory(); };
+  c.progress = [this](int done, int total) { emit progressed(done, total); };
   return c;
 }
 

@@ -87,6 +87,8 @@ class EditorState : public QObject, public EditorHooks {
   void textShown(const QString& text);
   void fontSizeShown(int size);
   void pictureRestored(fotelle::TNewRotLayer* layer);
+  // An open or save in progress: `done` of `total`.
+  void progressed(int done, int total);
 
  private:
   QString programDir_;

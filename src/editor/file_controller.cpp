@@ -35,7 +35,7 @@ QString extensionOfEntry(int entry) {
 
 FileController::FileController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
-    : Controller(state, actions, surface, parent) {
+    : Controller(state, actions, surface, parent), autosave_(state) {
   actions_.add(
       "NewProject", "&New Project", "Ctrl+N", [this] { newProject(); }, "New Project");
   actions_.add(
@@ -82,6 +82,7 @@ void FileController::refreshTitle() {
 }
 
 void FileController::start(const QStringList& arguments) {
+  if (offerRecovery()) return;
   if (!arguments.isEmpty()) {
     openProjectFile(arguments.first());
     return;
@@ -90,6 +91,28 @@ void FileController::start(const QStringList& arguments) {
   startTimer_->setSingleShot(true);
   connect(startTimer_, &QTimer::timeout, this, [this] { newProject(); });
   startTimer_->start(1000);
+}
+
+bool FileController::offerRecovery() {
+  const std::optional<AutosaveRecovery> recovery = autosave_.pendingRecovery();
+  if (!recovery) return false;
+  const QString detail = recovery->projectPath.isEmpty() ? state_.text("Untitled")
+                                                         : recovery->projectPath;
+  Prompter& p = state_.prompter();
+  if (!p.askYesNo("The work of a session that ended unexpectedly was kept. Restore it?",
+                  detail + "\n" + recovery->savedAt.toLocalTime().toString(Qt::TextDate))) {
+    autosave_.discardRecovery(*recovery);
+    return false;
+  }
+  ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
+  if (!autosave_.restore(c, *recovery)) return false;
+  state_.setProjectPath(state_.projectPath());
+  showOpened(false);
+  return true;
+}
+
+void FileController::closing() {
+  autosave_.discard();
 }
 
 void FileController::newProject() {
@@ -146,6 +169,11 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   ProjectContext c = state_.projectContext(canvas.viewport()->size());
   if (!OpenProject(c, file, asTemplate)) return false;
   state_.setProjectPath(state_.projectPath());
+  showOpened(asTemplate);
+  return true;
+}
+
+void FileController::showOpened(bool asTemplate) {
   state_.clearHistory();
   const Document& d = document();
   Document::PageBuild build;
@@ -153,7 +181,6 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   build.fitPercent = roundEven(d.viewScale() * 100.0);
   surface_.showPageBuild(build);
   setTitle(asTemplate);
-  return true;
 }
 
 QString FileController::chooseProjectFile(bool forSaving) {

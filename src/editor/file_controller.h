@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/autosave_keeper.h"
 #include "editor/controller.h"
 
 #include <QStringList>
@@ -20,9 +21,13 @@ class FileController : public Controller {
   FileController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                  QObject* parent = nullptr);
 
-  // The end of the start-up: opens the project named by the first argument,
-  // or offers a new project a second later.
+  // The end of the start-up: offers the work a session that ended
+  // unexpectedly kept; else opens the project named by the first argument, or
+  // offers a new project a second later.
   void start(const QStringList& arguments);
+  // The window closes cleanly: the recovery copies go.
+  void closing();
+  AutosaveKeeper& autosave() { return autosave_; }
 
   void newProject();
   bool openProjectFile(const QString& file, bool asTemplate = false);
@@ -48,11 +53,15 @@ class FileController : public Controller {
 
  private:
   void blankProject();
+  bool offerRecovery();
+  // Shows a project just opened (or restored) in the window.
+  void showOpened(bool asTemplate);
   bool saveTo(const QString& file);
   QString chooseProjectFile(bool forSaving);
   void setTitle(bool untitledShown);
   void refreshTitle();
 
+  AutosaveKeeper autosave_;
   QTimer* startTimer_ = nullptr;
   QString title_;
   bool untitledShown_ = false;  // "Untitled" follows the base caption

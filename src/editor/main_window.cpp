@@ -293,6 +293,7 @@ void MainWindow::connectParts() {
     savedLabel_->setAccessibleName(savedLabel_->text());
   });
   connect(file_, &FileController::titleChanged, this, &QWidget::setWindowTitle);
+  connect(&s, &EditorState::progressed, this, &MainWindow::showProgress);
 
   // The Text page shows what undo, redo and resizes made of its layer.
   connect(&s, &EditorState::textShown, textPage_, &TextPage::showText);
@@ -370,6 +371,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  file_->closing();
   event->accept();
 }
 

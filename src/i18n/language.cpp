@@ -158,6 +158,8 @@ const QStringList& englishTexts() {
       "Information",
       "The project folder [%s] has existed, do you want to overwrite?",
       "The project file is error",
+      "The project could not be saved.",
+      "The work of a session that ended unexpectedly was kept. Restore it?",
       "The image file is bad.",
       "The layer is locked!",
       "Some layers have been locked",

@@ -269,6 +269,11 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
     if (!c.prompter.askYesNo(question)) return false;
   }
   std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
+  c.progress(0, 1);
+  struct Finished {
+    ProjectContext& c;
+    ~Finished() { c.progress(1, 1); }
+  } finished{c};
   try {
     c.fileHead.IsTemplate = asTemplate ? 1 : 0;
     const ProjectPayload payload = takePayload(c.document, c.fileHead, asTemplate, &photoCopies);
@@ -461,7 +466,13 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     c.prompter.error(c.texts.text(kErrorText) + "!");
     return false;
   }
+  const int total = int(info.Layers.size());
+  struct Finished {
+    ProjectContext& c;
+    ~Finished() { c.progress(1, 1); }
+  } finished{c};
   for (const TLayerFileHead& r : info.Layers) {
+    c.progress(d.Layers.count(), total);
     const int before = d.Layers.count();
     try {
       if (r.Kind == lkFrame) {

@@ -26,6 +26,9 @@ struct ProjectContext {
   QSize scrollBox;  // the canvas area, for fitting the page after an open
   std::function<void(bool)> setModified = [](bool) {};
   std::function<void()> clearHistory = [] {};
+  // How far an open or save is: `done` of `total` steps, `done` reaching
+  // `total` at the end (the window shows a progress bar).
+  std::function<void(int, int)> progress = [](int, int) {};
   // The file-system steps of a save; null for the real file system (tests
   // inject failures here).
   SaveFileSystem* fileSystem = nullptr;

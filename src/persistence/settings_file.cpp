@@ -105,6 +105,8 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   s.LanguageIndex = Reader(ini, "Language").integer("index", -1);
   const QString access = Reader(ini, "Authoring").text("AccessText");
   if (!access.isEmpty()) s.AuthoringAccessText = access;
+  const int minutes = Reader(ini, "Autosave").integer("Minutes", s.AutosaveMinutes);
+  if (minutes >= 0 && minutes <= 120) s.AutosaveMinutes = minutes;
   return s;
 }
 
@@ -144,6 +146,8 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.value("index", s.LanguageIndex);
   w.section("Authoring");
   w.value("AccessText", s.AuthoringAccessText);
+  w.section("Autosave");
+  w.value("Minutes", s.AutosaveMinutes);
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

@@ -18,6 +18,9 @@ struct AppSettings {
   PrintSettings Print;
   int LanguageIndex = -1;  // -1: the built-in English texts
   QString AuthoringAccessText = kDefaultAuthoringAccessText;
+  // Minutes of editing between recovery copies of the open document; 0 turns
+  // them off. Out of 0..120 takes the default.
+  int AutosaveMinutes = 3;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

@@ -14,6 +14,7 @@
 #include "editor/shadow_dialog.h"
 #include "editor/text_page.h"
 #include "imaging/picture_file.h"
+#include "persistence/autosave_store.h"
 #include "persistence/info_file.h"
 #include "persistence/project_io.h"
 #include "persistence/project_xml.h"
@@ -322,6 +323,51 @@ TEST_F(EditorJourneyTest, ControlsCarryTheirCaptionsAsAccessibleNames) {
   for (const char* name : {"New", "Open", "Save", "Image Settings", "Save as Template", "Text"}) {
     EXPECT_TRUE(names.contains(name)) << name;
   }
+}
+
+}  // namespace
+}  // namespace fotelle::test
+
+namespace fotelle::test {
+namespace {
+
+// An editor that ended without a clean exit (its window gone, the copy
+// left): the next start offers the work, and the restored document is the
+// one that was being edited, unsaved.
+TEST(EditorAutosaveTest, AKilledEditorsWorkIsOfferedOnTheNextStart) {
+  QTemporaryDir program, settings, data;
+  const QByteArray previous = qgetenv("FOTELLE_DATA_DIR");
+  qputenv("FOTELLE_DATA_DIR", data.path().toUtf8());
+  RecordingPrompter prompter;
+  const std::vector<FloatRect> places = {{100, 100, 500, 400}, {700, 300, 1100, 900}};
+  {
+    MainWindow first(program.path(), settings.filePath("cfg.ini"), &prompter);
+    for (const FloatRect& at : places) {
+      first.document().addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, at);
+    }
+    first.state().SetModified(true);
+    ASSERT_TRUE(first.files().autosave().saveNow());
+    first.files().autosave().waitForWrite();
+  }
+  {
+    MainWindow second(program.path(), settings.filePath("cfg.ini"), &prompter);
+    second.show();
+    prompter.answers = {Prompter::Answer::Yes};
+    second.start({});
+    ASSERT_EQ(prompter.entries.back().kind, "yesno");
+    Document& d = second.document();
+    ASSERT_EQ(d.Layers.count(), 2);
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_EQ(d.Layers.contentAt(int(i))->Location, places[i]);
+    }
+    EXPECT_TRUE(second.isModified()) << "restored work is not saved yet";
+    EXPECT_TRUE(second.projectPath().isEmpty());
+    // A clean exit leaves nothing to offer.
+    prompter.answers = {Prompter::Answer::No};
+    EXPECT_TRUE(second.close());
+  }
+  EXPECT_FALSE(AutosaveStore().pendingRecovery().has_value());
+  qputenv("FOTELLE_DATA_DIR", previous);
 }
 
 }  // namespace

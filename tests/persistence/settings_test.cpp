@@ -70,6 +70,9 @@ TEST_F(SettingsTest, ReadingRules) {
        [](const AppSettings& s) { return s.AuthoringAccessText == kDefaultAuthoringAccessText; }},
       {"[Authoring]\nAccessText=Studio",
        [](const AppSettings& s) { return s.AuthoringAccessText == "Studio"; }},
+      {"[Autosave]\nMinutes=0", [](const AppSettings& s) { return s.AutosaveMinutes == 0; }},
+      {"[Autosave]\nMinutes=-5", [](const AppSettings& s) { return s.AutosaveMinutes == 3; }},
+      {"[Autosave]\nMinutes=100000", [](const AppSettings& s) { return s.AutosaveMinutes == 3; }},
       {"\x01\x02\xFF garbage \x00", [](const AppSettings& s) { return s == AppSettings{}; }},
   };
   for (const Case& c : cases) {
@@ -98,7 +101,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   EXPECT_TRUE(text.contains("Scale=95.5\nFitPage=1\n"));
   EXPECT_TRUE(text.contains("Bleed=0.125\n"));
   EXPECT_TRUE(text.contains("[Language]\nindex=1\n"));
-  EXPECT_TRUE(text.endsWith("[Authoring]\nAccessText=FotelleMaker\n"));
+  EXPECT_TRUE(text.endsWith("[Authoring]\nAccessText=FotelleMaker\n[Autosave]\nMinutes=3\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;
