@@ -213,8 +213,11 @@ TEST_F(GesturesTest, PanningMovesTheCropAgainstThePointerTurnedWithTheLayer) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.locked ? " locked" : ""));
     clearLayers();
     prompter.entries.clear();
-    TNewRotLayer* a = addPhoto({1000, 1000, 1500, 1375}, 400, 300);
+    // See-through in places, so each crop casts a shadow of its own.
+    TNewRotLayer* a =
+        document.addContentLayer(noisePicture(400, 300), lkPhoto, {1000, 1000, 1500, 1375});
     a->SetCropRect({100, 50, 300, 200});
+    a->SetShadow(true);  // undo gives back the shadow of the crop it gives back
     a->SetAngle(c.angle);
     a->Locked = c.locked;
     select({a});

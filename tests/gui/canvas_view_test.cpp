@@ -346,6 +346,50 @@ TEST_F(CanvasViewTest, AssetDragDataRoundTrips) {
   }
 }
 
+// --- shadows through moves, pans and undo ----------------------------------------------------
+
+TEST_F(CanvasViewTest, ShadowsFollowMovesPansAndTheirUndo) {
+  document.Selection.marks.pan = Bitmap32(10, 10, 0xFF00FF00u);
+  // The left quarter is clear, so a pan changes the silhouette and its shadow.
+  Bitmap32 picture(40, 30, 0xFF2050C0u);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 10; ++x) picture.setPixel(x, y, 0);
+  TNewRotLayer* photo = document.addContentLayer(picture, lkPhoto, {1000, 800, 1400, 1100});
+  photo->SetCropRect({5, 0, 35, 30});
+  photo->ShadowOffsetX = photo->ShadowOffsetY = 100;
+  photo->ShadowSoftness = 0;
+  photo->ShadowOpacity = 100;
+  photo->SetShadow(true);
+  const auto shown = [this] { return view()->grab().toImage(); };
+  // Below the layer's bottom edge and inside its shadow (view pixels).
+  const auto shadowPoint = [&] {
+    return toView(photo->Location.Left + 200, photo->Location.Bottom + 60);
+  };
+  const auto dark = [](const QImage& image, QPoint at) { return qGray(image.pixel(at)) < 100; };
+
+  click(centreOf(photo) + QPoint(-12, -8));
+  ASSERT_TRUE(selected(photo));
+  ASSERT_TRUE(dark(shown(), shadowPoint()));
+
+  // Moved by the mouse: the shadow goes along at once, the layer still selected.
+  const QPoint oldShadow = shadowPoint();
+  drag(centreOf(photo) + QPoint(-12, -8), centreOf(photo) + QPoint(18, 12));
+  ASSERT_EQ(photo->Location, (FloatRect{1300, 1000, 1700, 1300}));
+  ASSERT_TRUE(selected(photo));
+  QImage image = shown();
+  EXPECT_TRUE(dark(image, shadowPoint())) << "the moved photo shows its shadow";
+  EXPECT_FALSE(dark(image, oldShadow)) << "nothing is left where it was";
+
+  // Panned with the pan mark, then undone: the canvas is as before the pan.
+  const QImage beforePan = shown();
+  drag(centreOf(photo), centreOf(photo) + QPoint(3, 0));
+  ASSERT_NE(photo->CropRect, (IntRect{5, 0, 35, 30}));
+  ASSERT_NE(shown(), beforePan) << "the pan shows";
+  undo();
+  EXPECT_EQ(photo->CropRect, (IntRect{5, 0, 35, 30}));
+  EXPECT_EQ(shown(), beforePan) << "the undone pan leaves no shadow of its own";
+}
+
 // --- the scale controls -----------------------------------------------------------------------
 
 TEST_F(CanvasViewTest, PageSliderPreviewsWhileHeldAndRebuildsOnRelease) {
