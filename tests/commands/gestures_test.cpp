@@ -349,6 +349,24 @@ TEST_F(GesturesTest, LayerScaleReleaseWithoutAChangeRecordsNothing) {
   EXPECT_FALSE(history.canUndo());
 }
 
+TEST_F(GesturesTest, LayerScaleChangeWithoutAPressRecordsNothingButFinishesThePhoto) {
+  TNewRotLayer* a =
+      document.addContentLayer(noisePicture(400, 300), lkPhoto, {1000, 1000, 1400, 1300});
+  a->SetShadow(true);
+  select({a});
+  LayerScaleSession scale(context);
+  scale.change(200);  // a keyboard step, or a scale typed into the edit
+  EXPECT_EQ(a->CropRect, (IntRect{100, 75, 300, 225}));
+  EXPECT_FALSE(history.canUndo());
+  EXPECT_EQ(hooks.modified, true);
+  // The shadow is that of the new crop, as a release would have left it.
+  const QByteArray shadow = pixelHash(a->ShadowBitmap);
+  a->SetShadow(true);
+  EXPECT_EQ(pixelHash(a->ShadowBitmap), shadow);
+  scale.release();  // a release without a press has nothing to record
+  EXPECT_FALSE(history.canUndo());
+}
+
 // --- zoom ----------------------------------------------------------------------------------
 
 TEST_F(GesturesTest, ZoomOnAPhotoChangesItsCrop) {
