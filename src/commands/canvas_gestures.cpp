@@ -313,7 +313,8 @@ void LayerScaleSession::change(int percent) {
   if (target_ != nullptr && c_.document.Layers.contentAt(targetIndex_) != target_) {
     target_ = nullptr;  // the layer went away during the drag
   }
-  TNewRotLayer* layer = target_ ? target_ : c_.document.SelectedLayer();
+  const bool gesture = target_ != nullptr;
+  TNewRotLayer* layer = gesture ? target_ : c_.document.SelectedLayer();
   if (layer == nullptr) return;
   const int p = std::clamp(percent, 3, 500);
   {
@@ -325,6 +326,12 @@ void LayerScaleSession::change(int percent) {
       layer->SetCropRect({(crop.Left + crop.Right - bw) / 2, (crop.Top + crop.Bottom - bh) / 2,
                           (crop.Left + crop.Right + bw) / 2, (crop.Top + crop.Bottom + bh) / 2});
       SyncRubberband(c_.document, layer->Rubberband);
+      // No release follows a change of its own: its shadow and sharp picture
+      // are made now, as a release would make them, but nothing is recorded.
+      if (!gesture) {
+        layer->SetShadow(layer->ShadowOn);
+        layer->Refresh();
+      }
     } else if (layer->Kind == lkClipart || layer->Kind == lkText) {
       if (layer->Bitmap.empty()) return;
       const int w = roundEven(double(layer->Bitmap.width()) * p / 100);

@@ -71,7 +71,9 @@ void ConnectFrames(Document& document, FrameDragSession& session);
 int SelectInMarquee(Document& document, QPoint a, QPoint b);
 
 // The "Image:" slider acting on the selected layer: press remembers the
-// layer, each change resizes it live, release records one undo step.
+// layer, each change resizes it live, release records one undo step. A change
+// without a press (a keyboard step of the slider, a scale typed into its edit)
+// resizes the selected layer and records nothing.
 class LayerScaleSession {
  public:
   explicit LayerScaleSession(EditContext& context) : c_(context) {}

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -34,6 +35,16 @@ SettingsMessage information(const char* text, SettingsFocus focus = SettingsFocu
 
 SettingsMessage error(const char* text, SettingsFocus focus) {
   return {QString::fromLatin1(text), true, focus, false};
+}
+
+// The pixels of a size box. A box that still shows `current` (the page's side
+// as the dialog opened, in the same unit) gives exactly `current`: its two
+// decimals would otherwise move a page side that is no whole number of
+// hundredths (1234 pixels shows as 4.11 inches, which reads back as 1233).
+int boxPixels(const QString& text, double value, int unit, int current, int currentUnit) {
+  if (unit == currentUnit && text.trimmed() == formatSizeNumber(PixelsToUnit(current, unit)))
+    return current;
+  return UnitToPixels(unit, value);
 }
 
 // Converts one box to `newUnit` through page pixels; false when the box holds
@@ -94,6 +105,25 @@ const std::array<PredefinedPageSize, 9>& predefinedPageSizes() {
   return sizes;
 }
 
+std::optional<int> PredefinedSizeOf(int width, int height) {
+  const auto& sizes = predefinedPageSizes();
+  const int longer = std::max(width, height), shorter = std::min(width, height);
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    if (sizes[i].width == longer && sizes[i].height == shorter) return int(i);
+  }
+  return std::nullopt;
+}
+
+PageSettings SettingsAsShown(const PageSettings& settings) {
+  PageSettings shown = settings;
+  if (settings.CollageSizeType != 0) return shown;
+  const std::optional<int> ofPage = PredefinedSizeOf(settings.Width, settings.Height);
+  if (ofPage && *ofPage == settings.PredifineType) return shown;
+  shown.CollageSizeType = 1;
+  if (ofPage) shown.PredifineType = uint8_t(*ofPage);
+  return shown;
+}
+
 std::optional<double> readSizeNumber(const QString& text) {
   // Digits with at most one point, an optional sign and exponent; no group
   // separators, no comma, whatever the system's locale says.
@@ -130,13 +160,14 @@ std::variant<PageSettings, SettingsMessage> CheckImageSettings(const PageSetting
     s.HeightUnit = uint8_t(input.heightUnit);
     const std::optional<double> width = readSizeNumber(input.widthText);
     if (!width) return error("Width is invalid.", SettingsFocus::WidthBox);
-    s.Width = UnitToPixels(input.widthUnit, *width);
+    s.Width = boxPixels(input.widthText, *width, input.widthUnit, current.Width, current.WidthUnit);
     if (!inPageRange(s.Width)) return information("Width must be range from 10px to 10000px.");
     if (input.heightText.trimmed().isEmpty())
       return information("Please input height value.", SettingsFocus::HeightBox);
     const std::optional<double> height = readSizeNumber(input.heightText);
     if (!height) return error("Height is invalid.", SettingsFocus::HeightBox);
-    s.Height = UnitToPixels(input.heightUnit, *height);
+    s.Height =
+        boxPixels(input.heightText, *height, input.heightUnit, current.Height, current.HeightUnit);
     if (!inPageRange(s.Height)) return information("Height must be range from 10px to 10000px.");
   } else {
     s.CollageSizeType = 0;

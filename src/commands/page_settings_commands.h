@@ -40,6 +40,17 @@ struct PredefinedPageSize {
 };
 const std::array<PredefinedPageSize, 9>& predefinedPageSizes();
 
+// The predefined size (its list index) whose two sides are the page's, in
+// either order; none when the page has a size of its own.
+std::optional<int> PredefinedSizeOf(int width, int height);
+
+// The settings the image settings dialog opens on: what the page really is. A
+// predefined size whose sides are not the page's (settings or a template that
+// name one size and hold another) is shown as a custom size of the page's
+// pixels in its units, so OK without a change keeps the page; the size list
+// then offers the predefined size of the page's sides when there is one.
+PageSettings SettingsAsShown(const PageSettings& settings);
+
 // Reads a number as the size boxes hold it: surrounding blanks are ignored,
 // the decimal separator is always the point (the only one the boxes let the
 // user type), whatever the system's number format. Empty, partial or

@@ -428,7 +428,9 @@ bool SetPageFrame(EditContext& c, const QString& category, const QString& fileNa
       c.prompter.error(kBadImageText, QString::fromStdString(e.what()));
       return false;
     }
-    d.KeepFrameOnTop();
+    // Only a new frame goes on top of the collage; a replaced one keeps its
+    // place, so layers the user put above the old frame stay above the new.
+    if (!indexBefore) d.KeepFrameOnTop();
     c.record(ukPageFrame).append(PageFrameNode{name, before, d.FrameLayer->index(), indexBefore});
   }
   c.hooks.SetModified(true);

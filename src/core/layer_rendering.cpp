@@ -324,7 +324,7 @@ void TNewRotLayer::Paint(QImage& target, const QRect& pageRect) {
       drawPicture(target, stretched, lastPictureTransform_, Opacity, clip);
     }
   }
-  drawPlaceholderHint(target, PageToView(Location));
+  drawPlaceholderHint(target, PageToView(Location), clip);
 }
 
 void TNewRotLayer::PaintToPage(QImage& target) {
@@ -350,14 +350,17 @@ void TNewRotLayer::PaintToPage(QImage& target) {
     // copy of every layer after an export.
     ViewBitmap = Bitmap32();
   }
-  drawPlaceholderHint(target, Location);
+  drawPlaceholderHint(target, Location, clip);
   Scaled = wasScaled;
   lastPictureTransform_ = viewPictureTransform(composedPaint_.size());
 }
 
-void TNewRotLayer::drawPlaceholderHint(QImage& target, const FloatRect& r) const {
+void TNewRotLayer::drawPlaceholderHint(QImage& target, const FloatRect& r,
+                                       const QRect& clip) const {
   if (Kind != lkPlaceholder || HintLine1.isEmpty()) return;
   QPainter p(&target);
+  // The hint belongs to the layer: like its picture it stops at the page edge.
+  p.setClipRect(clip);
   QFont font = p.font();
   font.setPointSize(9);
   p.setFont(font);

@@ -153,7 +153,7 @@ class TNewRotLayer : public CanvasLayer {
   void rebuildShadowView();
   void rebuildComposed();
   void rebuildFitted();
-  void drawPlaceholderHint(QImage& target, const FloatRect& r) const;
+  void drawPlaceholderHint(QImage& target, const FloatRect& r, const QRect& clip) const;
   // The crop of Bitmap resampled to `size` (page scale), kept while Bitmap,
   // CropRect and the size stay: the shadow build and the page render share it.
   const Bitmap32& pageCrop(QSize size);

@@ -47,7 +47,10 @@ const char* const kPictureFilter =
 ImageSettingsDialog::ImageSettingsDialog(const PageSettings& settings, const QString& programDir,
                                          Prompter& prompter, const Translator& texts,
                                          QWidget* parent)
-    : QDialog(parent), settings_(settings), programDir_(programDir), prompter_(prompter) {
+    : QDialog(parent),
+      settings_(SettingsAsShown(settings)),
+      programDir_(programDir),
+      prompter_(prompter) {
   settings_.WidthUnit = knownUnit(settings_.WidthUnit);
   settings_.HeightUnit = knownUnit(settings_.HeightUnit);
   color_ = settings_.BKColor & 0xFFFFFF;
@@ -133,13 +136,13 @@ ImageSettingsDialog::ImageSettingsDialog(const PageSettings& settings, const QSt
   cancel_->setGeometry(452, 346, 88, 30);
 
   // --- the settings shown
+  sizeList_->setCurrentIndex(
+      settings_.PredifineType < sizeList_->count() ? int(settings_.PredifineType) : -1);
   if (settings_.CollageSizeType != 0) {
     customize_->setChecked(true);
     fillSizeBoxes();
   } else {
     predefine_->setChecked(true);
-    sizeList_->setCurrentIndex(
-        settings_.PredifineType < sizeList_->count() ? int(settings_.PredifineType) : -1);
     widthUnit_->setCurrentIndex(settings_.WidthUnit);
     heightUnit_->setCurrentIndex(settings_.HeightUnit);
     widthUnitShown_ = settings_.WidthUnit;

@@ -140,6 +140,7 @@ void PicFileList::rebuild() {
     }
     connect(tile, &PicPanel::clicked, this, [this](PicPanel* t) {
       select(t, false);
+      setFocus();
       emit tileClicked(t->fileName());
     });
     connect(tile, &PicPanel::doubleClicked, this, &PicFileList::tileDoubleClicked);
@@ -177,7 +178,6 @@ void PicFileList::select(PicPanel* tile, bool scroll) {
   selected_ = tile;
   tile->setSelected(true);
   if (scroll) verticalScrollBar()->setValue(tile->y());
-  setFocus();
 }
 
 bool PicFileList::SelectIndex(int n) {

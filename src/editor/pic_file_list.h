@@ -75,6 +75,8 @@ class PicFileList : public QScrollArea {
   void setDirectory(const QString& folder);
   const QString& directory() const { return directory_; }
   // Selects the n-th tile and scrolls it to the top; false when there is none.
+  // Only a click takes the focus: the program choosing a tile leaves it where
+  // the user has it.
   bool SelectIndex(int n);
   // Selects the tile of a file (runs of backslashes count as one) and scrolls it
   // to the top; false when there is none.

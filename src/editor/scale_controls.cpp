@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -68,8 +69,9 @@ ScaleControls::ScaleControls(EditContext& context, CanvasView& canvas, QWidget* 
   connect(pageSlider_, &QSlider::sliderPressed, this, [this] { canvas_.setZoomPreview(true); });
   connect(pageSlider_, &QSlider::sliderReleased, this, [this] { canvas_.refreshLayers(); });
   connect(layerSlider_, &QSlider::valueChanged, this, &ScaleControls::layerChanged);
-  connect(layerSlider_, &QSlider::sliderPressed, this, [this] { session_.press(); });
-  connect(layerSlider_, &QSlider::sliderReleased, this, [this] { session_.release(); });
+  // The image slider's gesture is the mouse held on it, on the handle or beside
+  // it (a page step); its press and release are watched in eventFilter.
+  layerSlider_->installEventFilter(this);
 
   connect(&canvas_, &CanvasView::layerScaleShown, this, &ScaleControls::showLayerScale);
   connect(&canvas_, &CanvasView::viewScaleChanged, this, [this](int percent) {
@@ -107,14 +109,9 @@ void ScaleControls::pageChanged(int percent) {
 
 void ScaleControls::layerChanged(int percent) {
   layerEdit_->setText(QString::number(percent));
-  if (layerSlider_->isSliderDown()) {
-    session_.change(percent);
-  } else {
-    // A single step is a whole gesture: it gets its own undo step.
-    session_.press();
-    session_.change(percent);
-    session_.release();
-  }
+  // Within a mouse gesture the session records one step on release; a step
+  // from the keyboard or the wheel has no release and records nothing.
+  session_.change(percent);
 }
 
 void ScaleControls::pageEntered() {
@@ -139,14 +136,28 @@ void ScaleControls::layerEntered() {
     layerSlider_->setValue(percent);
   }
   layerEdit_->setText(QString::number(layerSlider_->value()));
-  // Typed in, the new scale is one change of the layer like any other: it is
-  // recorded, so Undo takes it back.
-  session_.press();
+  // Typed in, the scale is set as the slider sets it, without a press and a
+  // release around it: the layer changes and no undo step is recorded.
   session_.change(layerSlider_->value());
-  session_.release();
 }
 
 bool ScaleControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == layerSlider_) {
+    // Seen before the slider acts on them, so the press comes before the
+    // first change; the slider tracks its value, so no change follows the
+    // release.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && !layerMouseHeld_ &&
+        layerSlider_->isEnabled()) {
+      layerMouseHeld_ = true;
+      session_.press();
+    } else if (event->type() == QEvent::MouseButtonRelease && layerMouseHeld_ &&
+               mouse->buttons() == Qt::NoButton) {
+      layerMouseHeld_ = false;
+      session_.release();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if ((watched == pageEdit_ || watched == layerEdit_) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -17,8 +17,10 @@ class CanvasView;
 //
 // The page slider sets the view scale while it moves; held down, the layers
 // stretch their old pictures and are rebuilt on release. The image slider
-// resizes the selected layer live and records one undo step per gesture. The
-// edits take digits and Enter only.
+// resizes the selected layer live; a mouse gesture on it (a drag of the handle
+// or a click beside it) records one undo step on release, while keyboard and
+// wheel steps and a scale typed into its edit change the layer without a step.
+// The edits take digits and Enter only.
 class ScaleControls : public QWidget {
   Q_OBJECT
 
@@ -50,6 +52,7 @@ class ScaleControls : public QWidget {
 
   CanvasView& canvas_;
   LayerScaleSession session_;
+  bool layerMouseHeld_ = false;  // a mouse button went down on the image slider
   QLineEdit* layerEdit_;
   QSlider* layerSlider_;
   QLineEdit* pageEdit_;

@@ -131,6 +131,9 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
   textures_->files = TileFiles::Photos;
   column->addWidget(textures_, 1);
   textures_->setDirectory(QDir(programDir).filePath("Textures"));
+  // A texture is chosen from the start, so ticking "Texture" shows one.
+  if (page_.textureFile.isEmpty() && textures_->SelectIndex(0))
+    page_.textureFile = textures_->selectedTile()->fileName();
 
   showState();
 

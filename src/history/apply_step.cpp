@@ -38,7 +38,13 @@ class StepApplier {
     const FloatRect& location = undo_ ? node.LocationBefore : node.LocationAfter;
     const bool resized = sizeDiffers(location, layer->Location);
     layer->SetLocation(location);
-    if (const auto& crop = undo_ ? node.CropBefore : node.CropAfter) layer->CropRect = *crop;
+    if (const auto& crop = undo_ ? node.CropBefore : node.CropAfter;
+        crop && *crop != layer->CropRect) {
+      // SetLocation drew the shadow from the crop it worked out; the kept crop
+      // may differ, and the shadow follows what the layer shows.
+      layer->CropRect = *crop;
+      if (layer->ShadowOn) layer->SetShadow(true);
+    }
     if (resized) layer->Refresh();
     restorePlacement(*layer, undo_ ? node.Before : node.After);
     layer->SetAngle(undo_ ? node.AngleBefore : node.AngleAfter);
@@ -122,6 +128,9 @@ class StepApplier {
     const bool resized =
         crop.width() != layer->CropRect.width() || crop.height() != layer->CropRect.height();
     layer->SetCropRect(crop);
+    // The shadow is the silhouette of the shown part: a pan or zoom taken back
+    // takes its shadow back too.
+    if (layer->ShadowOn) layer->SetShadow(true);
     if (resized) layer->Refresh();
   }
 

@@ -213,8 +213,11 @@ TEST_F(GesturesTest, PanningMovesTheCropAgainstThePointerTurnedWithTheLayer) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.locked ? " locked" : ""));
     clearLayers();
     prompter.entries.clear();
-    TNewRotLayer* a = addPhoto({1000, 1000, 1500, 1375}, 400, 300);
+    // See-through in places, so each crop casts a shadow of its own.
+    TNewRotLayer* a =
+        document.addContentLayer(noisePicture(400, 300), lkPhoto, {1000, 1000, 1500, 1375});
     a->SetCropRect({100, 50, 300, 200});
+    a->SetShadow(true);  // undo gives back the shadow of the crop it gives back
     a->SetAngle(c.angle);
     a->Locked = c.locked;
     select({a});
@@ -343,6 +346,24 @@ TEST_F(GesturesTest, LayerScaleReleaseWithoutAChangeRecordsNothing) {
   scale.release();
   EXPECT_FALSE(history.canUndo());
   scale.release();  // a second release has no layer left
+  EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(GesturesTest, LayerScaleChangeWithoutAPressRecordsNothingButFinishesThePhoto) {
+  TNewRotLayer* a =
+      document.addContentLayer(noisePicture(400, 300), lkPhoto, {1000, 1000, 1400, 1300});
+  a->SetShadow(true);
+  select({a});
+  LayerScaleSession scale(context);
+  scale.change(200);  // a keyboard step, or a scale typed into the edit
+  EXPECT_EQ(a->CropRect, (IntRect{100, 75, 300, 225}));
+  EXPECT_FALSE(history.canUndo());
+  EXPECT_EQ(hooks.modified, true);
+  // The shadow is that of the new crop, as a release would have left it.
+  const QByteArray shadow = pixelHash(a->ShadowBitmap);
+  a->SetShadow(true);
+  EXPECT_EQ(pixelHash(a->ShadowBitmap), shadow);
+  scale.release();  // a release without a press has nothing to record
   EXPECT_FALSE(history.canUndo());
 }
 

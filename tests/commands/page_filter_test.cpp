@@ -3,8 +3,12 @@
 
 #include "commands/filter_commands.h"
 #include "commands/page_settings_commands.h"
+#include "i18n/language.h"
+#include "persistence/project_io.h"
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
+
+#include <QDirIterator>
 
 #include <climits>
 #include <cmath>
@@ -165,6 +169,97 @@ TEST(ImageSettingsCheck, PredefinedSizesComeFromTheTableAndNeedAChoice) {
     EXPECT_FALSE(m.isError);
     EXPECT_EQ(m.focus, SettingsFocus::SizeList);
     EXPECT_TRUE(m.dropDownSizeList);
+  }
+}
+
+TEST(ImageSettingsShown, TheDialogOpensOnWhatThePageIs) {
+  struct Case {
+    const char* what;
+    uint8_t sizeType, preset;
+    int width, height;
+    uint8_t shownType, shownPreset;
+  };
+  const Case cases[] = {
+      {"a stored preset of other sides", 0, 0, 3000, 2400, 1, 4},
+      {"the preset of the page's sides", 0, 4, 3000, 2400, 0, 4},
+      {"the sides in the other order", 0, 4, 2400, 3000, 0, 4},
+      {"no such preset", 0, 20, 3000, 2400, 1, 4},
+      {"a page no preset has", 0, 2, 1234, 1000, 1, 2},
+      {"a custom size", 1, 0, 3000, 2400, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageSettings s;
+    s.CollageSizeType = c.sizeType;
+    s.PredifineType = c.preset;
+    s.Width = c.width;
+    s.Height = c.height;
+    s.WidthUnit = s.HeightUnit = kUnitMillimetre;
+    s.Orientation = 1;
+    PageSettings expected = s;
+    expected.CollageSizeType = c.shownType;
+    expected.PredifineType = c.shownPreset;
+    EXPECT_EQ(SettingsAsShown(s), expected) << "size, units and the rest are the page's";
+  }
+  EXPECT_EQ(PredefinedSizeOf(1800, 1200), 1);
+  EXPECT_EQ(PredefinedSizeOf(4800, 6000), 8);
+  EXPECT_EQ(PredefinedSizeOf(1800, 1201), std::nullopt);
+}
+
+// The templates of the library say which list entry their page is, so the
+// dialog opens on it.
+TEST(ImageSettingsShown, LibraryTemplatesStoreThePresetOfTheirSize) {
+  const QDir program(QStringLiteral(FOTELLE_PROGRAM_DIR));
+  if (!program.exists("template"))
+    GTEST_SKIP() << "no generated library in " << program.path().toStdString();
+  QDirIterator it(program.filePath("template"), {"*.fcg"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  int templates = 0;
+  while (it.hasNext()) {
+    const QString file = it.next();
+    SCOPED_TRACE(file.toStdString());
+    Document d;
+    RecordingPrompter prompter;
+    const Translator english;
+    TFileHead head;
+    QString projectPath;
+    ProjectContext c{d, head, projectPath, program.path(), prompter, english, QSize(800, 600)};
+    ASSERT_TRUE(OpenProject(c, file, true)) << prompter.errors().join(" ").toStdString();
+    EXPECT_EQ(d.Settings.CollageSizeType, 0);
+    EXPECT_EQ(PredefinedSizeOf(d.Settings.Width, d.Settings.Height), d.Settings.PredifineType);
+    EXPECT_EQ(d.Settings.WidthUnit, kUnitInch);
+    EXPECT_EQ(SettingsAsShown(d.Settings), d.Settings);
+    ++templates;
+  }
+  EXPECT_GT(templates, 0);
+}
+
+TEST(ImageSettingsCheck, BoxesLeftAsShownKeepThePagesExactPixels) {
+  struct Case {
+    int width, height, unit;
+  };
+  // Sides that are no whole number of hundredths in their unit.
+  for (const Case& c : {Case{1234, 1001, kUnitInch}, Case{1234, 1001, kUnitMillimetre}}) {
+    SCOPED_TRACE(c.unit);
+    PageSettings current;
+    current.CollageSizeType = 1;
+    current.Width = c.width;
+    current.Height = c.height;
+    current.WidthUnit = current.HeightUnit = uint8_t(c.unit);
+    const SizeBoxes shown = SizeBoxesOf(current);
+    ImageSettingsInput in = custom("", "", c.unit);
+    in.widthText = shown.widthText;
+    in.heightText = " " + shown.heightText + " ";
+    const auto kept = CheckImageSettings(current, in);
+    ASSERT_TRUE(std::holds_alternative<PageSettings>(kept));
+    EXPECT_EQ(std::get<PageSettings>(kept), current);
+
+    // A box typed over reads as typed.
+    in.widthText = "4.12";
+    const auto typed = CheckImageSettings(current, in);
+    ASSERT_TRUE(std::holds_alternative<PageSettings>(typed));
+    EXPECT_EQ(std::get<PageSettings>(typed).Width, UnitToPixels(c.unit, 4.12));
+    EXPECT_EQ(std::get<PageSettings>(typed).Height, c.height);
   }
 }
 

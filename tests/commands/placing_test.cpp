@@ -426,6 +426,29 @@ TEST_F(PlacingTest, PageFrameSetReplacedDeletedAndUndone) {
   EXPECT_EQ(document.FrameLayer->index(), 2);
 }
 
+TEST_F(PlacingTest, AReplacedPageFrameKeepsItsPlaceUnderLayersAboveIt) {
+  TNewRotLayer* below = addPhoto({0, 0, 400, 300});
+  ASSERT_TRUE(SetPageFrame(context, "Gold", "thin.frm"));
+  TNewRotLayer* frame = document.FrameLayer;
+  // Placed after the frame, so drawn over it.
+  TNewRotLayer* above = addPhoto({100, 100, 500, 400}, 40, 30, 2);
+  select({above});
+  const std::vector<CanvasLayer*> stack = {below, frame, above, above->Rubberband};
+  const auto order = [&] {
+    std::vector<CanvasLayer*> now;
+    for (int i = 0; i < document.Layers.count(); ++i) now.push_back(document.Layers.at(i));
+    return now;
+  };
+  ASSERT_EQ(order(), stack);
+  const DocumentState thin = stateOf(document);
+
+  ASSERT_TRUE(SetPageFrame(context, "Gold", "wide.frm"));
+  EXPECT_EQ(document.FrameLayer->SourceName, "Gold\\wide.frm");
+  EXPECT_EQ(order(), stack) << "the photo placed above the frame stays above it";
+  expectUndoRedo(thin, stateOf(document));
+  EXPECT_EQ(order(), stack);
+}
+
 TEST_F(PlacingTest, DeleteFrameWithoutAFrameDoesNothing) {
   DeletePageFrame(context);
   expectNothingRecorded();

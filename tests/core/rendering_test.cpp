@@ -153,6 +153,38 @@ TEST(ViewPaintTest, LayersAreClippedToThePageAndHitByAlpha) {
   EXPECT_FALSE(l->hitTest(QPointF(145, 40))) << "a page frame is never hit";
 }
 
+TEST(ViewPaintTest, PlaceholderHintStopsAtThePageEdge) {
+  for (const bool zoomPreview : {false, true}) {
+    SCOPED_TRACE(zoomPreview ? "stretched caches" : "caches at view scale");
+    Document d;
+    d.Settings.Width = 200;
+    d.Settings.Height = 100;
+    d.Page = Bitmap32(200, 100, 0xFFFFFFFFu);
+    d.setViewScale(1.0f, QSize(300, 200));  // page 200 x 100 at (50, 50)
+    // Centred on the page's right edge, so both hint lines straddle it.
+    TNewRotLayer* l =
+        d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {100, 0, 300, 100});
+    l->ZoomPreview = zoomPreview;
+    QImage plain(300, 200, QImage::Format_ARGB32_Premultiplied);
+    d.paintView(plain);
+    l->HintLine1 = "Double Click or";
+    l->HintLine2 = "Drag Photo Here.";
+    QImage hinted(300, 200, QImage::Format_ARGB32_Premultiplied);
+    d.paintView(hinted);
+
+    const QRect page = d.pageViewRect();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < hinted.height(); ++y) {
+      for (int x = 0; x < hinted.width(); ++x) {
+        if (hinted.pixel(x, y) == plain.pixel(x, y)) continue;
+        ++(page.adjusted(1, 1, -1, -1).contains(x, y) ? inside : outside);
+      }
+    }
+    EXPECT_GT(inside, 0) << "the hint shows on the page";
+    EXPECT_EQ(outside, 0) << "nothing of it beyond the page";
+  }
+}
+
 TEST(ViewPaintTest, CheckerboardBehindATransparentPage) {
   Document d;
   d.Settings.BKType = 0;

@@ -18,11 +18,14 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace fotelle::test {
@@ -346,6 +349,50 @@ TEST_F(CanvasViewTest, AssetDragDataRoundTrips) {
   }
 }
 
+// --- shadows through moves, pans and undo ----------------------------------------------------
+
+TEST_F(CanvasViewTest, ShadowsFollowMovesPansAndTheirUndo) {
+  document.Selection.marks.pan = Bitmap32(10, 10, 0xFF00FF00u);
+  // The left quarter is clear, so a pan changes the silhouette and its shadow.
+  Bitmap32 picture(40, 30, 0xFF2050C0u);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 10; ++x) picture.setPixel(x, y, 0);
+  TNewRotLayer* photo = document.addContentLayer(picture, lkPhoto, {1000, 800, 1400, 1100});
+  photo->SetCropRect({5, 0, 35, 30});
+  photo->ShadowOffsetX = photo->ShadowOffsetY = 100;
+  photo->ShadowSoftness = 0;
+  photo->ShadowOpacity = 100;
+  photo->SetShadow(true);
+  const auto shown = [this] { return view()->grab().toImage(); };
+  // Below the layer's bottom edge and inside its shadow (view pixels).
+  const auto shadowPoint = [&] {
+    return toView(photo->Location.Left + 200, photo->Location.Bottom + 60);
+  };
+  const auto dark = [](const QImage& image, QPoint at) { return qGray(image.pixel(at)) < 100; };
+
+  click(centreOf(photo) + QPoint(-12, -8));
+  ASSERT_TRUE(selected(photo));
+  ASSERT_TRUE(dark(shown(), shadowPoint()));
+
+  // Moved by the mouse: the shadow goes along at once, the layer still selected.
+  const QPoint oldShadow = shadowPoint();
+  drag(centreOf(photo) + QPoint(-12, -8), centreOf(photo) + QPoint(18, 12));
+  ASSERT_EQ(photo->Location, (FloatRect{1300, 1000, 1700, 1300}));
+  ASSERT_TRUE(selected(photo));
+  QImage image = shown();
+  EXPECT_TRUE(dark(image, shadowPoint())) << "the moved photo shows its shadow";
+  EXPECT_FALSE(dark(image, oldShadow)) << "nothing is left where it was";
+
+  // Panned with the pan mark, then undone: the canvas is as before the pan.
+  const QImage beforePan = shown();
+  drag(centreOf(photo), centreOf(photo) + QPoint(3, 0));
+  ASSERT_NE(photo->CropRect, (IntRect{5, 0, 35, 30}));
+  ASSERT_NE(shown(), beforePan) << "the pan shows";
+  undo();
+  EXPECT_EQ(photo->CropRect, (IntRect{5, 0, 35, 30}));
+  EXPECT_EQ(shown(), beforePan) << "the undone pan leaves no shadow of its own";
+}
+
 // --- the scale controls -----------------------------------------------------------------------
 
 TEST_F(CanvasViewTest, PageSliderPreviewsWhileHeldAndRebuildsOnRelease) {
@@ -445,17 +492,71 @@ TEST_F(CanvasViewTest, ArrowKeysAreLeftToTheWindow) {
   canvas->setParent(nullptr);
 }
 
-TEST_F(CanvasViewTest, TypedLayerScaleIsOneUndoableChange) {
-  TNewRotLayer* clip = addPhoto({1000, 800, 1400, 1000}, 40, 20, 3, lkClipart);
-  click(centreOf(clip));
-  EXPECT_EQ(controls->layerEdit()->text(), "1000");
-  const DocumentState before = stateOf(document);
-  QLineEdit* edit = controls->layerEdit();
-  edit->setText("");
-  typeInto(edit, "200");
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(clip->Location, (FloatRect{1160, 880, 1240, 920}));
-  expectUndoRedo(before, stateOf(document));
+// Which actions on the "Image:" controls record an undo step: a mouse gesture
+// on the slider does, on release; a scale typed into the edit and a keyboard
+// step of the slider change the layer and record nothing.
+TEST_F(CanvasViewTest, OnlyAMouseGestureOnTheImageSliderRecordsAStep) {
+  controls->resize(600, 40);
+  controls->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(controls.get()));
+  QSlider* slider = controls->layerSlider();
+  const auto handleAt = [slider](int value) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = value;
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int steps;
+  };
+  const Case cases[] = {
+      {"typed into the edit",
+       [&] {
+         QLineEdit* edit = controls->layerEdit();
+         edit->setText("");
+         typeInto(edit, "200");
+         QTest::keyClick(edit, Qt::Key_Return);
+       },
+       0},
+      {"a keyboard step of the slider",
+       [&] {
+         slider->setFocus();
+         QTest::keyClick(slider, Qt::Key_PageDown);
+       },
+       0},
+      {"the handle dragged",
+       [&] {
+         const QPoint from = handleAt(slider->value()), to = handleAt(300);
+         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+         for (int i = 1; i <= 4; ++i) QTest::mouseMove(slider, from + (to - from) * i / 4);
+         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
+       },
+       1},
+      {"a click beside the handle",
+       [&] { QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handleAt(100)); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TNewRotLayer* clip = addPhoto({1000, 800, 1400, 1000}, 40, 20, 3, lkClipart);
+    click(centreOf(clip));
+    ASSERT_EQ(controls->layerEdit()->text(), "1000");
+    const int stepsBefore = (history.Current() - history.First() + 25) % 25;
+    const FloatRect before = clip->Location;
+    hooks.modified.reset();
+    c.act();
+    EXPECT_NE(clip->Location, before) << "the layer took the new scale";
+    EXPECT_EQ(controls->layerEdit()->text().toInt(), slider->value());
+    EXPECT_EQ(hooks.modified, true);
+    EXPECT_EQ((history.Current() - history.First() + 25) % 25 - stepsBefore, c.steps);
+    DestroyLayer(document, clip);
+  }
 }
 
 }  // namespace

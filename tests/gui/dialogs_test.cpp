@@ -402,14 +402,16 @@ class ImageSettingsTest : public DialogsTest {
 };
 
 TEST_F(ImageSettingsTest, ShowsTheSettingsItOpensWith) {
-  open();  // the default: predefined 8" X 10", landscape, white
+  PageSettings preset;  // the 8" X 10" page chosen from the list
+  preset.PredifineType = 4;
+  open(preset);
   EXPECT_EQ(dialog->size(), QSize(548, 388));
   EXPECT_TRUE(dialog->predefineRadio()->isChecked());
   EXPECT_TRUE(dialog->sizeList()->isEnabled());
   EXPECT_FALSE(dialog->widthBox()->isEnabled());
   EXPECT_FALSE(dialog->heightUnitList()->isEnabled());
   EXPECT_EQ(dialog->sizeList()->count(), 9);
-  EXPECT_EQ(dialog->sizeList()->currentText(), "3\" X 5\"");
+  EXPECT_EQ(dialog->sizeList()->currentText(), "8\" X 10\"");
   EXPECT_TRUE(dialog->landscapeRadio()->isChecked());
   EXPECT_TRUE(dialog->colorRadio()->isChecked());
   EXPECT_TRUE(dialog->colorButton()->isEnabled());
@@ -528,13 +530,59 @@ TEST_F(ImageSettingsTest, OkWithAFaultStaysOpenWithTheMessage) {
   }
 }
 
+TEST_F(ImageSettingsTest, OkWithoutAChangeKeepsThePageAndItsLayers) {
+  struct Case {
+    const char* what;
+    uint8_t sizeType, preset;
+    int width, height;
+    uint8_t unit, orientation;
+    bool opensPredefined;
+  };
+  const Case cases[] = {
+      // The defaults, and every library template before they said 8" X 10".
+      {"a stored 3\" X 5\" on a 10\" X 8\" page", 0, 0, 3000, 2400, kUnitInch, 0, false},
+      {"the page's own preset, portrait", 0, 4, 3000, 2400, kUnitInch, 1, true},
+      {"a custom size of odd pixels", 1, 0, 1234, 1001, kUnitInch, 0, false},
+      {"a custom size in the second unit", 1, 0, 1234, 1001, kUnitMillimetre, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageSettings s;
+    s.CollageSizeType = c.sizeType;
+    s.PredifineType = c.preset;
+    s.Width = c.width;
+    s.Height = c.height;
+    s.WidthUnit = s.HeightUnit = c.unit;
+    s.Orientation = c.orientation;
+    document.Settings = s;
+    document.RebuildPage(false, QSize(), prompter);
+    TNewRotLayer* photo = addPhoto({100, 50, 500, 350});
+    const QSize page(document.Page.width(), document.Page.height());
+
+    open(s);
+    EXPECT_EQ(dialog->predefineRadio()->isChecked(), c.opensPredefined);
+    EXPECT_EQ(dialog->widthUnitList()->currentIndex(), c.unit);
+    dialog->okButton()->setFocus();
+    QTest::keyClick(dialog->okButton(), Qt::Key_Space);
+    ASSERT_TRUE(dialog->acceptedSettings().has_value());
+    ApplyPageSettings(context, *dialog->acceptedSettings(), QSize(800, 600));
+    EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), page);
+    EXPECT_EQ(photo->Location, (FloatRect{100, 50, 500, 350})) << "no layer re-placed";
+    EXPECT_TRUE(prompter.entries.empty());
+    DestroyLayer(document, photo);
+  }
+}
+
 TEST_F(ImageSettingsTest, PredefinedSizeWithoutAnEntryAsksForOne) {
   PageSettings damaged;
   damaged.PredifineType = 20;  // no such entry
+  damaged.Width = 1234;        // and no entry of the page's sides
   damaged.WidthUnit = 7;       // no such unit: shown as inches
   open(damaged);
+  EXPECT_TRUE(dialog->customizeRadio()->isChecked()) << "the page's own size is shown";
   EXPECT_EQ(dialog->sizeList()->currentIndex(), -1);
   EXPECT_EQ(dialog->widthUnitList()->currentIndex(), kUnitInch);
+  dialog->predefineRadio()->click();
   dialog->okButton()->click();
   EXPECT_FALSE(dialog->acceptedSettings().has_value());
   ASSERT_EQ(prompter.entries.size(), 1u);

@@ -7,6 +7,7 @@
 #include "support/edit_fixture.h"
 #include "support/test_pictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -111,6 +112,33 @@ TEST_F(TextPageTest, LoadingALayerShowsItWithoutChangingIt) {
   EXPECT_EQ(page->textBox()->toPlainText(), "Shown");
   EXPECT_EQ(pixelHash(layer->Bitmap), before);
   EXPECT_EQ(history.Current(), step) << "loading records nothing";
+}
+
+TEST_F(TextPageTest, TickingTextureFillsWithTheFirstTileBeforeAnyIsClicked) {
+  QDir(program.path()).mkpath("Textures");
+  SavePngFile(program.filePath("Textures/grass.png"), Bitmap32(16, 16, 0xFF00C000u));
+  page = std::make_unique<TextPage>(context, state, program.path(), "Access");
+  page->prepareToShow();
+  const auto* tiles = page->findChild<PicFileList*>();
+  ASSERT_NE(tiles, nullptr);
+  ASSERT_NE(tiles->selectedTile(), nullptr) << "the first tile is chosen at the start";
+  EXPECT_EQ(tiles->selectedTile(), tiles->tile(0));
+
+  QTest::keyClicks(page->textBox(), "W");
+  ASSERT_EQ(contentCount(), 1);
+  const auto greenPixels = [this] {
+    int n = 0;
+    for (uint32_t p : pixelsOf(layerAt(0)->Bitmap)) n += p == 0xFF00C000u;
+    return n;
+  };
+  EXPECT_EQ(greenPixels(), 0) << "plain colour while Texture is off";
+  QCheckBox* texture = nullptr;
+  for (QCheckBox* box : page->findChildren<QCheckBox*>())
+    if (box->text() == "Texture") texture = box;
+  ASSERT_NE(texture, nullptr);
+  QTest::mouseClick(texture, Qt::LeftButton);
+  ASSERT_TRUE(texture->isChecked());
+  EXPECT_GT(greenPixels(), 0) << "the text is filled with the chosen tile";
 }
 
 }  // namespace

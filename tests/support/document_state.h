@@ -33,6 +33,7 @@ struct LayerState {
   IntRect crop;
   QString sourceName, maskName, subFrameName, text, hint1, hint2;
   QByteArray picture, mask, subFrame, subFrameMask, shown;
+  QByteArray shadow;  // the shadow picture drawn, "none" while the shadow is off
   bool shadowOn = false;
   int shadowX = 0, shadowY = 0, shadowOpacity = 0, shadowSoftness = 0;
   uint32_t shadowColor = 0;
@@ -69,6 +70,7 @@ inline DocumentState stateOf(const Document& d) {
     ls.subFrameMask = pixelHash(l->SubFrameMask);
     ls.shown = pixelHash(l->ComposedBitmap);
     ls.shadowOn = l->ShadowOn;
+    ls.shadow = l->ShadowOn ? pixelHash(l->ShadowBitmap) : QByteArray("none");
     ls.shadowX = l->ShadowOffsetX;
     ls.shadowY = l->ShadowOffsetY;
     ls.shadowOpacity = l->ShadowOpacity;
@@ -121,6 +123,7 @@ inline std::string firstDifference(const DocumentState& a, const DocumentState& 
         x.shadowOpacity != y.shadowOpacity || x.shadowSoftness != y.shadowSoftness ||
         x.shadowColor != y.shadowColor)
       return at + "shadow";
+    if (x.shadow != y.shadow) return at + "shadow pixels";
     if (x.font != y.font) return at + "font";
     if (x.style != y.style) return at + "text style";
   }

@@ -5,6 +5,7 @@
 #include "generators.h"
 
 #include "commands/edit_context.h"
+#include "commands/page_settings_commands.h"
 #include "commands/template_commands.h"
 #include "commands/text_commands.h"
 #include "core/asset_pictures.h"
@@ -75,6 +76,11 @@ class Builder {
     Document d;
     d.Settings.Width = 3000;
     d.Settings.Height = 2400;
+    // The size the image settings dialog offers for these sides, in inches,
+    // so a template opens on the list entry it really has.
+    d.Settings.CollageSizeType = 0;
+    d.Settings.PredifineType = uint8_t(fotelle::PredefinedSizeOf(3000, 2400).value());
+    d.Settings.WidthUnit = d.Settings.HeightUnit = fotelle::kUnitInch;
     d.Settings.Orientation = design.portrait ? 1 : 0;
     if (design.background.isEmpty()) {
       d.Settings.BKType = 1;
