@@ -101,7 +101,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   EXPECT_TRUE(text.contains("Scale=95.5\nFitPage=1\n"));
   EXPECT_TRUE(text.contains("Bleed=0.125\n"));
   EXPECT_TRUE(text.contains("[Language]\nindex=1\n"));
-  EXPECT_TRUE(text.endsWith("[Authoring]\nAccessText=FotelleMaker\n[Autosave]\nMinutes=3\n"));
+  EXPECT_TRUE(text.endsWith("[Authoring]\nAccessText=FotelleMaker\n\n[Autosave]\nMinutes=3\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;
