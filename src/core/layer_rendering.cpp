@@ -347,8 +347,10 @@ void TNewRotLayer::PaintToPage(QImage& target) {
     if (!MaskBitmap.empty()) MaskAlpha(ViewBitmap, fitted(MaskBitmap, size));
     drawPicture(target, paintCopy(ViewBitmap), pagePictureTransform(size), Opacity, clip);
     // A work picture only: a page of layers would otherwise keep one page-scale
-    // copy of every layer after an export.
+    // copy of every layer after an export. The page-scale crop stays only for
+    // a shadow to be rebuilt from.
     ViewBitmap = Bitmap32();
+    if (!ShadowOn) pageCrop_ = Bitmap32();
   }
   drawPlaceholderHint(target, Location, clip);
   Scaled = wasScaled;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstdint>
 #include <optional>
 
 namespace fotelle {
@@ -126,6 +127,10 @@ class TNewRotLayer : public CanvasLayer {
   // project loader builds a layer with a dozen settings this way.
   void beginUpdate() { ++updating_; }
   void endUpdate();
+
+  // The bytes of every picture the layer keeps besides Bitmap (view caches,
+  // shadow, sub-frame and mask pictures), for the memory budget of a project.
+  int64_t cacheBytes() const;
 
   FloatRect PageToView(const FloatRect& rect) const;
   FloatRect PageToViewSize(const FloatRect& rect) const;

@@ -305,34 +305,26 @@ TNewRotLayer* addFrameLayer(ProjectContext& c, const TLayerFileHead& r) {
 }
 
 // Builds one content layer; returns null when its picture is missing (the
-// layer is then left out).
-TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFileHead& r) {
+// layer is then left out). Layers naming the same file share its picture.
+TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFileHead& r,
+                       SharedPictures& pictures) {
   Document& d = c.document;
-  const QString name = fromStored(DecryptFromHex(r.SourceName, kProjectKey));
-  QString path;
-  switch (r.Kind) {
-    case lkPhoto:
-    case lkText:
-      path = confinedPath(folder + "/UserImage", name);
-      break;
-    case lkClipart:
-      path = confinedPath(QDir(c.programDir).filePath("Cliparts"), name);
-      break;
-    case lkCustomClipart:
-      path = confinedPath(folder + "/Clipart/Customize", name);
-      break;
-    case lkPlaceholder:
-      break;
-    default:
-      return nullptr;
+  if (r.Kind != lkPhoto && r.Kind != lkText && r.Kind != lkClipart && r.Kind != lkCustomClipart &&
+      r.Kind != lkPlaceholder) {
+    return nullptr;
   }
+  const QString name = fromStored(DecryptFromHex(r.SourceName, kProjectKey));
+  const QString path = layerPicturePath(r, folder, c.programDir);
+  // Text and custom clip art pictures were saved as shown, already mirrored:
+  // only the flags are set for them; other pictures are read mirrored.
+  const bool savedMirrored = r.Kind == lkText || r.Kind == lkCustomClipart;
+  const bool mirrorH = !savedMirrored && r.FlipH == 1, mirrorV = !savedMirrored && r.FlipV == 1;
   Bitmap32 picture;
   if (r.Kind == lkPlaceholder) {
     picture = Bitmap32(10, 10, 0xFFFFFFFFu);
   } else {
     if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
-    LoadPictureFile(path, picture, c.prompter);
-    if (picture.empty()) return nullptr;
+    if (!pictures.load(path, mirrorH, mirrorV, picture, c.prompter)) return nullptr;
   }
   const FloatRect at{float(r.Left), float(r.Top), float(r.Right), float(r.Bottom)};
   // Built inside one update: the pictures derived from the settings are made
@@ -345,21 +337,9 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
     l->HintLine1 = c.texts.text("Double Click or");
     l->HintLine2 = c.texts.text("Drag Photo Here.");
   } else {
-    // Text and custom clip art pictures were saved as shown, already mirrored:
-    // only the flags are set for them; other pictures are mirrored now.
-    const bool savedMirrored = r.Kind == lkText || r.Kind == lkCustomClipart;
-    if (r.FlipH == 1) {
-      if (savedMirrored)
-        l->FlipH = true;
-      else
-        l->FlipHorizontal(true);
-    }
-    if (r.FlipV == 1) {
-      if (savedMirrored)
-        l->FlipV = true;
-      else
-        l->FlipVertical(true);
-    }
+    // The picture is mirrored already; the crop below is stored mirrored too.
+    l->FlipH = r.FlipH == 1;
+    l->FlipV = r.FlipV == 1;
   }
   if (r.TextBlock) {
     const TTextFileHead& t = *r.TextBlock;
@@ -425,6 +405,30 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   return l;
 }
 
+// The bytes of the layers from index `from` on: their caches, and their own
+// pictures where SharedPictures does not hold them (placeholders, frames).
+int64_t newLayersBytes(const Document& d, int from) {
+  int64_t bytes = 0;
+  for (int i = from; i < d.Layers.count(); ++i) {
+    const TNewRotLayer* l = d.Layers.contentAt(i);
+    if (l == nullptr) continue;
+    bytes += l->cacheBytes();
+    if (l->Kind == lkPlaceholder || l->Kind == lkFrame) bytes += l->Bitmap.image().sizeInBytes();
+  }
+  return bytes;
+}
+
+void reportOverBudget(ProjectContext& c, const QString& file, int64_t needed) {
+  const auto megabytes = [](int64_t bytes) {
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+  };
+  c.prompter.error(c.texts
+                       .text("The project needs about %1 MB of memory, more than the %2 MB one "
+                             "open project may use.")
+                       .arg(megabytes(needed), megabytes(c.memoryBudget)),
+                   QDir::toNativeSeparators(file));
+}
+
 }  // namespace
 
 bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
@@ -454,6 +458,11 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     c.prompter.error(c.texts.text(kErrorText) + "!");
     return false;
   }
+  const int64_t needed = EstimateProjectMemory(info, page, folder, c.programDir, c.scrollBox);
+  if (needed > c.memoryBudget) {
+    reportOverBudget(c, file, needed);
+    return false;
+  }
 
   Document& d = c.document;
   d.Layers.clear();
@@ -471,24 +480,37 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     ProjectContext& c;
     ~Finished() { c.progress(1, 1); }
   } finished{c};
+  // The estimate above reads headers only; what the layers really take is
+  // counted as they are built, and building stops at the budget.
+  SharedPictures pictures;
+  int64_t used = 2 * int64_t(d.Page.image().sizeInBytes());
   for (const TLayerFileHead& r : info.Layers) {
     c.progress(d.Layers.count(), total);
     const int before = d.Layers.count();
-    try {
-      if (r.Kind == lkFrame) {
-        addFrameLayer(c, r);
-      } else {
-        addLayer(c, folder, r);
-      }
-    } catch (const std::exception&) {
-      // A picture that cannot be decoded: the layer being built goes, the
-      // layers read so far stay.
+    // The layer being built goes, the layers read so far stay.
+    auto removeNewLayers = [&] {
       while (d.Layers.count() > before) {
         CanvasLayer* last = d.Layers.at(d.Layers.count() - 1);
         if (last == d.FrameLayer) d.FrameLayer = nullptr;
         d.Layers.remove(last);
       }
+    };
+    try {
+      if (r.Kind == lkFrame) {
+        addFrameLayer(c, r);
+      } else {
+        addLayer(c, folder, r, pictures);
+      }
+    } catch (const std::exception&) {
+      // A picture that cannot be decoded.
+      removeNewLayers();
       c.prompter.error(c.texts.text(kErrorText));
+      break;
+    }
+    used += newLayersBytes(d, before);
+    if (used + pictures.bytes() > c.memoryBudget) {
+      removeNewLayers();
+      reportOverBudget(c, file, used + pictures.bytes());
       break;
     }
   }

@@ -5,6 +5,7 @@
 #include "i18n/language.h"
 #include "imaging/prompter.h"
 #include "persistence/info_file.h"
+#include "persistence/project_memory.h"
 #include "persistence/save_protocol.h"
 
 #include <QSize>
@@ -32,6 +33,9 @@ struct ProjectContext {
   // The file-system steps of a save; null for the real file system (tests
   // inject failures here).
   SaveFileSystem* fileSystem = nullptr;
+  // The memory one open project may take (pictures and the caches of its
+  // layers); OpenProject refuses a project that needs more.
+  int64_t memoryBudget = kProjectMemoryBudget;
 };
 
 // The header a new session writes: version and identification texts, protected.
