@@ -146,13 +146,12 @@ bool ScaleControls::eventFilter(QObject* watched, QEvent* event) {
     // Seen before the slider acts on them, so the press comes before the
     // first change; the slider tracks its value, so no change follows the
     // release.
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress && !layerMouseHeld_ &&
         layerSlider_->isEnabled()) {
       layerMouseHeld_ = true;
       session_.press();
     } else if (event->type() == QEvent::MouseButtonRelease && layerMouseHeld_ &&
-               mouse->buttons() == Qt::NoButton) {
+               static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
       layerMouseHeld_ = false;
       session_.release();
     }
