@@ -458,7 +458,13 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     c.prompter.error(c.texts.text(kErrorText) + "!");
     return false;
   }
-  const int64_t needed = EstimateProjectMemory(info, page, folder, c.programDir, c.scrollBox);
+  int64_t needed = 0;
+  try {
+    needed = EstimateProjectMemory(info, page, folder, c.programDir, c.scrollBox);
+  } catch (const std::exception&) {
+    c.prompter.error(c.texts.text(kErrorText) + "!");
+    return false;
+  }
   if (needed > c.memoryBudget) {
     reportOverBudget(c, file, needed);
     return false;

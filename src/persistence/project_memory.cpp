@@ -5,6 +5,7 @@
 #include "core/layer_memory.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_size.h"
+#include "persistence/info_file.h"
 #include "persistence/protected_text.h"
 
 #include <QDir>
@@ -56,7 +57,12 @@ void mirrorVertically(Bitmap32& b) {
 
 QString layerPicturePath(const TLayerFileHead& r, const QString& folder,
                          const QString& programDir) {
-  const QString name = QString::fromUtf8(DecryptFromHex(r.SourceName, kProjectKey));
+  QString name;
+  try {
+    name = QString::fromUtf8(DecryptFromHex(r.SourceName, kProjectKey));
+  } catch (const ProjectFileError&) {
+    return {};  // a name that cannot be read names no picture; the open reports it
+  }
   switch (r.Kind) {
     case lkPhoto:
     case lkText:

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace fotelle::test {
@@ -146,6 +145,20 @@ TEST_F(ProjectBudgetTest, HostileProjectsAreRefusedAndTheOpenDocumentStays) {
   }
 }
 
+// A picture name that is not hex was once read by the estimate unguarded and
+// ended the program; now it is a damaged layer like any other.
+TEST_F(ProjectBudgetTest, AnUnreadablePictureNameIsReportedNotFatal) {
+  std::vector<TLayerFileHead> records = {layerRecord(lkPhoto, "1.png", QSize(40, 30))};
+  records[0].SourceName = "not hex at all";
+  const QString file = writeProject("unreadable", records, {});
+  TFileHead head = defaultFileHead();
+  QString path;
+  RecordingPrompter seen;
+  ProjectContext project{document, head, path, program.path(), seen, texts_, QSize(1280, 800)};
+  EXPECT_NO_THROW(OpenProject(project, file, false));
+  EXPECT_FALSE(seen.errors().isEmpty());
+}
+
 // The estimate reads headers only, so it shows what sharing saves without
 // decoding 1 GiB pictures here.
 TEST_F(ProjectBudgetTest, LayersNamingOneFileCountItsPictureOnce) {
@@ -231,12 +244,23 @@ TEST_F(ProjectBudgetTest, DISABLED_WriteHostileProjects) {
       {writeProject("tenLayersTenPictures", distinct, copies), "tenLayersTenPictures"},
       {writeProject("thousandPlaceholders", placeholders, {}), "thousandPlaceholders"},
   };
+  // Copied file by file: the names come from the environment and never pass
+  // through a shell.
+  const std::function<void(const QString&, const QString&)> copy = [&](const QString& from,
+                                                                       const QString& to) {
+    if (QFileInfo(from).isDir()) {
+      QDir().mkpath(to);
+      for (const QString& entry : QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        copy(from + "/" + entry, to + "/" + entry);
+    } else {
+      QFile::remove(to);
+      ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    }
+  };
   for (const auto& [file, name] : written) {
-    ASSERT_EQ(std::system(QString("cp -r '%1' '%2' '%3'")
-                              .arg(file, projectFolderFor(file), out)
-                              .toLocal8Bit()
-                              .constData()),
-              0);
+    copy(file, QDir(out).filePath(QFileInfo(file).fileName()));
+    const QString folder = projectFolderFor(file);
+    copy(folder, QDir(out).filePath(QFileInfo(folder).fileName()));
   }
 }
 
