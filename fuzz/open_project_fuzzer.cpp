@@ -10,6 +10,7 @@
 #include "imaging/stderr_prompter.h"
 #include "persistence/project_io.h"
 #include "persistence/project_xml.h"
+#include "support/test_pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,32 +22,8 @@
 
 namespace {
 
-void putBigEndian32(QByteArray& bytes, int at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = char(uint8_t(v >> (24 - 8 * i)));
-}
-
-uint32_t crc32Of(const QByteArray& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc ^= uint8_t(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-// A PNG of a few hundred bytes whose header declares `side` x `side` pixels.
-QByteArray pngDeclaring(int side) {
-  QByteArray png = fotelle::encodePng(fotelle::Bitmap32(1, 1, 0xFF808080u));
-  putBigEndian32(png, 16, uint32_t(side));
-  putBigEndian32(png, 20, uint32_t(side));
-  putBigEndian32(png, 29, crc32Of(png.mid(12, 17)));
-  return png;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
+using fotelle::test::pngDeclaring;
+using fotelle::test::writeFile;
 
 // The project the inputs go into: "1.png".."10.png" declare 16384 x 16384,
 // "small.png" is a real 40 x 30 picture.
@@ -83,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString path;
   fotelle::SilentPrompter quiet;
   const fotelle::Translator english;
-  fotelle::ProjectContext context{document, head,    path,        QString(),
-                                  quiet,    english, QSize(1280, 800)};
+  fotelle::ProjectContext context{document,        head, path, QString(), quiet, english,
+                                  QSize(1280, 800)};
   context.memoryBudget = int64_t(512) << 20;
   fotelle::OpenProject(context, fixture.file, false);
   return 0;

@@ -105,6 +105,13 @@ std::optional<AssetDrag> ReadAssetDrag(const QMimeData* mime) {
   return std::nullopt;
 }
 
+QString DroppedProjectFile(const QList<QUrl>& urls) {
+  if (urls.isEmpty()) return {};
+  const QString file = urls.last().toLocalFile().left(255);
+  const QFileInfo info(file);
+  return info.isFile() && info.suffix().compare("fcg", Qt::CaseInsensitive) == 0 ? file : QString();
+}
+
 // --- construction -----------------------------------------------------------------------
 
 CanvasView::CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget* parent)
@@ -570,14 +577,13 @@ void CanvasView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void CanvasView::dropEvent(QDropEvent* event) {
-  // A drop of files counts its last one when that is a project file.
-  const QList<QUrl> urls =
-      event->mimeData()->hasFormat(kAssetMimeType) ? QList<QUrl>() : event->mimeData()->urls();
-  if (!urls.isEmpty() &&
-      QFileInfo(urls.last().toLocalFile()).suffix().compare("fcg", Qt::CaseInsensitive) == 0) {
+  const QString project = event->mimeData()->hasFormat(kAssetMimeType)
+                              ? QString()
+                              : DroppedProjectFile(event->mimeData()->urls());
+  if (!project.isEmpty()) {
     event->acceptProposedAction();
     setDropTarget(nullptr);
-    emit filesDropped(urls);
+    emit projectFileDropped(project);
     return;
   }
   const std::optional<AssetDrag> asset = acceptDrag(event);

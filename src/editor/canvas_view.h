@@ -38,6 +38,10 @@ struct AssetDrag {
   friend bool operator==(const AssetDrag&, const AssetDrag&) = default;
 };
 
+// The project file a drop of files opens: its last file, when that is a
+// ".fcg" file (up to 255 characters of its name); empty otherwise.
+QString DroppedProjectFile(const QList<QUrl>& urls);
+
 // Packs an asset for a drag (the browsers start drags with it).
 QMimeData* MakeAssetMimeData(const AssetDrag& asset);
 // What a drag brings to the canvas: an asset of ours, or else the first local
@@ -142,9 +146,9 @@ class CanvasView : public QAbstractScrollArea {
   void viewScaleChanged(int percent);
   // A selection frame was double-clicked: the window offers another picture.
   void frameDoubleClicked(fotelle::TNewRotLayer* layer);
-  // Files were dropped on the canvas whose last one is a project file: the
-  // project opens (pictures dropped with it are not placed).
-  void filesDropped(const QList<QUrl>& urls);
+  // A drop of files whose last one is a project file (DroppedProjectFile):
+  // the project opens, pictures dropped with it are not placed.
+  void projectFileDropped(const QString& file);
   // Rebuilding the layers at a new view scale: `done` of `total` layers;
   // `done` reaches `total` at the end.
   void layersRebuilt(int done, int total);

@@ -45,7 +45,6 @@ void Captions::apply(const Entry& e) const {
   const QString text = shown(e.key, e.design, e.shortcut);
   if (auto* a = qobject_cast<QAction*>(e.target)) {
     a->setText(text);
-    if (QMenu* menu = a->menu()) menu->setTitle(text);
   } else if (auto* m = qobject_cast<QMenu*>(e.target)) {
     m->setTitle(text);
     m->setAccessibleName(accessibleCaption(text));

@@ -20,11 +20,6 @@ EditorState::~EditorState() {
   SaveSettings(settingsPath_, settings_);
 }
 
-void EditorState::setProjectPath(const QString& path) {
-  projectPath_ = path;
-  emit projectPathChanged(projectPath_);
-}
-
 ProjectContext EditorState::projectContext(QSize scrollBox) {
   ProjectContext c{document_, fileHead_, projectPath_, programDir_, prompter_, texts_, scrollBox};
   c.setModified = [this](bool modified) { SetModified(modified); };
@@ -43,7 +38,6 @@ void EditorState::setLanguage(int index) {
   texts_ = Translator(programDir_, languages_.files, index);
   settings_.LanguageIndex = texts_.index();
   emit languageChanged();
-  emit modifiedChanged(modified_);  // the saved-state label in the language
 }
 
 void EditorState::EnableUndo(bool enabled) {

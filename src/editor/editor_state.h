@@ -56,7 +56,7 @@ class EditorState : public QObject, public EditorHooks {
   void setCanvasSize(QSize size) { context_.canvasSize = size; }
 
   const QString& projectPath() const { return projectPath_; }
-  void setProjectPath(const QString& path);
+  void setProjectPath(const QString& path) { projectPath_ = path; }
   bool isModified() const { return modified_; }
 
   // What open and save read and change, the canvas area given for fitting.
@@ -80,7 +80,6 @@ class EditorState : public QObject, public EditorHooks {
   void undoEnabledChanged(bool enabled);
   void redoEnabledChanged(bool enabled);
   void modifiedChanged(bool modified);
-  void projectPathChanged(const QString& path);
   void languageChanged();
   // The Text page shows what undo, redo or a resize made of the text layer.
   void textPlacementShown(int hAlign, int vAlign);

@@ -96,8 +96,8 @@ void FileController::start(const QStringList& arguments) {
 bool FileController::offerRecovery() {
   const std::optional<AutosaveRecovery> recovery = autosave_.pendingRecovery();
   if (!recovery) return false;
-  const QString detail = recovery->projectPath.isEmpty() ? state_.text("Untitled")
-                                                         : recovery->projectPath;
+  const QString detail =
+      recovery->projectPath.isEmpty() ? state_.text("Untitled") : recovery->projectPath;
   Prompter& p = state_.prompter();
   if (!p.askYesNo("The work of a session that ended unexpectedly was kept. Restore it?",
                   detail + "\n" + recovery->savedAt.toLocalTime().toString(Qt::TextDate))) {
@@ -106,7 +106,6 @@ bool FileController::offerRecovery() {
   }
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
   if (!autosave_.restore(c, *recovery)) return false;
-  state_.setProjectPath(state_.projectPath());
   showOpened(false);
   return true;
 }
@@ -168,13 +167,12 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   canvas.resetGestures();
   ProjectContext c = state_.projectContext(canvas.viewport()->size());
   if (!OpenProject(c, file, asTemplate)) return false;
-  state_.setProjectPath(state_.projectPath());
   showOpened(asTemplate);
   return true;
 }
 
 void FileController::showOpened(bool asTemplate) {
-  state_.clearHistory();
+  // The open itself cleared the history.
   const Document& d = document();
   Document::PageBuild build;
   build.sizeLabel = pageSizeLabel(QSize(d.Page.width(), d.Page.height()), state_.text("Size"));
@@ -200,7 +198,6 @@ bool FileController::saveTo(const QString& file) {
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
   // A failed save reports itself and leaves the project unsaved.
   if (!SaveProject(c, target, false)) return false;
-  state_.setProjectPath(state_.projectPath());
   setTitle(false);
   return true;
 }
@@ -266,14 +263,8 @@ bool FileController::mayClose() {
   return !state_.isModified() || askToSave();
 }
 
-bool FileController::dropFiles(const QList<QUrl>& urls) {
-  if (urls.isEmpty()) return false;
-  // Only the last file of a drop counts, and only a project file.
-  const QString file = urls.last().toLocalFile().left(255);
-  const QFileInfo info(file);
-  if (!info.isFile() || info.suffix().toLower() != "fcg") return false;
+void FileController::openDropped(const QString& file) {
   if (!state_.isModified() || askToSave()) openProjectFile(file);
-  return true;
 }
 
 }  // namespace fotelle

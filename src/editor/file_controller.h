@@ -4,7 +4,6 @@
 #include "editor/controller.h"
 
 #include <QStringList>
-#include <QUrl>
 
 class QTimer;
 
@@ -40,9 +39,9 @@ class FileController : public Controller {
   bool askToSave();
   // Whether the window may close (asks the save question when modified).
   bool mayClose();
-  // Files dropped on the window or the canvas: the last one counts, and only
-  // when it is a project file. True when it was one.
-  bool dropFiles(const QList<QUrl>& urls);
+  // A project file dropped on the window or the canvas (DroppedProjectFile):
+  // it opens after the save question.
+  void openDropped(const QString& file);
 
   // The window title as it stands.
   QString title() const { return title_; }

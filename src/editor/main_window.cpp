@@ -80,7 +80,6 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   connectParts();
 
   setAcceptDrops(true);
-  state_->SetModified(false);
   setWindowTitle(file_->title());
   showPage("Import Photo");
   resize(1280, 800);
@@ -288,17 +287,20 @@ void MainWindow::buildStatusBar() {
 void MainWindow::connectParts() {
   EditorState& s = *state_;
   connect(&s, &EditorState::languageChanged, this, [this] { captions_.apply(); });
-  connect(&s, &EditorState::modifiedChanged, this, [this](bool modified) {
-    savedLabel_->setText(state_->text(modified ? "Unsaved" : "Saved"));
+  // The saved-state label follows the saved state and the language.
+  const auto showSaved = [this] {
+    savedLabel_->setText(state_->text(state_->isModified() ? "Unsaved" : "Saved"));
     savedLabel_->setAccessibleName(savedLabel_->text());
-  });
+  };
+  captions_.addCustom(savedLabel_, showSaved);
+  connect(&s, &EditorState::modifiedChanged, this, showSaved);
   connect(file_, &FileController::titleChanged, this, &QWidget::setWindowTitle);
   connect(&s, &EditorState::progressed, this, &MainWindow::showProgress);
 
   // The Text page shows what undo, redo and resizes made of its layer.
-  connect(&s, &EditorState::textShown, textPage_, &TextPage::showText);
-  connect(&s, &EditorState::fontSizeShown, textPage_, &TextPage::showFontSize);
-  connect(&s, &EditorState::textPlacementShown, textPage_, &TextPage::showTextPlacement);
+  connect(&s, &EditorState::textShown, textPage_, &TextPage::refresh);
+  connect(&s, &EditorState::fontSizeShown, textPage_, &TextPage::refresh);
+  connect(&s, &EditorState::textPlacementShown, textPage_, &TextPage::refresh);
   connect(textPage_, &TextPage::layerScaleShown, scaleControls_, &ScaleControls::showLayerScale);
   connect(textPage_, &TextPage::shadowDialogRequested, design_, &DesignController::shadowDialog);
   connect(textPage_, &TextPage::authoringUnlocked, this,
@@ -311,7 +313,7 @@ void MainWindow::connectParts() {
     design_->followSelection(layer);
   });
   connect(canvas_, &CanvasView::frameDoubleClicked, design_, &DesignController::choosePictureFor);
-  connect(canvas_, &CanvasView::filesDropped, file_, &FileController::dropFiles);
+  connect(canvas_, &CanvasView::projectFileDropped, file_, &FileController::openDropped);
   connect(canvas_, &CanvasView::layersRebuilt, this, &MainWindow::showProgress);
 }
 
@@ -380,7 +382,10 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  if (file_->dropFiles(event->mimeData()->urls())) event->acceptProposedAction();
+  const QString project = DroppedProjectFile(event->mimeData()->urls());
+  if (project.isEmpty()) return;
+  event->acceptProposedAction();
+  file_->openDropped(project);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

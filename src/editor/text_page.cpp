@@ -255,22 +255,6 @@ void TextPage::loadFromLayer(const TNewRotLayer& layer) {
   page_.live = true;
 }
 
-void TextPage::showText(const QString& text) {
-  page_.text = text;
-  showState();
-}
-
-void TextPage::showFontSize(int size) {
-  page_.sizeText = QString::number(size);
-  showState();
-}
-
-void TextPage::showTextPlacement(int hAlign, int vAlign) {
-  page_.hAlign = uint8_t(hAlign);
-  page_.vAlign = uint8_t(vAlign);
-  showState();
-}
-
 void TextPage::showState() {
   // The controls show the state without running their handlers.
   const QSignalBlocker b1(text_), b2(font_), b3(size_), b4(bold_), b5(italic_), b6(underline_),

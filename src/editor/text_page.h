@@ -31,11 +31,9 @@ class TextPage : public QWidget {
   // Showing the page: a size and a font are chosen when none is.
   void prepareToShow();
 
-  // What undo, redo or a resize made of the text layer; the page state
-  // already holds it (the editor state wrote it), the controls follow.
-  void showText(const QString& text);
-  void showFontSize(int size);
-  void showTextPlacement(int hAlign, int vAlign);
+  // The controls show the page state again (undo, redo or a resize wrote
+  // it), without running their handlers.
+  void refresh() { showState(); }
 
   QPlainTextEdit* textBox() const { return text_; }
   QComboBox* sizeBox() const { return size_; }

@@ -250,6 +250,12 @@ ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
   return payload;
 }
 
+// Tells the context's progress that the open or save is over, however it ends.
+struct ProgressDone {
+  ProjectContext& c;
+  ~ProgressDone() { c.progress(1, 1); }
+};
+
 }  // namespace
 
 ProjectPayload TakeProjectPayload(const Document& d, TFileHead head, bool asTemplate) {
@@ -270,10 +276,7 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
   }
   std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
   c.progress(0, 1);
-  struct Finished {
-    ProjectContext& c;
-    ~Finished() { c.progress(1, 1); }
-  } finished{c};
+  const ProgressDone done{c};
   try {
     c.fileHead.IsTemplate = asTemplate ? 1 : 0;
     const ProjectPayload payload = takePayload(c.document, c.fileHead, asTemplate, &photoCopies);
@@ -444,6 +447,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   InfoFile info;
   QString background;
   PageSettings page;
+  int64_t needed = 0;
   try {
     info = readInfoFile(readRegularFile(QDir(folder).filePath("Info.fcd"), kMaxInfoFileBytes));
     if (info.Page.BKType == 2) {
@@ -454,12 +458,6 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     page = pageSettingsOf(info.Page, background);
     const QSize size = pageSize(page);
     checkPictureSize(size.width(), size.height());
-  } catch (const std::exception&) {
-    c.prompter.error(c.texts.text(kErrorText) + "!");
-    return false;
-  }
-  int64_t needed = 0;
-  try {
     needed = EstimateProjectMemory(info, page, folder, c.programDir, c.scrollBox);
   } catch (const std::exception&) {
     c.prompter.error(c.texts.text(kErrorText) + "!");
@@ -482,10 +480,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     return false;
   }
   const int total = int(info.Layers.size());
-  struct Finished {
-    ProjectContext& c;
-    ~Finished() { c.progress(1, 1); }
-  } finished{c};
+  const ProgressDone done{c};
   // The estimate above reads headers only; what the layers really take is
   // counted as they are built, and building stops at the budget.
   SharedPictures pictures;

@@ -21,29 +21,6 @@
 namespace fotelle::test {
 namespace {
 
-void putBigEndian32(QByteArray& bytes, int at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = char(uint8_t(v >> (24 - 8 * i)));
-}
-
-uint32_t crc32Of(const QByteArray& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc ^= uint8_t(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-// A PNG of a few hundred bytes whose header declares `side` x `side` pixels
-// (its data does not fill them: nothing may get as far as decoding it).
-QByteArray pngDeclaring(int side) {
-  QByteArray png = encodePng(Bitmap32(1, 1, 0xFF808080u));
-  putBigEndian32(png, 16, uint32_t(side));
-  putBigEndian32(png, 20, uint32_t(side));
-  putBigEndian32(png, 29, crc32Of(png.mid(12, 17)));
-  return png;
-}
-
 TLayerFileHead layerRecord(uint8_t kind, const QString& picture, QSize pictureSize,
                            QRect at = QRect(0, 0, 3000, 2400)) {
   TLayerFileHead r;

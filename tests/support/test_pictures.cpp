@@ -1,6 +1,10 @@
 #include "support/test_pictures.h"
 
+#include "imaging/png_codec.h"
+
 #include <QFile>
+
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -53,6 +57,18 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
     throw std::runtime_error("cannot write " + path.toStdString());
   }
+}
+
+QByteArray pngDeclaring(int side) {
+  QByteArray png = encodePng(Bitmap32(1, 1, 0xFF808080u));
+  const auto putBigEndian32 = [&png](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = char(uint8_t(v >> (24 - 8 * i)));
+  };
+  putBigEndian32(16, uint32_t(side));  // IHDR width
+  putBigEndian32(20, uint32_t(side));  // IHDR height
+  // The chunk's CRC covers its type and data (bytes 12 to 28).
+  putBigEndian32(29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17)));
+  return png;
 }
 
 }  // namespace fotelle::test

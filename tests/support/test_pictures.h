@@ -18,6 +18,10 @@ Bitmap32 noisePicture(int width, int height, uint32_t seed = 1, bool opaque = fa
 // The pixels of a bitmap as one vector, row-major.
 std::vector<uint32_t> pixelsOf(const Bitmap32& bitmap);
 
+// A PNG of a few hundred bytes whose header declares `side` x `side` pixels;
+// its data does not fill them, so only what reads headers gets anywhere.
+QByteArray pngDeclaring(int side);
+
 // The path of a file under tests/data.
 QString dataPath(const QString& relative);
 QByteArray readFile(const QString& path);
