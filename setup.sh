@@ -13,7 +13,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   fontconfig fonts-dejavu-core  # text layers are drawn with installed fonts
-  libjpeg62-turbo-dev libpng-dev libgif-dev libimagequant-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev
   nettle-dev libsqlite3-dev libexif-dev
 )
 TEST_PACKAGES=(
