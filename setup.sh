@@ -20,6 +20,8 @@ TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
   xvfb xauth               # screenshots of the editor under a virtual display
+  desktop-file-utils dpkg-dev  # the installed menu entry, the Debian package's dependencies
+  libglib2.0-bin gsettings-desktop-schemas  # the GNOME wallpaper settings, set for real
 )
 BENCH_PACKAGES=(
   hyperfine imagemagick libvips-tools libjpeg-turbo-progs

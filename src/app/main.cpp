@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QStyleFactory>
@@ -34,13 +35,25 @@ std::unique_ptr<QSplashScreen> showSplash(const QString& programDir) {
   return splash;
 }
 
+// The desktop's installed icon when there is one, else the bundled pictures.
+QIcon programIcon(const QString& libraryDir) {
+  QIcon bundled;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    bundled.addFile(QDir(libraryDir).filePath(QString("icons/fotelle-%1.png").arg(size)),
+                    QSize(size, size));
+  }
+  return QIcon::fromTheme("fotelle", bundled);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(fotelle::ProgramTitle));
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-  const QString programDir = QCoreApplication::applicationDirPath();
+  const QString programDir = fotelle::libraryFolderFor(QCoreApplication::applicationDirPath());
+  QApplication::setWindowIcon(programIcon(programDir));
+  QGuiApplication::setDesktopFileName("fotelle");
   const QStringList arguments = app.arguments().mid(1);
   QElapsedTimer shown;
   shown.start();

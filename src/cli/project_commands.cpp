@@ -14,14 +14,18 @@
 #include "persistence/project_io.h"
 #include "persistence/project_xml.h"
 #include "persistence/protected_text.h"
+#include "persistence/settings_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <csignal>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fotelle::cli {
 
@@ -30,6 +34,43 @@ namespace {
 void complain(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
+
+constexpr unsigned kThumbnailSeconds = 30;
+
+// The written part of a thumbnail, removed when the time runs out.
+char g_partPath[4096];
+
+extern "C" void abandonThumbnail(int) {
+  ::unlink(g_partPath);
+  ::_exit(124);
+}
+
+// Bounds a thumbnail run in time and keeps its output whole: the picture is
+// written beside OUT and renamed over it only when complete.
+class ThumbnailGuard {
+ public:
+  ThumbnailGuard(const QString& out, unsigned seconds)
+      : out_(out), part_(out + QString(".part-%1").arg(::getpid())) {
+    const QByteArray encoded = QFile::encodeName(part_);
+    std::snprintf(g_partPath, sizeof g_partPath, "%s", encoded.constData());
+    std::signal(SIGALRM, abandonThumbnail);
+    ::alarm(seconds);
+  }
+  ~ThumbnailGuard() {
+    ::alarm(0);
+    if (!committed_) QFile::remove(part_);
+  }
+  const QString& partPath() const { return part_; }
+  bool commit() {
+    committed_ =
+        ::rename(QFile::encodeName(part_).constData(), QFile::encodeName(out_).constData()) == 0;
+    return committed_;
+  }
+
+ private:
+  QString out_, part_;
+  bool committed_ = false;
+};
 
 bool formatOf(const QString& path, ExportFormat& format) {
   const QString ext = QFileInfo(path).suffix().toLower();
@@ -52,8 +93,18 @@ int runRender(const QStringList& args) {
   const bool small = args.contains("--small");
   QStringList files = args;
   files.removeAll("--small");
-  if (files.size() != 2) {
-    complain("usage: fotelle-cli render PROJECT.fcg OUT [--small]");
+  int side = 0;
+  if (const qsizetype at = files.indexOf("--size"); at >= 0) {
+    bool number = false;
+    side = at + 1 < files.size() ? files[at + 1].toInt(&number) : 0;
+    if (!number || side < 1 || side > 4096) {
+      complain("Error: --size needs a number of pixels from 1 to 4096.");
+      return 2;
+    }
+    files.remove(at, 2);
+  }
+  if (files.size() != 2 || (small && side > 0)) {
+    complain("usage: fotelle-cli render PROJECT.fcg OUT [--small | --size N]");
     return 2;
   }
   const QString refused = refusedOutput(files[1], {files[0]});
@@ -62,7 +113,9 @@ int runRender(const QStringList& args) {
     return 2;
   }
   ExportFormat format;
-  if (!formatOf(files[1], format)) {
+  // File managers name a thumbnail's temporary file as they like; it is PNG.
+  if (side > 0 && !formatOf(files[1], format)) format = ExportFormat::Png;
+  if (side == 0 && !formatOf(files[1], format)) {
     complain(QString("Error: Picture format must be bmp, jpeg, jpg or png!\n%1").arg(files[1]));
     return 2;
   }
@@ -71,8 +124,22 @@ int runRender(const QStringList& args) {
   QString projectPath;
   StderrPrompter prompter;
   const Translator english;
-  ProjectContext context{document, head,    projectPath,     QCoreApplication::applicationDirPath(),
-                         prompter, english, QSize(1280, 800)};
+  ProjectContext context{
+      document, head,    projectPath,     libraryFolderFor(QCoreApplication::applicationDirPath()),
+      prompter, english, QSize(1280, 800)};
+  if (side > 0) {
+    // A file manager runs this on any file it shows: a slow or hostile
+    // project ends the run with nothing written.
+    ThumbnailGuard guard(files[1], kThumbnailSeconds);
+    if (!OpenProject(context, files[0], false)) return 1;
+    try {
+      SaveAsThumbnail(document, guard.partPath(), format, side);
+    } catch (const PictureError& e) {
+      complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
+      return 1;
+    }
+    return guard.commit() && !prompter.sawError() ? 0 : 1;
+  }
   if (!OpenProject(context, files[0], false)) return 1;
   try {
     if (small) {
@@ -107,7 +174,7 @@ int runFill(const QStringList& args) {
   QString projectPath;
   StderrPrompter prompter;
   const Translator english;
-  const QString programDir = QCoreApplication::applicationDirPath();
+  const QString programDir = libraryFolderFor(QCoreApplication::applicationDirPath());
   ProjectContext project{document, head,    projectPath,     programDir,
                          prompter, english, QSize(1280, 800)};
   if (!OpenProject(project, templateFile, true)) return 1;

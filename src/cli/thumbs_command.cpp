@@ -1,6 +1,7 @@
 #include "cli/thumbs_command.h"
 
 #include "browse/thumbs_browser.h"
+#include "persistence/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,9 +33,9 @@ int runThumbs(const QStringList& args) {
   settings.DBActive = true;
   settings.DBTableName = "Thumb_photo";
   const QString envDb = qEnvironmentVariable("FOTELLE_THUMBDB_DIR");
-  settings.DBLocation = envDb.isEmpty()
-                            ? QCoreApplication::applicationDirPath() + "/thumbdb/photodb1"
-                            : envDb + "/photodb1";
+  settings.DBLocation = envDb.isEmpty() ? libraryFolderFor(QCoreApplication::applicationDirPath()) +
+                                              "/thumbdb/photodb1"
+                                        : envDb + "/photodb1";
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();

@@ -10,6 +10,7 @@
 #include "editor/minor_controllers.h"
 #include "editor/scale_controls.h"
 #include "editor/text_page.h"
+#include "editor/wallpaper_controller.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   design_ = new DesignController(*state_, actions_, *this, this);
   view_ = new ViewController(*state_, actions_, *this, this);
   output_ = new OutputController(*state_, actions_, *this, this);
+  wallpaper_ = new WallpaperController(*state_, actions_, *this, this);
   languages_ = new LanguagesController(*state_, actions_, *this, this);
   help_ = new HelpController(*state_, actions_, *this, this);
 
@@ -259,7 +261,9 @@ void MainWindow::buildSavePage(QWidget* page) {
   button("Save as Image", "Save as Image", [this] { file_->saveAsImage(); });
   button("Save as Template", "Save as Template", [this] { file_->saveAsTemplate(); });
   button("Save Project", "Save as Project", [this] { file_->saveProject(); });
-  button("Save as Wallpaper", "Save as Wallpaper", [] {})->setVisible(false);
+  button("Save as Wallpaper", "Save as Wallpaper", [this] {
+    wallpaper_->saveAsWallpaper();
+  })->setVisible(false);
   layout->addStretch(1);
 }
 

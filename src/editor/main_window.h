@@ -30,6 +30,7 @@ class OutputController;
 class ScaleControls;
 class TextPage;
 class ViewController;
+class WallpaperController;
 
 // The editor's main window. It only assembles: the editor state (document,
 // history, settings, texts), one controller per menu area, and the widgets
@@ -52,6 +53,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
 
   EditorState& state() { return *state_; }
   FileController& files() { return *file_; }
+  WallpaperController& wallpaper() { return *wallpaper_; }
   Document& document() { return state_->document(); }
   TUnReDo& history() { return state_->history(); }
   bool isModified() const { return state_->isModified(); }
@@ -103,6 +105,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   OutputController* output_ = nullptr;
   LanguagesController* languages_ = nullptr;
   HelpController* help_ = nullptr;
+  WallpaperController* wallpaper_ = nullptr;
   KeyDispatcher* keys_ = nullptr;
 
   QStackedWidget* pages_ = nullptr;

@@ -23,7 +23,6 @@ ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSur
 OutputController::OutputController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                    QObject* parent)
     : Controller(state, actions, surface, parent) {
-  actions_.add("SaveAsWallpaper", "Save as &Wallpaper", {}, {}, "Save as Wallpaper");
   actions_.add("PaperSettings", "Paper &Settings...", {}, {});
   actions_.add("PrintPreview", "Print Pre&view...", {}, {});
   actions_.add("Print", "&Print", {}, {});

@@ -15,8 +15,8 @@ class ViewController : public Controller {
                  QObject* parent = nullptr);
 };
 
-// Printing and the wallpaper: Paper Settings, Print Preview, Print, the tool
-// column's Print Setup and Save as Wallpaper (they come with their pages).
+// Printing: Paper Settings, Print Preview, Print and the tool column's Print
+// Setup (they come with their pages).
 class OutputController : public Controller {
   Q_OBJECT
 

@@ -90,6 +90,14 @@ const QStringList& englishTexts() {
       // Save and Print pages, category labels, Text page, status bar
       "Save as Image",
       "Save as Wallpaper",
+      // The wallpaper option dialog and its messages
+      "Desktop Wallpaper Option",
+      "Tile",
+      "Stretch",
+      "Please select an option for wallpaper!",
+      "The desktop wallpaper could not be set.",
+      "Tried:",
+      "The picture is kept in %s",
       "Save as Template",
       "Save Project",
       "Paper Settings",

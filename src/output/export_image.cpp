@@ -53,12 +53,23 @@ void SaveAsImage(Document& document, const QString& path, ExportFormat format) {
   write(path, page, format);
 }
 
-void SaveAsSmallImage(Document& document, const QString& path, ExportFormat format) {
+namespace {
+
+void writeWithin(Document& document, const QString& path, ExportFormat format, int w, int h) {
   Bitmap32 page;
   FlattenPage(document, page);
-  int w = 125, h = 90;
   FitWithin(page.width(), page.height(), w, h);
   write(path, resampled(page, w, h), format);
+}
+
+}  // namespace
+
+void SaveAsSmallImage(Document& document, const QString& path, ExportFormat format) {
+  writeWithin(document, path, format, 125, 90);
+}
+
+void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side) {
+  writeWithin(document, path, format, side, side);
 }
 
 }  // namespace fotelle

@@ -27,4 +27,8 @@ void SaveAsImage(Document& document, const QString& path, ExportFormat format);
 // The same, shrunk into 125 x 90 (never enlarged).
 void SaveAsSmallImage(Document& document, const QString& path, ExportFormat format);
 
+// The same, shrunk into `side` x `side` (never enlarged): a file manager's
+// thumbnail of the project.
+void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side);
+
 }  // namespace fotelle

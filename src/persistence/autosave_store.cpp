@@ -1,6 +1,7 @@
 #include "persistence/autosave_store.h"
 
 #include "persistence/project_xml.h"
+#include "persistence/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -80,10 +80,7 @@ AutosaveStore::~AutosaveStore() {
 }
 
 QString AutosaveStore::defaultFolder() {
-  const QString override = qEnvironmentVariable("FOTELLE_DATA_DIR");
-  if (!override.isEmpty()) return QDir(override).filePath("autosave");
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         "/Fotelle/autosave";
+  return QDir(userDataFolder()).filePath("autosave");
 }
 
 QString AutosaveStore::sessionFolder() {

@@ -15,6 +15,20 @@ QString settingsFilePath() {
          "/Fotelle/cfg.ini";
 }
 
+QString userDataFolder() {
+  const QString override = qEnvironmentVariable("FOTELLE_DATA_DIR");
+  if (!override.isEmpty()) return override;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Fotelle";
+}
+
+QString libraryFolderFor(const QString& executableDir) {
+  const QDir beside(executableDir);
+  if (beside.exists("template") || beside.exists("resource")) return beside.absolutePath();
+  const QString installed = beside.absoluteFilePath("../share/fotelle");
+  if (QFileInfo(installed).isDir()) return QDir(installed).absolutePath();
+  return beside.absolutePath();
+}
+
 namespace {
 
 class Reader {

@@ -29,6 +29,16 @@ struct AppSettings {
 // (tests), else the per-user configuration folder + "/Fotelle/cfg.ini".
 QString settingsFilePath();
 
+// The user's own data folder (recovery copies, a wallpaper that cannot go
+// beside the program): FOTELLE_DATA_DIR when set (tests), else the per-user
+// data folder + "/Fotelle".
+QString userDataFolder();
+
+// The folder that holds the asset library (templates, masks, frames, help):
+// the program's own folder in a build tree or an unpacked copy, or
+// <prefix>/share/fotelle beside an installed <prefix>/bin.
+QString libraryFolderFor(const QString& executableDir);
+
 // Reads the settings file (a missing file or unreadable values give the
 // defaults). The folder is created when missing. A background picture that no
 // longer exists is replaced by `programDir`/background/3.jpg when that exists.

@@ -3,6 +3,7 @@
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -136,6 +137,50 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
   test::writeFile(path("bad.fcg"), "<File/>");
   EXPECT_EQ(cli({"info", path("bad.fcg")}).exitCode, 1);
   EXPECT_EQ(cli({"render", path("bad.fcg"), path("x.png")}).exitCode, 1);
+}
+
+// The file manager's thumbnailer: `render --size N IN OUT`, OUT named as the
+// file manager likes (no extension) and holding PNG.
+TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
+  Document d;
+  d.Settings.Width = 300;
+  d.Settings.Height = 200;
+  test::RecordingPrompter prompter;
+  d.RebuildPage(false, QSize(), prompter);
+  TFileHead head = defaultFileHead();
+  QString projectPath;
+  const Translator english;
+  ProjectContext context{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+  ASSERT_TRUE(SaveProject(context, path("p.fcg"), false));
+
+  ASSERT_EQ(cli({"render", "--size", "64", path("p.fcg"), path("thumb")}).exitCode, 0);
+  Bitmap32 thumb;
+  LoadPngFile(path("thumb"), thumb);
+  EXPECT_EQ(thumb.width(), 64);
+  EXPECT_EQ(thumb.height(), 42);
+
+  struct Case {
+    QStringList args;
+    int exitCode;
+  } cases[] = {
+      {{"--size", "0"}, 2},
+      {{"--size", "many"}, 2},
+      {{"--size"}, 2},
+      {{"--size", "64", "--small"}, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cli(QStringList{"render", path("p.fcg"), path("refused.png")} + c.args).exitCode,
+              c.exitCode)
+        << c.args.join(' ').toStdString();
+  }
+  test::writeFile(path("bad.fcg"), "<File/>");
+  EXPECT_EQ(cli({"render", "--size", "64", path("bad.fcg"), path("bad.png")}).exitCode, 1);
+  // Nothing was written for the refused and failed runs, not even a part.
+  const QStringList left = QDir(dir_.path()).entryList(QDir::Files);
+  for (const QString& name : left) {
+    EXPECT_FALSE(name.startsWith("refused") || name.startsWith("bad.png") || name.contains(".part"))
+        << name.toStdString();
+  }
 }
 
 }  // namespace

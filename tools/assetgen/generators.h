@@ -15,5 +15,7 @@ void makeResources(const QString& dir);
 void makeLanguages(const QString& dir);
 void makeHelp(const QString& dir);
 void makeTemplates(const QString& dir);
+// The program's icon in icons/: fotelle-N.png for the desktop's sizes, fotelle.svg.
+void makeIcons(const QString& dir);
 
 }  // namespace assetgen

@@ -40,6 +40,7 @@ int main(int argc, char* argv[]) {
         {"languages", assetgen::makeLanguages},
         {"help", assetgen::makeHelp},
         {"templates", assetgen::makeTemplates},
+        {"icons", assetgen::makeIcons},
     };
     for (const Step& step : steps) {
       const qint64 start = timer.elapsed();

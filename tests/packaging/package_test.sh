@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks what it holds and what it depends on.
+#   package_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+deb=$(find "$work" -maxdepth 1 -name 'fotelle_*.deb' | head -n 1)
+[ -n "$deb" ] || fail "no package written"
+contents=$(dpkg-deb --contents "$deb")
+for f in ./usr/bin/fotelle ./usr/bin/fotelle-cli ./usr/share/fotelle/template/ \
+         ./usr/share/fotelle/help/index.html ./usr/share/applications/fotelle.desktop \
+         ./usr/share/mime/packages/fotelle.xml ./usr/share/thumbnailers/fotelle.thumbnailer \
+         ./usr/share/icons/hicolor/scalable/apps/fotelle.svg; do
+  grep -qF " $f" <<<"$contents" || fail "the package lacks $f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libjpeg62-turbo libpng16-16 libsqlite3-0; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+echo "package $(basename "$deb"): ok"
