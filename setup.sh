@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
   xvfb xauth               # screenshots of the editor under a virtual display
+  poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
 )
 BENCH_PACKAGES=(
   hyperfine imagemagick libvips-tools libjpeg-turbo-progs

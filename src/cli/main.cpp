@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "  thumbs DIR [--filter PATTERN] [--db FOLDER]\n"
     "                                       make the photo browser's thumbnails of DIR\n"
     "  render PROJECT.fcg OUT [--small]     open a project and write its page as a picture\n"
+    "                                       (OUT.pdf: a PDF page of its size at 300 ppi)\n"
     "  fill TEMPLATE.fcg OUT.fcg PHOTO...   put photos into a template's placeholders (bottom\n"
     "                                       of the stack first) and save the project\n"
     "  info PROJECT.fcg                     print the project's information file as JSON\n"
