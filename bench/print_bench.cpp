@@ -5,12 +5,12 @@
 // (median of 40, alternating the width between 2 and 3 inches).
 
 #include "bench_scene.h"
-#include "scene_document.h"
 #include "editor/print_preview_form.h"
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
+#include "scene_document.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,7 +45,10 @@ int main(int argc, char* argv[]) {
   fotelle::TPrintPreviewForm form(settings, page.image(), printer, english, prompter,
                                   "Print Setup");
   form.show();
-  form.previewPanel()->repaint();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  // The preview as shown: painted for real, whatever the platform does with
+  // an offscreen window.
+  QImage shown = form.previewPanel()->grab().toImage();
   const double openMs = bench::msSince(open);
 
   QLineEdit* width = form.edit(fotelle::PrintField::Width);
@@ -55,10 +58,11 @@ int main(int argc, char* argv[]) {
     width->selectAll();
     const auto t = bench::Clock::now();
     QTest::keyClick(width, i % 2 ? '2' : '3');
-    form.previewPanel()->repaint();
+    shown = form.previewPanel()->grab().toImage();
     changes.push_back(bench::msSince(t));
   }
   std::sort(changes.begin(), changes.end());
+  if (form.model().boxes().width != "2") return 1;  // the typing reached the handlers
   std::printf(
       "print setup on the scene: opened with its preview in %.0f ms (FlattenPage %.0f ms); "
       "a field change redrawn in median %.2f ms (max %.2f), peak RSS %ld MB\n",

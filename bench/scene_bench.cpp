@@ -9,7 +9,6 @@
 // Each prints its figures and the peak resident memory.
 
 #include "bench_scene.h"
-#include "scene_document.h"
 #include "core/document.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
@@ -17,6 +16,7 @@
 #include "output/pdf_export.h"
 #include "persistence/autosave_store.h"
 #include "persistence/project_io.h"
+#include "scene_document.h"
 
 #include <QFile>
 #include <QGuiApplication>

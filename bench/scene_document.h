@@ -11,7 +11,8 @@
 namespace bench {
 
 // Builds the scene; returns the milliseconds spent decoding.
-inline double buildScene(fotelle::Document& d, const QString& data, fotelle::StderrPrompter& prompter) {
+inline double buildScene(fotelle::Document& d, const QString& data,
+                         fotelle::StderrPrompter& prompter) {
   d.Settings.Width = 3000;
   d.Settings.Height = 2400;
   d.RebuildPage(false, QSize(), prompter);

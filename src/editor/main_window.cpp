@@ -119,9 +119,9 @@ QMenu* MainWindow::addMenu(const QString& key, const QString& design,
 
 void MainWindow::buildMenus() {
   addMenu("File", "&File",
-          {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper", "SaveProject",
-           "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings", "PrintPreview", "Print", "-",
-           "Exit"});
+          {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper",
+           "SaveProject", "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings", "PrintPreview",
+           "Print", "-", "Exit"});
   addMenu("Edit", "&Edit",
           {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "SelectAll", "-", "FlipH",
            "FlipV", "-", "ImageSettings"});

@@ -83,9 +83,9 @@ void OutputController::print() {
 }
 
 void OutputController::saveAsPdf() {
-  QString file = state_.prompter().chooseSaveFile(
-      accessibleCaption(state_.text("Save as PDF...")), state_.text("PDF File") + "|*.pdf",
-      QDir::homePath());
+  QString file =
+      state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as PDF...")),
+                                       state_.text("PDF File") + "|*.pdf", QDir::homePath());
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += ".pdf";
   try {

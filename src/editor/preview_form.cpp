@@ -27,8 +27,8 @@ TPreviewForm::TPreviewForm(const QImage& picture, const Translator& texts, QWidg
   QFont font("Tahoma");
   font.setBold(true);
   font.setPixelSize(12);
-  for (const auto& [colour, at] : {std::pair{QColor(Qt::gray), QPoint(8, 8)},
-                                   std::pair{QColor(Qt::white), QPoint(7, 7)}}) {
+  for (const auto& [colour, at] :
+       {std::pair{QColor(Qt::gray), QPoint(8, 8)}, std::pair{QColor(Qt::white), QPoint(7, 7)}}) {
     auto* label = new QLabel(hint, this);
     label->setFont(font);
     label->setStyleSheet(QString("color: %1").arg(colour.name()));
@@ -51,8 +51,9 @@ void TPreviewForm::showEvent(QShowEvent* event) {
   const QRect at = placement(source_.size(), screen);
   picture_->setGeometry(at);
   if (at.isEmpty()) return;
-  const Bitmap32 shown =
-      at.size() == source_.size() ? Bitmap32(source_) : resampled(Bitmap32(source_), at.width(), at.height());
+  const Bitmap32 shown = at.size() == source_.size()
+                             ? Bitmap32(source_)
+                             : resampled(Bitmap32(source_), at.width(), at.height());
   picture_->setPixmap(QPixmap::fromImage(shown.image()));
 }
 

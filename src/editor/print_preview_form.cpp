@@ -45,8 +45,8 @@ struct FieldRow {
 }  // namespace
 
 TPrintPreviewForm::TPrintPreviewForm(const PrintSettings& settings, const QImage& picture,
-                                     QPrinter& printer, const Translator& texts,
-                                     Prompter& prompter, const QString& title, QWidget* parent)
+                                     QPrinter& printer, const Translator& texts, Prompter& prompter,
+                                     const QString& title, QWidget* parent)
     : QDialog(parent),
       model_(settings, picture.size(), wholePixels(ReadPrinterGeometry(printer).pagePixels())),
       picture_(picture),
@@ -98,19 +98,23 @@ void TPrintPreviewForm::build() {
   borderBox_->hide();
   cropMarks_ = check(this, "Crop Marks", {590, 175});
 
+  // The boxes stand a little further right than the old layout had them, so
+  // the captions with their colons fit in this toolkit's fonts.
   const FieldRow rows[] = {
-      {PrintField::Top, "Top:", {24, 27}, {49, 24}, {120, 24}, 65},
-      {PrintField::Left, "Left:", {24, 56}, {49, 53}, {120, 53}, 65},
-      {PrintField::Scale, "Scale:", {17, 27}, {49, 24}, {}, 70},
-      {PrintField::Height, "Height:", {11, 55}, {49, 52}, {127, 52}, 72},
-      {PrintField::Width, "Width:", {16, 83}, {49, 80}, {127, 80}, 72},
-      {PrintField::Bleed, "Bleed:", {16, 110}, {49, 107}, {127, 107}, 72},
+      {PrintField::Top, "Top:", {10, 27}, {60, 24}, {126, 24}, 62},
+      {PrintField::Left, "Left:", {10, 56}, {60, 53}, {126, 53}, 62},
+      {PrintField::Scale, "Scale:", {10, 27}, {60, 24}, {}, 58},
+      {PrintField::Height, "Height:", {10, 55}, {60, 52}, {132, 52}, 68},
+      {PrintField::Width, "Width:", {10, 83}, {60, 80}, {132, 80}, 68},
+      {PrintField::Bleed, "Bleed:", {10, 110}, {60, 107}, {132, 107}, 68},
   };
   for (const FieldRow& row : rows) {
-    QWidget* group = row.field == PrintField::Top || row.field == PrintField::Left ? position : size;
+    QWidget* group =
+        row.field == PrintField::Top || row.field == PrintField::Left ? position : size;
     auto* label = new QLabel(group);
     label->move(row.labelAt);
     captions_.add(label, row.label, row.label);
+    label->adjustSize();
     auto* edit = new QLineEdit(group);
     edit->setGeometry(QRect(row.editAt, QSize(row.editWidth, 22)));
     edit->setAccessibleName(accessibleCaption(texts_.text(row.label)).remove(':'));
@@ -130,6 +134,7 @@ void TPrintPreviewForm::build() {
   }
   auto* percent = new QLabel("%", size);
   percent->move(122, 27);
+  fitPage_->move(140, 24);
 
   connect(center_, &QCheckBox::clicked, this, [this](bool on) {
     model_.centerClicked(on);
@@ -282,9 +287,9 @@ void TPrintPreviewForm::printToPdf() {
     showMessage(message);
     return;
   }
-  const QString file = prompter_.chooseSaveFile(accessibleCaption(texts_.text("Save as PDF...")),
-                                                texts_.text("PDF File") + "|*.pdf",
-                                                QDir::homePath());
+  const QString file =
+      prompter_.chooseSaveFile(accessibleCaption(texts_.text("Save as PDF...")),
+                               texts_.text("PDF File") + "|*.pdf", QDir::homePath());
   if (file.isEmpty()) return;
   const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
   const auto placement = std::get<PrintPlacement>(committed.placement());

@@ -68,8 +68,8 @@ void WritePagePdf(const QString& path, const Bitmap32& page) {
   const QRectF full = layout.fullRectPoints();
   const double toDevice = kPageDpi / kPointsPerInch;
   SheetLayout sheet;
-  sheet.sheets.push_back({QRect(0, 0, qRound(full.width() * toDevice),
-                                qRound(full.height() * toDevice))});
+  sheet.sheets.push_back(
+      {QRect(0, 0, qRound(full.width() * toDevice), qRound(full.height() * toDevice))});
   writePdf(path, page.image(), sheet, layout, kPageDpi, {});
 }
 

@@ -119,10 +119,10 @@ SheetLayout SingleLayout(const QRect& rect, QSizeF area, int copies) {
 }
 
 QSizeF PrintSizeInches(const PrintSettings& s, QSize picture) {
-  const double w = s.Width != 0 ? UnitToInches(s.WidthUnit, s.Width)
-                                : double(picture.width()) / kPageDpi;
-  const double h = s.Height != 0 ? UnitToInches(s.HeightUnit, s.Height)
-                                 : double(picture.height()) / kPageDpi;
+  const double w =
+      s.Width != 0 ? UnitToInches(s.WidthUnit, s.Width) : double(picture.width()) / kPageDpi;
+  const double h =
+      s.Height != 0 ? UnitToInches(s.HeightUnit, s.Height) : double(picture.height()) / kPageDpi;
   return {w, h};
 }
 
@@ -138,9 +138,9 @@ SheetLayout DirectPrintLayout(const PrinterGeometry& printer, const PrintSetting
   SheetLayout layout;
   if (s.SavePaper) {
     const QSizeF size = PrintSizeInches(s, picture);
-    layout = TiledLayout(wp * printer.dpiX, hp * printer.dpiY,
-                         printer.dpiX * (size.width() + 2 * b),
-                         printer.dpiY * (size.height() + 2 * b), copies);
+    layout =
+        TiledLayout(wp * printer.dpiX, hp * printer.dpiY, printer.dpiX * (size.width() + 2 * b),
+                    printer.dpiY * (size.height() + 2 * b), copies);
   } else {
     const double wi = double(picture.width()) / kPageDpi;
     const double hi = double(picture.height()) / kPageDpi;
@@ -150,8 +150,8 @@ SheetLayout DirectPrintLayout(const PrinterGeometry& printer, const PrintSetting
     // Centred is the copy with its bleed, as the dialog's preview shows it.
     const double x0 = s.Center ? (wp - w - 2 * b) / 2 : UnitToInches(s.LeftUnit, s.Left);
     const double y0 = s.Center ? (hp - h - 2 * b) / 2 : UnitToInches(s.TopUnit, s.Top);
-    const QRect rect = rounded(printer.dpiX * x0, printer.dpiY * y0,
-                               printer.dpiX * (w + 2 * b), printer.dpiY * (h + 2 * b));
+    const QRect rect = rounded(printer.dpiX * x0, printer.dpiY * y0, printer.dpiX * (w + 2 * b),
+                               printer.dpiY * (h + 2 * b));
     layout = SingleLayout(rect, QSizeF(printer.deviceSize()), copies);
   }
   layout.bleedX = printer.dpiX * b;
@@ -159,8 +159,7 @@ SheetLayout DirectPrintLayout(const PrinterGeometry& printer, const PrintSetting
   return layout;
 }
 
-SheetLayout DialogPrintLayout(const PrinterGeometry& printer, const PrintPlacement& p,
-                              int copies) {
+SheetLayout DialogPrintLayout(const PrinterGeometry& printer, const PrintPlacement& p, int copies) {
   const QSize area = printer.deviceSize();
   const double b = std::max(0.0, p.bleed);
   const double cw = printer.dpiX * (p.width + 2 * b), ch = printer.dpiY * (p.height + 2 * b);

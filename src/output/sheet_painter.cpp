@@ -3,6 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace fotelle {
 
 namespace {
@@ -16,7 +18,7 @@ void paintCropMarks(QPainter& p, const QRect& copy, double bleedX, double bleedY
   const QRectF r(copy);
   const QRectF trim = r.adjusted(bleedX, bleedY, -bleedX, -bleedY);
   QPen pen(Qt::black);
-  pen.setWidthF(marks.dpiX / 288);  // a quarter point
+  pen.setWidthF(std::max(marks.dpiX / 288, 1.0));  // a quarter point, at least a dot
   p.setPen(pen);
   for (const double y : {trim.top(), trim.bottom()}) {
     p.drawLine(QLineF(r.left() - gapX - lenX, y, r.left() - gapX, y));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -136,7 +137,9 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
     QProcess info;
     info.start("pdfinfo", {path("cli.pdf")});
     info.waitForFinished(30000);
-    EXPECT_TRUE(info.readAllStandardOutput().contains("Page size:      72 x 48 pts"));
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QRegularExpression("Page size:\\s+72 x 48 pts")))
+        << qPrintable(shown);
   }
 
   QProcess p;

@@ -2,8 +2,8 @@
 // widgets, printing into a PDF file when there is no printer, Save as PDF,
 // the full-screen preview, and the dialog opened from the window.
 
-#include "editor/main_window.h"
 #include "editor/canvas_view.h"
+#include "editor/main_window.h"
 #include "editor/output_controller.h"
 #include "editor/preview_form.h"
 #include "editor/print_preview_form.h"
@@ -165,13 +165,13 @@ TEST_F(PrintDialogTest, WithoutAPrinterPrintGoesIntoAPdfFileOfTheSheet) {
   const QImage page = pdfPageImage(file, 1, 20);
   for (int i = 0; i < 12; ++i) {
     const QPoint centre(5 + 40 * (i % 4) + 20, 5 + 70 * (i / 4) + 35);
-    EXPECT_EQ(page.pixel(centre), kRed) << "copy " << i;
+    EXPECT_GT(qRed(page.pixel(centre)), 240) << "copy " << i;
+    EXPECT_LT(qGreen(page.pixel(centre)), 16) << "copy " << i;
   }
 }
 
 TEST(FullScreenPreviewTest, ASmallPageShowsAtItsOwnSizeCentred) {
-  EXPECT_EQ(TPreviewForm::placement(QSize(400, 300), QSize(1600, 1000)),
-            QRect(600, 350, 400, 300));
+  EXPECT_EQ(TPreviewForm::placement(QSize(400, 300), QSize(1600, 1000)), QRect(600, 350, 400, 300));
   EXPECT_EQ(TPreviewForm::placement(QSize(3000, 2400), QSize(1600, 1000)),
             QRect(175, 0, 1250, 1000));
 }

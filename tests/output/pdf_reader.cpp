@@ -26,8 +26,8 @@ bool havePoppler() {
 }
 
 QSizeF pdfPageSize(const QString& file, int page) {
-  const QString info = run("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page),
-                                       file});
+  const QString info =
+      run("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), file});
   static const QRegularExpression size(R"(Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+) pts)");
   const QRegularExpressionMatch m = size.match(info);
   if (!m.hasMatch()) return {};

@@ -20,6 +20,11 @@ namespace {
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
 
+// Red as a renderer gives it back when it shrinks the page (254 for 255).
+bool reddish(QRgb c) {
+  return qRed(c) > 240 && qGreen(c) < 16 && qBlue(c) < 16;
+}
+
 class PdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,7 +104,7 @@ TEST_F(PdfTest, APdfPrinterGetsTheCopiesOfSavingPaperModeOnOneSheet) {
     const QPoint redPart(8 + 80 * (i % 3) + 40 - 15, 8 + 105 * (i / 3) + 52);
     const QRgb seen = page.pixel(redPart);
     if (i < 5) {
-      EXPECT_EQ(seen, kRed) << "copy " << i;
+      EXPECT_TRUE(reddish(seen)) << "copy " << i;
     } else {
       EXPECT_EQ(seen, qRgb(255, 255, 255)) << "cell " << i;
     }
