@@ -122,16 +122,22 @@ int refresh(const QString& data) {
   return 0;
 }
 
-// The pause an autosave costs the window (the snapshot, on the interface
-// thread) and the write it hands to its worker, for the reference scene.
-int autosave(const QString& data, const QString& folder) {
+// The scene as an open project, as autosave and save see it.
+struct SceneProject {
+  explicit SceneProject(const QString& data) { buildScene(d, data, prompter); }
   fotelle::StderrPrompter prompter;
   Document d;
-  buildScene(d, data, prompter);
   fotelle::TFileHead head = fotelle::defaultFileHead();
   QString path;
   const fotelle::Translator english;
   fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1920, 1080)};
+};
+
+// The pause an autosave costs the window (the snapshot, on the interface
+// thread) and the write it hands to its worker, for the reference scene.
+int autosave(const QString& data, const QString& folder) {
+  SceneProject scene(data);
+  fotelle::ProjectContext& c = scene.c;
   fotelle::AutosaveStore store(folder);
   std::vector<double> pauses, writes;
   for (int i = 0; i < 7; ++i) {
@@ -158,14 +164,8 @@ int autosave(const QString& data, const QString& folder) {
 
 // The scene saved as a project, for timing `fotelle-cli render` on it.
 int project(const QString& data, const QString& file) {
-  fotelle::StderrPrompter prompter;
-  Document d;
-  buildScene(d, data, prompter);
-  fotelle::TFileHead head = fotelle::defaultFileHead();
-  QString path;
-  const fotelle::Translator english;
-  fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1920, 1080)};
-  return fotelle::SaveProject(c, file, false) ? 0 : 1;
+  SceneProject scene(data);
+  return fotelle::SaveProject(scene.c, file, false) ? 0 : 1;
 }
 
 }  // namespace

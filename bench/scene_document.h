@@ -10,6 +10,21 @@
 
 namespace bench {
 
+// One photo of the scene as a layer: 900x675 at its centre, turned, masked,
+// translucent and shadowed as its row says.
+inline void addSceneLayer(fotelle::Document& d, const fotelle::Bitmap32& photo, const SceneRow& row,
+                          const fotelle::Bitmap32& mask) {
+  const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
+  fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
+  l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
+  l->Opacity = int(row.opacity * 255 + 0.5f);
+  if (row.masked) l->SetMask(mask);
+  l->ShadowOffsetX = l->ShadowOffsetY = 15;
+  l->ShadowOpacity = 60;
+  l->ShadowSoftness = 8;
+  l->SetShadow(true);
+}
+
 // Builds the scene; returns the milliseconds spent decoding.
 inline double buildScene(fotelle::Document& d, const QString& data,
                          fotelle::StderrPrompter& prompter) {
@@ -25,15 +40,7 @@ inline double buildScene(fotelle::Document& d, const QString& data,
     const auto t = Clock::now();
     fotelle::LoadPictureFile(data + "/" + row.photo, photo, prompter);
     decodeMs += msSince(t);
-    const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
-    fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
-    l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
-    l->Opacity = int(row.opacity * 255 + 0.5f);
-    if (row.masked) l->SetMask(mask);
-    l->ShadowOffsetX = l->ShadowOffsetY = 15;
-    l->ShadowOpacity = 60;
-    l->ShadowSoftness = 8;
-    l->SetShadow(true);
+    addSceneLayer(d, photo, row, mask);
   }
   return decodeMs;
 }
