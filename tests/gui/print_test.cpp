@@ -140,6 +140,19 @@ TEST_F(PrintDialogTest, SavingPaperModeFillsTheSheetAndDisablesThePosition) {
   EXPECT_EQ(form->previewPanel()->shown()->copies.size(), 12u);
 }
 
+TEST_F(PrintDialogTest, PageSettingsTurnTheSheetAndTheCentredPositionFollows) {
+  auto form = open();
+  form->runPageSetup = [](QPrinter& p) { return p.setPageOrientation(QPageLayout::Landscape); };
+  QTest::mouseClick(form->pageSetButton(), Qt::LeftButton);
+  EXPECT_EQ(form->model().sheet(), QSizeF(3150, 2400));
+  ASSERT_TRUE(form->previewPanel()->shown());
+  const QRect sheet = form->previewPanel()->shown()->sheet;
+  EXPECT_GT(sheet.width(), sheet.height());
+  // A 4 x 6 inch copy centred on 10.5 x 8 inches.
+  EXPECT_EQ(form->edit(PrintField::Left)->text(), "3.250");
+  EXPECT_EQ(form->edit(PrintField::Top)->text(), "1.000");
+}
+
 TEST_F(PrintDialogTest, WithoutAPrinterPrintGoesIntoAPdfFileOfTheSheet) {
   if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   auto form = open();
