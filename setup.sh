@@ -22,6 +22,7 @@ TEST_PACKAGES=(
   xvfb xauth               # screenshots of the editor under a virtual display
   desktop-file-utils dpkg-dev  # the installed menu entry, the Debian package's dependencies
   libglib2.0-bin gsettings-desktop-schemas  # the GNOME wallpaper settings, set for real
+  poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
 )
 BENCH_PACKAGES=(
   hyperfine imagemagick libvips-tools libjpeg-turbo-progs

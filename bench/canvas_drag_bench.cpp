@@ -14,6 +14,7 @@
 #include "editor/canvas_view.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
+#include "scene_document.h"
 
 #include <QApplication>
 #include <QFile>
@@ -72,15 +73,7 @@ void buildScene(fotelle::Document& d, const QString& data, const QString& sceneF
       photo = standIn;
       generated = true;
     }
-    const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
-    fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
-    l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
-    l->Opacity = int(row.opacity * 255 + 0.5f);
-    if (row.masked) l->SetMask(mask);
-    l->ShadowOffsetX = l->ShadowOffsetY = 15;
-    l->ShadowOpacity = 60;
-    l->ShadowSoftness = 8;
-    l->SetShadow(true);
+    bench::addSceneLayer(d, photo, row, mask);
   }
 }
 

@@ -5,6 +5,7 @@
 #   bench/run.sh pictures   only the picture-file benchmarks
 #   bench/run.sh filters    only the filter benchmarks
 #   bench/run.sh scene      only the reference scene (render, canvas, refresh)
+#   bench/run.sh print      the Print Setup dialog on the scene, the scene as PDF against JPEG
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 BUILD=${BUILD:-../build}
@@ -62,4 +63,18 @@ if [ "$what" = all ] || [ "$what" = scene ]; then
       "$BUILD/bench/fotelle_scene_bench render data $layout/fotelle.jpg"
     rm -rf "$layout"
   fi
+fi
+
+if [ "$what" = all ] || [ "$what" = print ]; then
+  "$BUILD"/bench/fotelle_print_bench data
+  "$BUILD"/bench/fotelle_scene_bench render data "$OUT/scene.jpg"
+  "$BUILD"/bench/fotelle_scene_bench render data "$OUT/scene.pdf"
+  # The whole command a user runs: the scene saved as a project, rendered by the
+  # command-line tool as JPEG and as PDF.
+  project=$(mktemp -d)
+  "$BUILD"/bench/fotelle_scene_bench project data "$project/scene.fcg"
+  hyperfine -w 1 -r 5 --export-markdown "$OUT/print.md" \
+    -n 'fotelle-cli render scene.fcg out.jpg' "$BUILD/bin/fotelle-cli render $project/scene.fcg $project/out.jpg" \
+    -n 'fotelle-cli render scene.fcg out.pdf' "$BUILD/bin/fotelle-cli render $project/scene.fcg $project/out.pdf"
+  rm -rf "$project"
 fi

@@ -2,6 +2,8 @@
 // 900x675, rotated, half of them masked, all with a drop shadow) built as a
 // Fotelle document, timed the way a user meets it:
 //   scene_bench render DATA OUT.jpg   decode, build, FlattenPage, SaveJpegFile
+//   scene_bench render DATA OUT.pdf   the same, written as a PDF page (WritePagePdf)
+//   scene_bench project DATA OUT.fcg  the scene saved as a project (for fotelle-cli render)
 //   scene_bench canvas DATA           repaint a 1920x1080 view at 40 % (with a page frame)
 //   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
 // Each prints its figures and the peak resident memory.
@@ -11,7 +13,10 @@
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
+#include "output/pdf_export.h"
 #include "persistence/autosave_store.h"
+#include "persistence/project_io.h"
+#include "scene_document.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -29,38 +34,12 @@ namespace {
 using fotelle::Bitmap32;
 using fotelle::Document;
 
+using bench::buildScene;
 using bench::Clock;
 using bench::msSince;
 using bench::peakRssMb;
 using bench::readScene;
 using bench::SceneRow;
-
-// Builds the scene; returns the milliseconds spent decoding.
-double buildScene(Document& d, const QString& data, fotelle::StderrPrompter& prompter) {
-  d.Settings.Width = 3000;
-  d.Settings.Height = 2400;
-  d.RebuildPage(false, QSize(), prompter);
-  d.setViewScale(0.4f, QSize(1920, 1080));  // as the editor shows such a page
-  Bitmap32 mask;
-  fotelle::LoadPictureFile(data + "/mask.png", mask, prompter);
-  double decodeMs = 0;
-  for (const SceneRow& row : readScene(data + "/../scene.tsv")) {
-    Bitmap32 photo;
-    const auto t = Clock::now();
-    fotelle::LoadPictureFile(data + "/" + row.photo, photo, prompter);
-    decodeMs += msSince(t);
-    const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
-    fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
-    l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
-    l->Opacity = int(row.opacity * 255 + 0.5f);
-    if (row.masked) l->SetMask(mask);
-    l->ShadowOffsetX = l->ShadowOffsetY = 15;
-    l->ShadowOpacity = 60;
-    l->ShadowSoftness = 8;
-    l->SetShadow(true);
-  }
-  return decodeMs;
-}
 
 // A page frame: a wide border with a soft inner edge, transparent inside.
 Bitmap32 makeFrame(int w, int h) {
@@ -87,7 +66,11 @@ int render(const QString& data, const QString& out) {
   fotelle::FlattenPage(d, page);
   const double flattenMs = msSince(flattenStart);
   const auto saveStart = Clock::now();
-  fotelle::SaveJpegFile(out, page);
+  if (out.endsWith(".pdf", Qt::CaseInsensitive)) {
+    fotelle::WritePagePdf(out, page);
+  } else {
+    fotelle::SaveJpegFile(out, page);
+  }
   const double saveMs = msSince(saveStart);
   std::printf(
       "render: total %.0f ms (decode %.0f, build %.0f, flatten %.0f, save %.0f), "
@@ -139,16 +122,22 @@ int refresh(const QString& data) {
   return 0;
 }
 
-// The pause an autosave costs the window (the snapshot, on the interface
-// thread) and the write it hands to its worker, for the reference scene.
-int autosave(const QString& data, const QString& folder) {
+// The scene as an open project, as autosave and save see it.
+struct SceneProject {
+  explicit SceneProject(const QString& data) { buildScene(d, data, prompter); }
   fotelle::StderrPrompter prompter;
   Document d;
-  buildScene(d, data, prompter);
   fotelle::TFileHead head = fotelle::defaultFileHead();
   QString path;
   const fotelle::Translator english;
   fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1920, 1080)};
+};
+
+// The pause an autosave costs the window (the snapshot, on the interface
+// thread) and the write it hands to its worker, for the reference scene.
+int autosave(const QString& data, const QString& folder) {
+  SceneProject scene(data);
+  fotelle::ProjectContext& c = scene.c;
   fotelle::AutosaveStore store(folder);
   std::vector<double> pauses, writes;
   for (int i = 0; i < 7; ++i) {
@@ -173,6 +162,12 @@ int autosave(const QString& data, const QString& folder) {
   return 0;
 }
 
+// The scene saved as a project, for timing `fotelle-cli render` on it.
+int project(const QString& data, const QString& file) {
+  SceneProject scene(data);
+  return fotelle::SaveProject(scene.c, file, false) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -184,8 +179,9 @@ int main(int argc, char* argv[]) {
   if (args.size() >= 3 && args[1] == "canvas") return canvas(args[2]);
   if (args.size() >= 3 && args[1] == "refresh") return refresh(args[2]);
   if (args.size() >= 4 && args[1] == "autosave") return autosave(args[2], args[3]);
+  if (args.size() >= 4 && args[1] == "project") return project(args[2], args[3]);
   std::fprintf(stderr,
-               "usage: scene_bench render DATA OUT.jpg | canvas DATA | refresh DATA | "
-               "autosave DATA FOLDER\n");
+               "usage: scene_bench render DATA OUT.jpg|OUT.pdf | canvas DATA | refresh DATA | "
+               "autosave DATA FOLDER | project DATA OUT.fcg\n");
   return 2;
 }

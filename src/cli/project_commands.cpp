@@ -9,6 +9,7 @@
 #include "imaging/picture_error.h"
 #include "imaging/stderr_prompter.h"
 #include "output/export_image.h"
+#include "output/pdf_export.h"
 #include "persistence/info_file.h"
 #include "persistence/info_json.h"
 #include "persistence/project_io.h"
@@ -112,10 +113,16 @@ int runRender(const QStringList& args) {
     complain(QString("Error: %1.\n%2").arg(refused, files[1]));
     return 2;
   }
-  ExportFormat format;
+  ExportFormat format = ExportFormat::Jpeg;
+  const bool pdf =
+      side == 0 && QFileInfo(files[1]).suffix().compare("pdf", Qt::CaseInsensitive) == 0;
+  if (pdf && small) {
+    complain("Error: --small writes a picture, not a PDF file.");
+    return 2;
+  }
   // File managers name a thumbnail's temporary file as they like; it is PNG.
   if (side > 0 && !formatOf(files[1], format)) format = ExportFormat::Png;
-  if (side == 0 && !formatOf(files[1], format)) {
+  if (side == 0 && !pdf && !formatOf(files[1], format)) {
     complain(QString("Error: Picture format must be bmp, jpeg, jpg or png!\n%1").arg(files[1]));
     return 2;
   }
@@ -142,7 +149,9 @@ int runRender(const QStringList& args) {
   }
   if (!OpenProject(context, files[0], false)) return 1;
   try {
-    if (small) {
+    if (pdf) {
+      SaveAsPdf(document, files[1]);
+    } else if (small) {
       SaveAsSmallImage(document, files[1], format);
     } else {
       SaveAsImage(document, files[1], format);

@@ -3,6 +3,7 @@
 #include "commands/edit_context.h"
 #include "core/document.h"
 #include "core/page_settings.h"
+#include "core/units.h"
 #include "imaging/prompter.h"
 
 #include <QSize>
@@ -14,22 +15,6 @@
 #include <variant>
 
 namespace fotelle {
-
-// The units a page size is typed in. The second one is listed as "Cm" but
-// converts at 25.4 to the inch, as millimetres do; files and settings keep the
-// index, so its meaning must not change.
-enum SizeUnit : int { kUnitInch = 0, kUnitMillimetre = 1 };
-
-// A value in `unit` as page pixels (300 per inch), rounded half to even. An
-// unknown unit gives 0. Values beyond the int range (a long number typed in a
-// box) give the nearest int, and a value that is not a number gives 0, so the
-// range checks refuse them instead of overflowing.
-int UnitToPixels(int unit, double value);
-// Page pixels as a value in `unit`; 0 for an unknown unit.
-double PixelsToUnit(int pixels, int unit);
-// A value in `unit` as inches (anything but millimetres is taken as inches).
-double UnitToInches(int unit, double value);
-double InchesToUnit(int unit, double value);
 
 // The page sizes offered in the size list: the longer and the shorter side in
 // pixels; the orientation decides which one lies across.
@@ -51,11 +36,6 @@ std::optional<int> PredefinedSizeOf(int width, int height);
 // then offers the predefined size of the page's sides when there is one.
 PageSettings SettingsAsShown(const PageSettings& settings);
 
-// Reads a number as the size boxes hold it: surrounding blanks are ignored,
-// the decimal separator is always the point (the only one the boxes let the
-// user type), whatever the system's number format. Empty, partial or
-// non-finite text is not a number.
-std::optional<double> readSizeNumber(const QString& text);
 // A unit value as the boxes show it: two decimals, with a point.
 QString formatSizeNumber(double value);
 

@@ -17,6 +17,12 @@ struct PrintSettings {
   double Bleed = 0.125;
   int BleedUnit = 0;
   bool SavePaper = true;
+  // The print size in HeightUnit and WidthUnit. Not stored: 0 means the
+  // picture's natural size (its pixels / 300 inches), put in when first needed.
+  double Height = 0;
+  double Width = 0;
+  // Crop marks at the bleed around each printed copy.
+  bool CropMarks = false;
 
   friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
 };

@@ -81,6 +81,10 @@ bool KeyDispatcher::dispatch(int key, bool ctrl, bool autoRepeat) {
     actions_.trigger(key == Qt::Key_N ? "NewProject" : "SaveProject");
     return true;
   }
+  if (key == Qt::Key_P) {  // the full-screen preview, from anywhere in the window
+    actions_.trigger("Preview");
+    return true;
+  }
   if (!canvasHasFocus()) return false;
   for (const CanvasKey& k : kCanvasCtrlKeys) {
     if (k.key == key) actions_.trigger(k.action);

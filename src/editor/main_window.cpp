@@ -8,6 +8,7 @@
 #include "editor/key_dispatcher.h"
 #include "editor/layer_controller.h"
 #include "editor/minor_controllers.h"
+#include "editor/output_controller.h"
 #include "editor/scale_controls.h"
 #include "editor/text_page.h"
 #include "editor/wallpaper_controller.h"
@@ -120,9 +121,9 @@ QMenu* MainWindow::addMenu(const QString& key, const QString& design,
 
 void MainWindow::buildMenus() {
   addMenu("File", "&File",
-          {"NewProject", "OpenProject", "SaveAsImage", "SaveAsWallpaper", "SaveProject",
-           "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings", "PrintPreview", "Print", "-",
-           "Exit"});
+          {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper",
+           "SaveProject", "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings", "PrintPreview",
+           "Print", "-", "Exit"});
   addMenu("Edit", "&Edit",
           {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "SelectAll", "-", "FlipH",
            "FlipV", "-", "ImageSettings"});
@@ -235,6 +236,8 @@ void MainWindow::buildSidePanel() {
     layout->addWidget(title);
     if (QString(caption) == "Save") {
       buildSavePage(page);
+    } else if (QString(caption) == "Print") {
+      buildPrintPage(page);
     } else if (QString(caption) == "Text") {
       textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
                                state_->settings().AuthoringAccessText, page);
@@ -264,7 +267,29 @@ void MainWindow::buildSavePage(QWidget* page) {
   button("Save as Wallpaper", "Save as Wallpaper", [this] {
     wallpaper_->saveAsWallpaper();
   })->setVisible(false);
+  addActionButton(page, "Save as PDF...", "Save as PDF...", "SaveAsPdf");
   layout->addStretch(1);
+}
+
+void MainWindow::buildPrintPage(QWidget* page) {
+  addActionButton(page, "Paper Settings", "Paper &Settings", "PaperSettings");
+  // From a button the dialog is titled "Print Setup", as from the tool column.
+  addActionButton(page, "Print Preview", "Print Preview", "PrintSetup");
+  addActionButton(page, "Print", "Print", "Print");
+  static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
+}
+
+void MainWindow::addActionButton(QWidget* page, const QString& key, const QString& design,
+                                 const QString& actionName) {
+  auto* b = new QPushButton(design, page);
+  b->setMinimumHeight(40);
+  captions_.add(b, key, design);
+  if (QAction* a = actions_.get(actionName)) {
+    b->setEnabled(a->isEnabled());
+    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
+  }
+  page->layout()->addWidget(b);
 }
 
 void MainWindow::buildStatusBar() {

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   QProgressBar* progressBar() const { return progress_; }
   TextPage* textPage() const { return textPage_; }
   ScaleControls* scaleControls() const { return scaleControls_; }
+  OutputController& output() { return *output_; }
   // The side page on show, by its caption in lower case.
   QString currentPage() const;
 
@@ -90,6 +91,10 @@ class MainWindow : public QMainWindow, public EditorSurface {
   void buildToolColumn();
   void buildSidePanel();
   void buildSavePage(QWidget* page);
+  void buildPrintPage(QWidget* page);
+  // A side-page button that runs an action and follows its enabled state.
+  void addActionButton(QWidget* page, const QString& key, const QString& design,
+                       const QString& actionName);
   void buildStatusBar();
   void connectParts();
   QMenu* addMenu(const QString& key, const QString& design, const QStringList& actionNames);

@@ -1,7 +1,9 @@
 #include "editor/minor_controllers.h"
 
 #include "editor/file_controller.h"
+#include "editor/preview_form.h"
 #include "imaging/picture_file.h"
+#include "output/flatten.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -17,16 +19,15 @@ namespace fotelle {
 ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
     : Controller(state, actions, surface, parent) {
-  actions_.add("Preview", "&Preview", "Ctrl+P", {});
+  actions_.add("Preview", "&Preview", "Ctrl+P", [this] { preview(); });
 }
 
-OutputController::OutputController(EditorState& state, ActionSet& actions, EditorSurface& surface,
-                                   QObject* parent)
-    : Controller(state, actions, surface, parent) {
-  actions_.add("PaperSettings", "Paper &Settings...", {}, {});
-  actions_.add("PrintPreview", "Print Pre&view...", {}, {});
-  actions_.add("Print", "&Print", {}, {});
-  actions_.add("PrintSetup", "Print Setup", {}, {}, "Print Setup");
+void ViewController::preview() {
+  Bitmap32 page;
+  FlattenPage(document(), page);
+  TPreviewForm form(page.image(), state_.texts(), surface_.dialogParent());
+  form.setWindowState(Qt::WindowFullScreen);
+  form.exec();
 }
 
 LanguagesController::LanguagesController(EditorState& state, ActionSet& actions,

@@ -6,23 +6,16 @@ class QMenu;
 
 namespace fotelle {
 
-// The View menu: the full-screen preview (it comes with printing).
+// The View menu: the full-screen preview of the flattened page.
 class ViewController : public Controller {
   Q_OBJECT
 
  public:
   ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                  QObject* parent = nullptr);
-};
 
-// Printing: Paper Settings, Print Preview, Print and the tool column's Print
-// Setup (they come with their pages).
-class OutputController : public Controller {
-  Q_OBJECT
-
- public:
-  OutputController(EditorState& state, ActionSet& actions, EditorSurface& surface,
-                   QObject* parent = nullptr);
+  // `MenuPreviewClick`.
+  void preview();
 };
 
 // The Languages menu: English, one item per language file, More Languages.

@@ -4,7 +4,10 @@
 #include "support/test_pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,19 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
   EXPECT_EQ(test::pixelsOf(load("cli.png")), test::pixelsOf(load("editor.png")));
   EXPECT_EQ(cli({"render", path("p.fcg"), path("small.png"), "--small"}).exitCode, 0);
   EXPECT_EQ(load("small.png").width(), 125);
+  // The editor's Save as PDF: a page of 1 x 2/3 inches.
+  ASSERT_EQ(cli({"render", path("p.fcg"), path("cli.pdf")}).exitCode, 0);
+  QFile pdf(path("cli.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+    QProcess info;
+    info.start("pdfinfo", {path("cli.pdf")});
+    info.waitForFinished(30000);
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QRegularExpression("Page size:\\s+72 x 48 pts")))
+        << qPrintable(shown);
+  }
 
   QProcess p;
   p.start(QStringLiteral(FOTELLE_CLI), {"info", path("p.fcg")});

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/document.h"
+#include "imaging/bitmap32.h"
+#include "output/print_geometry.h"
+#include "output/sheet_painter.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+namespace fotelle {
+
+// The printer geometry of a sheet of `page` (paper and margins) at
+// `resolution` device pixels per inch: how a PDF file, or a printer that
+// describes its paper so, is laid out.
+PrinterGeometry GeometryOfPageLayout(const QPageLayout& page, int resolution);
+
+// Writes the sheets of `layout` as a PDF file, one page of `page` per sheet,
+// the copies placed from the margins' top-left at `resolution` device pixels
+// per inch (the layout's). The picture is embedded once at its own pixels,
+// compressed without loss. The file is replaced whole or not at all: a path
+// that cannot be written throws PictureError naming it and leaves nothing.
+void WriteSheetsPdf(const QString& path, const QImage& picture, const SheetLayout& layout,
+                    const QPageLayout& page, int resolution, const SheetMarks& marks = {});
+
+// The flattened page as a one-page PDF of its physical size (its pixels at
+// 300 per inch, to the nearest 1/72 inch the format's page box holds), the
+// picture filling the page at its own pixels. Throws PictureError.
+void WritePagePdf(const QString& path, const Bitmap32& page);
+void SaveAsPdf(Document& document, const QString& path);
+
+}  // namespace fotelle

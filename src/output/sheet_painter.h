@@ -1,0 +1,33 @@
+#pragma once
+
+#include "output/print_geometry.h"
+
+#include <QImage>
+
+class QPainter;
+class QPaintDevice;
+
+namespace fotelle {
+
+struct SheetMarks {
+  bool cropMarks = false;  // marks at the trim (inside the bleed) around each copy
+  double dpiX = 300, dpiY = 300;
+};
+
+// Draws one sheet of `layout`: the whole picture stretched into each copy's
+// rectangle, in device pixels from the painter's origin (a printer's painter
+// starts at the printable area's top-left). The printer, the PDF file, the
+// dialog's preview and the tests all paint through this.
+void PaintSheet(QPainter& painter, const QImage& picture, const SheetLayout& layout, int sheet,
+                const SheetMarks& marks = {});
+
+// Paints every sheet of `layout` on `device` (a printer or a PDF writer),
+// starting a new page between sheets; false when the device cannot be painted
+// on (its file cannot be written).
+bool PaintSheets(QPaintDevice& device, const QImage& picture, const SheetLayout& layout,
+                 const SheetMarks& marks = {});
+
+// The picture as it goes to paper: without alpha, transparent parts on white.
+QImage PrintablePicture(const QImage& picture);
+
+}  // namespace fotelle

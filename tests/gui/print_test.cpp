@@ -1,0 +1,273 @@
+// Printing as a user meets it: the Print Setup dialog driven through its
+// widgets, printing into a PDF file when there is no printer, Save as PDF,
+// the full-screen preview, and the dialog opened from the window.
+
+#include "editor/canvas_view.h"
+#include "editor/main_window.h"
+#include "editor/output_controller.h"
+#include "editor/preview_form.h"
+#include "editor/print_preview_form.h"
+#include "editor/sheet_preview_panel.h"
+#include "i18n/language.h"
+#include "output/pdf_reader.h"
+#include "support/recording_prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace fotelle::test {
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+
+// An 8 x 10.5 inch printable area: Letter with quarter-inch margins.
+void letterPaper(QPrinter& printer) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+}
+
+int countColour(const QImage& image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+  }
+  return n;
+}
+
+// Replaces a box's text as a user does: select all, type.
+void typeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+class PrintDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    letterPaper(printer);
+    picture = QImage(1200, 1800, QImage::Format_ARGB32);
+    picture.fill(kRed);
+    settings.SavePaper = false;
+    settings.Bleed = 0;
+  }
+  std::unique_ptr<TPrintPreviewForm> open() {
+    auto form = std::make_unique<TPrintPreviewForm>(settings, picture, printer, english, prompter,
+                                                    "Print Setup");
+    form->hasPrinter = [] { return false; };
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    return form;
+  }
+
+  QPrinter printer;
+  QImage picture;
+  PrintSettings settings;
+  Translator english;
+  RecordingPrompter prompter;
+  QTemporaryDir dir;
+};
+
+TEST_F(PrintDialogTest, TypingAWidthSetsTheHeightScaleAndPreviewAndSaveKeepsThem) {
+  auto form = open();
+  QLineEdit* width = form->edit(PrintField::Width);
+  EXPECT_EQ(width->text(), "4.000");
+  const int redBefore = countColour(form->previewPanel()->grab().toImage(), kRed);
+  EXPECT_GT(redBefore, 0);
+
+  typeInto(width, "2");
+  EXPECT_EQ(form->edit(PrintField::Height)->text(), "3.000");
+  EXPECT_EQ(form->edit(PrintField::Scale)->text(), "50.000");
+  EXPECT_EQ(width->text(), "2");  // as typed, the cursor where it was
+  const int redAfter = countColour(form->previewPanel()->grab().toImage(), kRed);
+  EXPECT_NEAR(redAfter, redBefore / 4, redBefore / 20);  // half as wide, half as high
+
+  // Millimetres for the width, from the list with the keyboard.
+  QComboBox* unit = form->unitList(PrintField::Width);
+  unit->setFocus();
+  QTest::keyClick(unit, Qt::Key_Down);
+  EXPECT_EQ(width->text(), "50.8");
+
+  QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+  EXPECT_TRUE(form->saved());
+  EXPECT_DOUBLE_EQ(form->settings().Width, 50.8);
+  EXPECT_EQ(form->settings().WidthUnit, 1);
+  EXPECT_DOUBLE_EQ(form->settings().Height, 3);
+  EXPECT_TRUE(prompter.errors().isEmpty());
+}
+
+TEST_F(PrintDialogTest, CentreOffFreesThePositionAndABadNumberIsSaid) {
+  auto form = open();
+  QLineEdit* top = form->edit(PrintField::Top);
+  EXPECT_FALSE(top->isEnabled());
+  QTest::mouseClick(form->centerBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(top->isEnabled());
+
+  typeInto(top, "x");
+  EXPECT_EQ(prompter.errors(), QStringList{"Top value requires a number."});
+  EXPECT_EQ(form->fitLabel()->text(), "Value requires a number.");
+  QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+  EXPECT_FALSE(form->saved());  // the dialog stays with the box as typed
+  EXPECT_EQ(top->text(), "x");
+
+  // Off the sheet: said under the preview, not left to a blank sheet.
+  typeInto(top, "20");
+  EXPECT_EQ(form->fitLabel()->text(),
+            "The picture lies outside the printable area, so the sheet would stay blank.");
+}
+
+TEST_F(PrintDialogTest, SavingPaperModeFillsTheSheetAndDisablesThePosition) {
+  auto form = open();
+  typeInto(form->edit(PrintField::Scale), "50");
+  QTest::mouseClick(form->savePaperBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(form->model().boxes().savePaper);
+  EXPECT_FALSE(form->centerBox()->isEnabled());
+  EXPECT_FALSE(form->edit(PrintField::Left)->isEnabled());
+  // 2 x 3 inch copies on 8 x 10.5 inches: four columns and three rows.
+  ASSERT_TRUE(form->previewPanel()->shown());
+  EXPECT_EQ(form->previewPanel()->shown()->copies.size(), 12u);
+}
+
+TEST_F(PrintDialogTest, PageSettingsTurnTheSheetAndTheCentredPositionFollows) {
+  auto form = open();
+  form->runPageSetup = [](QPrinter& p) { return p.setPageOrientation(QPageLayout::Landscape); };
+  QTest::mouseClick(form->pageSetButton(), Qt::LeftButton);
+  EXPECT_EQ(form->model().sheet(), QSizeF(3150, 2400));
+  ASSERT_TRUE(form->previewPanel()->shown());
+  const QRect sheet = form->previewPanel()->shown()->sheet;
+  EXPECT_GT(sheet.width(), sheet.height());
+  // A 4 x 6 inch copy centred on 10.5 x 8 inches.
+  EXPECT_EQ(form->edit(PrintField::Left)->text(), "3.250");
+  EXPECT_EQ(form->edit(PrintField::Top)->text(), "1.000");
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterPrintGoesIntoAPdfFileOfTheSheet) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  auto form = open();
+  typeInto(form->edit(PrintField::Scale), "50");
+  QTest::mouseClick(form->savePaperBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(form->cropMarksBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  const QString file = dir.filePath("sheet.pdf");
+  prompter.files = {dir.filePath("sheet")};
+  QTest::mouseClick(form->printButton(), Qt::LeftButton);
+  ASSERT_FALSE(prompter.entries.empty());
+  EXPECT_EQ(prompter.entries.front().kind, "information");
+  EXPECT_EQ(prompter.entries.front().text, "Can not find any printer.");
+  EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join("; ").toStdString();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->saved());  // printing keeps nothing
+
+  EXPECT_EQ(pdfPageSize(file), QSizeF(612, 792));
+  const std::vector<PdfImage> images = pdfImages(file);
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images[0].width, 1200);
+  EXPECT_EQ(images[0].xPpi, 600);  // 1200 pixels over 2 inches
+  // The whole sheet the preview showed: 4 x 3 copies.
+  const QImage page = pdfPageImage(file, 1, 20);
+  for (int i = 0; i < 12; ++i) {
+    const QPoint centre(5 + 40 * (i % 4) + 20, 5 + 70 * (i / 4) + 35);
+    EXPECT_GT(qRed(page.pixel(centre)), 240) << "copy " << i;
+    EXPECT_LT(qGreen(page.pixel(centre)), 16) << "copy " << i;
+  }
+}
+
+TEST(FullScreenPreviewTest, ASmallPageShowsAtItsOwnSizeCentred) {
+  EXPECT_EQ(TPreviewForm::placement(QSize(400, 300), QSize(1600, 1000)), QRect(600, 350, 400, 300));
+  EXPECT_EQ(TPreviewForm::placement(QSize(3000, 2400), QSize(1600, 1000)),
+            QRect(175, 0, 1250, 1000));
+}
+
+class PrintWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<MainWindow>(program.path(), config.filePath("cfg.ini"), &prompter);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->rebuildPage(true);
+    letterPaper(window->output().printer());
+  }
+  void TearDown() override {
+    window->state().SetModified(false);
+    window.reset();
+  }
+  // Runs `action` while `inside` acts on the modal dialog it opens.
+  void withDialog(const QString& action, const std::function<void(QWidget*)>& inside) {
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      seen = true;
+      inside(modal);
+    });
+    window->action(action)->trigger();
+    EXPECT_TRUE(seen) << action.toStdString();
+  }
+
+  QTemporaryDir program, config, work;
+  RecordingPrompter prompter;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const QSize page(window->document().Page.width(), window->document().Page.height());
+  prompter.files = {work.filePath("collage")};
+  window->action("SaveAsPdf")->trigger();
+  const QString file = work.filePath("collage.pdf");
+  EXPECT_EQ(pdfPageSize(file), QSizeF(page.width() * 72.0 / 300, page.height() * 72.0 / 300));
+  const std::vector<PdfImage> images = pdfImages(file);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(QSize(images[0].width, images[0].height), page);
+  EXPECT_EQ(images[0].xPpi, 300);
+}
+
+TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
+  withDialog("PrintSetup", [](QWidget* modal) {
+    auto* form = qobject_cast<TPrintPreviewForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Print Setup");
+    typeInto(form->edit(PrintField::Bleed), "0.25");
+    QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+  });
+  EXPECT_DOUBLE_EQ(window->state().settings().Print.Bleed, 0.125);
+
+  withDialog("PrintPreview", [](QWidget* modal) {
+    auto* form = qobject_cast<TPrintPreviewForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Print Preview");
+    typeInto(form->edit(PrintField::Bleed), "0.25");
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+  });
+  EXPECT_DOUBLE_EQ(window->state().settings().Print.Bleed, 0.25);
+}
+
+TEST_F(PrintWindowTest, CtrlPShowsThePreviewAndEscCloses) {
+  bool closed = false;
+  QRect shownAt;
+  QTimer::singleShot(100, [&] {
+    auto* preview = qobject_cast<TPreviewForm*>(QApplication::activeModalWidget());
+    if (preview == nullptr) return;
+    shownAt = preview->picture()->geometry();
+    QTest::keyClick(preview, Qt::Key_Escape);
+    closed = !preview->isVisible();
+  });
+  window->canvas().setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(shownAt.isEmpty());
+}
+
+}  // namespace
+}  // namespace fotelle::test

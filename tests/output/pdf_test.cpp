@@ -1,0 +1,132 @@
+// PDF files as a print shop gets them, read back with poppler: page sizes in
+// points, the picture at 300 pixels per inch without loss, copies placed as
+// on paper; and the printer path through a PDF printer.
+
+#include "imaging/picture_error.h"
+#include "output/pdf_export.h"
+#include "output/pdf_reader.h"
+#include "output/print/printer_job.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fotelle::test {
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+// Red as a renderer gives it back when it shrinks the page (254 for 255).
+bool reddish(QRgb c) {
+  return qRed(c) > 240 && qGreen(c) < 16 && qBlue(c) < 16;
+}
+
+class PdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages, pdftoppm) missing";
+  }
+  QTemporaryDir dir;
+};
+
+// Red on the left half, blue on the right.
+Bitmap32 twoColours(int w, int h) {
+  QImage picture(w, h, QImage::Format_ARGB32);
+  picture.fill(kRed);
+  QPainter(&picture).fillRect(w / 2, 0, w - w / 2, h, kBlue);
+  return Bitmap32(picture);
+}
+
+TEST_F(PdfTest, ThePageAtItsPhysicalSizeWithThePictureAt300Ppi) {
+  const QString file = dir.filePath("page.pdf");
+  WritePagePdf(file, twoColours(600, 450));
+  EXPECT_EQ(pdfPageCount(file), 1);
+  EXPECT_EQ(pdfPageSize(file), QSizeF(144, 108));  // 2 x 1.5 inches
+  const std::vector<PdfImage> images = pdfImages(file);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].width, 600);
+  EXPECT_EQ(images[0].height, 450);
+  EXPECT_EQ(images[0].xPpi, 300);
+  EXPECT_EQ(images[0].yPpi, 300);
+  EXPECT_EQ(images[0].encoding, "image");  // Flate: no loss
+  const QImage page = pdfPageImage(file, 1, 300);
+  ASSERT_EQ(page.size(), QSize(600, 450));
+  EXPECT_EQ(page.pixel(10, 10), kRed);
+  EXPECT_EQ(page.pixel(290, 440), kRed);
+  EXPECT_EQ(page.pixel(310, 10), kBlue);
+  EXPECT_EQ(page.pixel(590, 440), kBlue);
+}
+
+TEST_F(PdfTest, APathThatCannotBeWrittenIsNamedAndLeavesNothing) {
+  const QString file = dir.filePath("missing folder/page.pdf");
+  try {
+    WritePagePdf(file, twoColours(60, 45));
+    FAIL() << "no error";
+  } catch (const PictureError& e) {
+    EXPECT_NE(QString::fromStdString(e.what()).indexOf(file), -1) << e.what();
+  }
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PdfTest, APdfPrinterGetsTheCopiesOfSavingPaperModeOnOneSheet) {
+  const QString file = dir.filePath("printed.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  printer.setResolution(300);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+  printer.setCopyCount(5);
+  const PrinterGeometry geometry = ReadPrinterGeometry(printer);
+  ASSERT_DOUBLE_EQ(geometry.sheetWidth(), 8);
+  ASSERT_DOUBLE_EQ(geometry.sheetHeight(), 10.5);
+  // A 2 x 3 inch page with its bleed: 2.25 x 3.25 inches, 675 x 975 pixels.
+  const PrintPlacement placement{0, 0, 2, 3, 0.125, true};
+  const SheetLayout layout = DialogPrintLayout(geometry, placement, printer.copyCount());
+  ASSERT_EQ(layout.sheetCount(), 1);
+  ASSERT_TRUE(PrintSheets(printer, twoColours(675, 975).image(), layout, false));
+  EXPECT_EQ(printer.copyCount(), 5);  // given back as the print dialog left it
+
+  EXPECT_EQ(pdfPageCount(file), 1);
+  EXPECT_EQ(pdfPageSize(file), QSizeF(612, 792));
+  const std::vector<PdfImage> images = pdfImages(file);
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images[0].width, 675);
+  EXPECT_EQ(images[0].xPpi, 300);
+  // At 30 dpi: the printable area starts 7.5 pixels in; cells of 80 x 105.
+  const QImage page = pdfPageImage(file, 1, 30);
+  for (int i = 0; i < 9; ++i) {
+    const QPoint redPart(8 + 80 * (i % 3) + 40 - 15, 8 + 105 * (i / 3) + 52);
+    const QRgb seen = page.pixel(redPart);
+    if (i < 5) {
+      EXPECT_TRUE(reddish(seen)) << "copy " << i;
+    } else {
+      EXPECT_EQ(seen, qRgb(255, 255, 255)) << "cell " << i;
+    }
+  }
+}
+
+TEST_F(PdfTest, SheetsOnTheirPaperWithCropMarks) {
+  const QString file = dir.filePath("sheets.pdf");
+  const QPageLayout paper(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                          QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+  const PrinterGeometry geometry = GeometryOfPageLayout(paper, 300);
+  const SheetLayout layout = DialogPrintLayout(geometry, {0, 0, 4, 6, 0.125, true}, 3);
+  ASSERT_EQ(layout.sheetCount(), 3);
+  SheetMarks marks;
+  marks.cropMarks = true;
+  WriteSheetsPdf(file, twoColours(1275, 1875).image(), layout, paper, 300, marks);
+  EXPECT_EQ(pdfPageCount(file), 3);
+  EXPECT_EQ(pdfPageSize(file, 3), QSizeF(612, 792));
+  const std::vector<PdfImage> images = pdfImages(file);
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images[0].xPpi, 300);
+}
+
+}  // namespace
+}  // namespace fotelle::test
