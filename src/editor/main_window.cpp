@@ -2,6 +2,7 @@
 
 #include "editor/asset_pages.h"
 #include "editor/canvas_view.h"
+#include "editor/capture_controller.h"
 #include "editor/design_controller.h"
 #include "editor/edit_controller.h"
 #include "editor/file_controller.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   edit_ = new EditController(*state_, actions_, *this, this);
   layer_ = new LayerController(*state_, actions_, *this, this);
   design_ = new DesignController(*state_, actions_, *this, this);
+  new CaptureController(*state_, actions_, *this, this);
   view_ = new ViewController(*state_, actions_, *this, this);
   output_ = new OutputController(*state_, actions_, *this, this);
   languages_ = new LanguagesController(*state_, actions_, *this, this);
@@ -197,6 +199,7 @@ void MainWindow::buildToolColumn() {
     }
     captions_.add(b, key, design);
     stack->addWidget(b);
+    return b;
   };
   button("New", "New", "NewProject");
   button("Open", "Open", "OpenProject");
@@ -214,6 +217,7 @@ void MainWindow::buildToolColumn() {
   button("Photo", "&Photo", {}, "Import Photo");
   button("Clip Art", "Clip Art", {}, "Clipart");
   button("Text", "Text", {}, "Text");
+  button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
 }
