@@ -217,6 +217,7 @@ void MainWindow::buildToolColumn() {
   button("Photo", "&Photo", {}, "Import Photo");
   button("Clip Art", "Clip Art", {}, "Clipart");
   button("Text", "Text", {}, "Text");
+  // Present but hidden, as the window's design has it (so is the menu item).
   button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
