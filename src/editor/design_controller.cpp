@@ -18,7 +18,6 @@ DesignController::DesignController(EditorState& state, ActionSet& actions, Edito
     return [this, caption] { surface_.showPage(caption); };
   };
   actions_.add("AddPhoto", "Add &Photo", {}, page("Import Photo"), "Add Photo");
-  actions_.add("AddWebCam", "Add Photo From &WebCam", {}, {})->setVisible(false);
   actions_.add("AddClipart", "Add &Clipart", {}, page("Clipart"), "Add Clipart");
   actions_.add("AddText", "Add &Text", {}, page("Text"), "Add Text");
   actions_.add("Mask", "&Mask", {}, page("Mask"));
@@ -85,7 +84,7 @@ void DesignController::runCanvasCommand(CanvasView::Command command) {
       {Command::DeleteShadow, "DelShadow"},
       {Command::DeleteMask, "DelMask"},
       {Command::DeleteSubFrame, "DelSubFrame"},
-      {Command::WebCam, "AddWebCam"},
+      {Command::WebCam, "PutWebCam"},
       {Command::Rotate90, "Rotate90"},
       {Command::FlipHorizontally, "FlipH"},
       {Command::FlipVertically, "FlipV"},

@@ -25,12 +25,6 @@ QString projectFilter(const EditorState& state) {
   return state.text("Project File") + "(*.fcg)|*.fcg";
 }
 
-// The extension the n-th entry (1-based) of the export filter writes.
-QString extensionOfEntry(int entry) {
-  static const char* const extensions[] = {"jpg", "bmp", "gif", "png"};
-  return extensions[std::clamp(entry, 1, 4) - 1];
-}
-
 }  // namespace
 
 FileController::FileController(EditorState& state, ActionSet& actions, EditorSurface& surface,
@@ -228,7 +222,7 @@ void FileController::saveAsImage() {
   if (file.isEmpty()) return;
   // The chosen entry decides the format; a name typed without an extension
   // gets the entry's.
-  if (QFileInfo(file).suffix().isEmpty()) file += "." + extensionOfEntry(entry);
+  if (QFileInfo(file).suffix().isEmpty()) file += "." + extensionOf(exportFormatOfEntry(entry));
   try {
     SaveAsImage(document(), file, exportFormatOfEntry(entry));
   } catch (const PictureError& e) {

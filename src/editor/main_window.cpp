@@ -2,6 +2,7 @@
 
 #include "editor/asset_pages.h"
 #include "editor/canvas_view.h"
+#include "editor/capture_controller.h"
 #include "editor/design_controller.h"
 #include "editor/edit_controller.h"
 #include "editor/file_controller.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   edit_ = new EditController(*state_, actions_, *this, this);
   layer_ = new LayerController(*state_, actions_, *this, this);
   design_ = new DesignController(*state_, actions_, *this, this);
+  new CaptureController(*state_, actions_, *this, this);
   view_ = new ViewController(*state_, actions_, *this, this);
   output_ = new OutputController(*state_, actions_, *this, this);
   wallpaper_ = new WallpaperController(*state_, actions_, *this, this);
@@ -200,6 +202,7 @@ void MainWindow::buildToolColumn() {
     }
     captions_.add(b, key, design);
     stack->addWidget(b);
+    return b;
   };
   button("New", "New", "NewProject");
   button("Open", "Open", "OpenProject");
@@ -217,6 +220,8 @@ void MainWindow::buildToolColumn() {
   button("Photo", "&Photo", {}, "Import Photo");
   button("Clip Art", "Clip Art", {}, "Clipart");
   button("Text", "Text", {}, "Text");
+  // Present but hidden, as the window's design has it (so is the menu item).
+  button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
 }

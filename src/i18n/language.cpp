@@ -193,6 +193,18 @@ const QStringList& englishTexts() {
       "About...",
       "Set Shadow",
       "Rotate90",
+      // Webcam dialog
+      "Webcam",
+      "Captured Photo",
+      "Capture",
+      "Save to File",
+      "OK",
+      "Cancel",
+      "Fail to detect camera!",
+      "Please confirm the camera has been connected to your computer",
+      "and it is not used by other programs.",
+      "The camera sends no picture format this program can read.",
+      "The camera stopped sending pictures.",
       // Texts kept for the other parts of the program
       "Unsaved",
       "Saved",

@@ -1,56 +1,15 @@
 #include "output/export_image.h"
 
-#include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/resample.h"
 #include "output/flatten.h"
 
 namespace fotelle {
 
-QString exportFilter(const std::function<QString(const QString&)>& translate) {
-  return translate("JPG Format (small file size)") + "|*.jpg|" +
-         translate("BMP Format (high quality)") + "|*.bmp|" + translate("GIF Format (for web)") +
-         "|*.gif|" + translate("Png Format(*.png)") + "|*.png";
-}
-
-ExportFormat exportFormatOfEntry(int entry) {
-  switch (entry) {
-    case 2:
-      return ExportFormat::Bmp;
-    case 3:
-      return ExportFormat::Gif;
-    case 4:
-      return ExportFormat::Png;
-    default:
-      return ExportFormat::Jpeg;
-  }
-}
-
-namespace {
-
-void write(const QString& path, const Bitmap32& picture, ExportFormat format) {
-  switch (format) {
-    case ExportFormat::Jpeg:
-      SaveJpegFile(path, picture);
-      break;
-    case ExportFormat::Bmp:
-      SaveBmpFile(path, picture);
-      break;
-    case ExportFormat::Gif:
-      SaveGifFile(path, picture);
-      break;
-    case ExportFormat::Png:
-      SavePngFile(path, picture);
-      break;
-  }
-}
-
-}  // namespace
-
 void SaveAsImage(Document& document, const QString& path, ExportFormat format) {
   Bitmap32 page;
   FlattenPage(document, page);
-  write(path, page, format);
+  SavePictureAs(path, page, format);
 }
 
 namespace {
@@ -59,7 +18,7 @@ void writeWithin(Document& document, const QString& path, ExportFormat format, i
   Bitmap32 page;
   FlattenPage(document, page);
   FitWithin(page.width(), page.height(), w, h);
-  write(path, resampled(page, w, h), format);
+  SavePictureAs(path, resampled(page, w, h), format);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "editor/capture_controller.h"
+
+#include "capture/v4l2_source.h"
+#include "commands/placing.h"
+#include "editor/canvas_view.h"
+#include "editor/webcam_dialog.h"
+
+#include <QAction>
+
+namespace fotelle {
+
+CaptureController::CaptureController(EditorState& state, ActionSet& actions,
+                                     EditorSurface& surface, QObject* parent)
+    : Controller(state, actions, surface, parent),
+      sourceFactory_([] { return std::make_unique<V4L2Source>(); }) {
+  actions_.add("AddWebCam", "Add Photo From &WebCam", {}, [this] { addFromWebcam(); })
+      ->setVisible(false);
+  // The canvas pop-up's item runs this one; it is in no menu, and a hidden
+  // action would count as disabled.
+  actions_.add("PutWebCam", "&WebCam", {},
+               [this] { putFromWebcam(surface_.canvas().popupPoint()); });
+}
+
+std::optional<Bitmap32> CaptureController::capturePhoto() {
+  return WebcamDialog::run(surface_.dialogParent(), sourceFactory_(), state_.texts(),
+                           state_.prompter());
+}
+
+void CaptureController::addFromWebcam() {
+  const std::optional<Bitmap32> photo = capturePhoto();
+  if (!photo || AddCapturedPhoto(context(), *photo) == nullptr) return;
+  surface_.canvas().setFocus();
+}
+
+void CaptureController::putFromWebcam(QPointF viewPoint) {
+  if (const std::optional<Bitmap32> photo = capturePhoto()) {
+    PutCapturedPhoto(context(), *photo, viewPoint);
+  }
+}
+
+}  // namespace fotelle

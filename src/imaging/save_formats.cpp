@@ -1,0 +1,58 @@
+#include "imaging/save_formats.h"
+
+#include "imaging/picture_file.h"
+
+namespace fotelle {
+
+QString exportFilter(const std::function<QString(const QString&)>& translate) {
+  return translate("JPG Format (small file size)") + "|*.jpg|" +
+         translate("BMP Format (high quality)") + "|*.bmp|" + translate("GIF Format (for web)") +
+         "|*.gif|" + translate("Png Format(*.png)") + "|*.png";
+}
+
+ExportFormat exportFormatOfEntry(int entry) {
+  switch (entry) {
+    case 2:
+      return ExportFormat::Bmp;
+    case 3:
+      return ExportFormat::Gif;
+    case 4:
+      return ExportFormat::Png;
+    default:
+      return ExportFormat::Jpeg;
+  }
+}
+
+QString extensionOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Bmp:
+      return "bmp";
+    case ExportFormat::Gif:
+      return "gif";
+    case ExportFormat::Png:
+      return "png";
+    case ExportFormat::Jpeg:
+      break;
+  }
+  return "jpg";
+}
+
+void SavePictureAs(const QString& path, const Bitmap32& picture, ExportFormat format,
+                   int dotsPerInch) {
+  switch (format) {
+    case ExportFormat::Jpeg:
+      SaveJpegFile(path, picture, dotsPerInch);
+      break;
+    case ExportFormat::Bmp:
+      SaveBmpFile(path, picture, dotsPerInch);
+      break;
+    case ExportFormat::Gif:
+      SaveGifFile(path, picture, dotsPerInch);
+      break;
+    case ExportFormat::Png:
+      SavePngFile(path, picture, dotsPerInch);
+      break;
+  }
+}
+
+}  // namespace fotelle

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "imaging/bitmap32.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace fotelle {
+
+// The four formats every picture save dialog of the program offers (Save as
+// Image, the webcam's Save to File), numbered as the entries of its filter.
+enum class ExportFormat { Jpeg = 1, Bmp = 2, Gif = 3, Png = 4 };
+
+// The save dialog's filter: the four (translated) format names with their
+// patterns, joined with "|".
+QString exportFilter(const std::function<QString(const QString&)>& translate);
+
+// The format of a 1-based filter entry; JPEG for anything else.
+ExportFormat exportFormatOfEntry(int entry);
+
+// The extension (without the dot) a format's entry writes: "jpg", "bmp", ...
+QString extensionOf(ExportFormat format);
+
+// Writes with the writer of `format`, whatever extension the path has (a .png
+// name chosen with the JPG entry holds JPEG data). Throws PictureError.
+void SavePictureAs(const QString& path, const Bitmap32& picture, ExportFormat format,
+                   int dotsPerInch = 300);
+
+}  // namespace fotelle
