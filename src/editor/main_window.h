@@ -22,6 +22,7 @@ class CanvasView;
 class DesignController;
 class EditController;
 class FileController;
+class FilterController;
 class HelpController;
 class KeyDispatcher;
 class LanguagesController;
@@ -52,6 +53,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
 
   EditorState& state() { return *state_; }
   FileController& files() { return *file_; }
+  FilterController& filters() { return *filter_; }
   Document& document() { return state_->document(); }
   TUnReDo& history() { return state_->history(); }
   bool isModified() const { return state_->isModified(); }
@@ -103,6 +105,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   OutputController* output_ = nullptr;
   LanguagesController* languages_ = nullptr;
   HelpController* help_ = nullptr;
+  FilterController* filter_ = nullptr;
   KeyDispatcher* keys_ = nullptr;
 
   QStackedWidget* pages_ = nullptr;
