@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
   std::printf("%-8s %-26s %8s %8s %8s %8s %8s\n", "", "filter", "copied", "prepared", "filter",
               "budget", "ratio");
   for (const FilterInfo& filter : filterTable()) {
-    const FilterParams block = FilterAppliesAtOnce(filter) ? FilterParams{} : startBlock(filter);
+    // Each filter's defaults, as fotelle_filter_bench runs them.
+    const FilterParams block{};
     const Figure alone = timeRuns(
         runs, [&] { std::memcpy(work.bits(), photo.constBits(), bytes); },
         [&] { filter.apply(work, block); });

@@ -154,8 +154,20 @@ FilterParams ViewScaledParams(const FilterInfo& filter, const FilterParams& para
   const auto shrink = [&](int least) {
     scaled[1] = float(std::max<double>(least, std::nearbyint(double(params[1]) * viewScale)));
   };
-  if (filter.apply == FilterBlur || filter.apply == FilterCanvas) shrink(0);
+  if (filter.apply == FilterCanvas) shrink(0);
   if (filter.apply == FilterMosaic) shrink(1);
+  if (filter.apply == FilterBlur) {
+    // One pass per offset a = r .. 1 spreads a pixel by about the root of
+    // 1² + ... + r², not by r: the view's radius is the one whose spread is
+    // the full picture's spread times the scale.
+    const auto spread = [](double r) { return r * (r + 1) * (2 * r + 1) / 6; };
+    const double fullRadius = std::max(0.0, std::nearbyint(double(params[1])));
+    const double wanted = viewScale * viewScale * spread(fullRadius);
+    int radius = 0;
+    while (radius < (1 << 16) && spread(radius + 1) <= wanted) ++radius;
+    if (spread(radius + 1) - wanted < wanted - spread(radius)) ++radius;
+    scaled[1] = float(radius);
+  }
   return scaled;
 }
 

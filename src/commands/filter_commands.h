@@ -84,9 +84,9 @@ FilterParams ParameterPageParams(int number, const std::array<int, 3>& positions
                                  bool checked);
 
 // The block a filter tried on the canvas runs with on a picture shown at
-// `viewScale` (view pixels per source pixel): the sizes in pixels (blur
-// radius, scatter range, mosaic block) shrink with the view, so the canvas
-// looks as the applied filter will look at that scale.
+// `viewScale` (view pixels per source pixel): the sizes in pixels (scatter
+// range, mosaic block, and the blur radius by the spread of its passes) follow
+// the view, so the canvas looks as the applied filter will look at that scale.
 FilterParams ViewScaledParams(const FilterInfo& filter, const FilterParams& params,
                               double viewScale);
 

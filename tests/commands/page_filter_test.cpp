@@ -657,8 +657,11 @@ TEST(FilterPanel, TheCanvasPreviewShrinksSizesInPixelsWithTheView) {
     FilterParams expected;
   };
   const Case cases[] = {
-      {"Blur", {-1, 30, 0, 0}, 0.25, {-1, 8, 0, 0}},   // 7.5 rounds to even
-      {"Blur", {-1, 1, 0, 0}, 0.25, {-1, 0, 0, 0}},    // too small to show
+      // A blur's spread grows as the root of 1² + ... + r²: 9455 x 0.25² = 591
+      // lies nearest to 650 (radius 12).
+      {"Blur", {-1, 30, 0, 0}, 0.25, {-1, 12, 0, 0}},
+      {"Blur", {-1, 1, 0, 0}, 0.25, {-1, 0, 0, 0}},  // too small to show
+      {"Blur", {-1, 2, 0, 0}, 2.0, {-1, 3, 0, 0}},   // zoomed in: 5 x 4 = 20, nearest 14
       {"Canvas", {-1, 10, 0, 0}, 0.5, {-1, 5, 0, 0}},
       {"Mosaic", {-1, 2, 0, 0}, 0.1, {-1, 1, 0, 0}},   // a block is at least a pixel
       {"Mosaic", {-1, 10, 0, 0}, 2.0, {-1, 20, 0, 0}}, // zoomed in: larger
