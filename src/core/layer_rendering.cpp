@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fotelle {
@@ -135,6 +136,8 @@ void TNewRotLayer::endUpdate() {
 
 void TNewRotLayer::Refresh() {
   if (deferred()) return;
+  // The picture or the view changed: a filter tried before no longer fits.
+  filterPreview_ = Bitmap32();
   const QSize v = viewSize();
   if (CropRect.width() != 0) ScaleX = float(v.width()) / float(CropRect.width());
   if (CropRect.height() != 0) ScaleY = float(v.height()) / float(CropRect.height());
@@ -176,17 +179,11 @@ void TNewRotLayer::rebuildComposed() {
     return;
   }
   ComposedBitmap.setSize(v.width(), v.height());
-  ComposedBitmap.clear(0);
   const QRect whole(QPoint(0, 0), v);
-  if (!ScaledBitmap.empty()) {
-    const QRect region(
-        QPoint(roundEven(CropRect.Left * double(ScaleX)), roundEven(CropRect.Top * double(ScaleY))),
-        QPoint(roundEven(CropRect.Right * double(ScaleX)) - 1,
-               roundEven(CropRect.Bottom * double(ScaleY)) - 1));
-    resampleInto(ComposedBitmap, whole, ScaledBitmap, region);
+  if (filterPreview_.width() == v.width() && filterPreview_.height() == v.height()) {
+    std::copy_n(filterPreview_.constBits(), filterPreview_.pixelCount(), ComposedBitmap.bits());
   } else {
-    resampleInto(ComposedBitmap, whole, Bitmap,
-                 QRect(CropRect.Left, CropRect.Top, CropRect.width(), CropRect.height()));
+    drawViewCrop(ComposedBitmap);
   }
   if (!SubFrameFitted.empty()) {
     drawBlend(ComposedBitmap, SubFrameFitted, QTransform(), 255, whole);
@@ -195,6 +192,35 @@ void TNewRotLayer::rebuildComposed() {
   if (!MaskFitted.empty()) MaskAlpha(ComposedBitmap, MaskFitted);
   composedPaint_ = paintCopy(ComposedBitmap);
   lastPictureTransform_ = viewPictureTransform(v);
+}
+
+void TNewRotLayer::drawViewCrop(Bitmap32& target) const {
+  target.clear(0);
+  const QRect whole(0, 0, target.width(), target.height());
+  if (!ScaledBitmap.empty()) {
+    const QRect region(
+        QPoint(roundEven(CropRect.Left * double(ScaleX)), roundEven(CropRect.Top * double(ScaleY))),
+        QPoint(roundEven(CropRect.Right * double(ScaleX)) - 1,
+               roundEven(CropRect.Bottom * double(ScaleY)) - 1));
+    resampleInto(target, whole, ScaledBitmap, region);
+  } else {
+    resampleInto(target, whole, Bitmap,
+                 QRect(CropRect.Left, CropRect.Top, CropRect.width(), CropRect.height()));
+  }
+}
+
+Bitmap32 TNewRotLayer::ViewCrop() const {
+  const QSize v = viewSize();
+  if (v.isEmpty() || Bitmap.empty()) return {};
+  Bitmap32 crop(v.width(), v.height());
+  drawViewCrop(crop);
+  return crop;
+}
+
+void TNewRotLayer::ShowFilterPreview(const Bitmap32& viewCrop) {
+  filterPreview_ = viewCrop;
+  rebuildComposed();
+  changed();
 }
 
 void TNewRotLayer::rebuildShadow() {

@@ -122,6 +122,16 @@ class TNewRotLayer : public CanvasLayer {
   void SetBitmapCenter(QPointF center);
   void SetScaled(bool scaled);
 
+  // The crop of Bitmap at the view size, before sub-frame and masks: what a
+  // filter tried on the canvas works on.
+  Bitmap32 ViewCrop() const;
+  // Shows `viewCrop` (a ViewCrop with a filter tried on it) in place of the
+  // crop, under the sub-frame and masks, until it is cleared with an empty
+  // picture or the layer is refreshed. Only the view shows it: the page, the
+  // shadow and saving keep reading Bitmap.
+  void ShowFilterPreview(const Bitmap32& viewCrop);
+  bool showsFilterPreview() const { return !filterPreview_.empty(); }
+
   // Between these, operations change fields but leave the pictures derived
   // from them alone; the end rebuilds them once (shadow, then Refresh). The
   // project loader builds a layer with a dozen settings this way.
@@ -158,6 +168,7 @@ class TNewRotLayer : public CanvasLayer {
   void rebuildShadowView();
   void rebuildComposed();
   void rebuildFitted();
+  void drawViewCrop(Bitmap32& target) const;
   void drawPlaceholderHint(QImage& target, const FloatRect& r, const QRect& clip) const;
   // The crop of Bitmap resampled to `size` (page scale), kept while Bitmap,
   // CropRect and the size stay: the shadow build and the page render share it.
@@ -172,6 +183,7 @@ class TNewRotLayer : public CanvasLayer {
   int updating_ = 0;
   bool stale_ = false;
   bool deferred();  // true (and remembered) while an update is open
+  Bitmap32 filterPreview_;
   Bitmap32 pageCrop_;
   qint64 pageCropSource_ = 0;
   IntRect pageCropRect_;

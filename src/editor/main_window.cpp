@@ -6,6 +6,7 @@
 #include "editor/design_controller.h"
 #include "editor/edit_controller.h"
 #include "editor/file_controller.h"
+#include "editor/filter_controller.h"
 #include "editor/key_dispatcher.h"
 #include "editor/layer_controller.h"
 #include "editor/minor_controllers.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   wallpaper_ = new WallpaperController(*state_, actions_, *this, this);
   languages_ = new LanguagesController(*state_, actions_, *this, this);
   help_ = new HelpController(*state_, actions_, *this, this);
+  filter_ = new FilterController(*state_, actions_, *this, this);
 
   buildMenus();
   buildToolbar();
@@ -75,6 +77,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   setCentralWidget(central);
   buildToolColumn();
   buildSidePanel();
+  filter_->buildPages(pageByCaption_.value("filter"), pageByCaption_.value("filter parameter"),
+                      captions_);
   canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
   canvas_->setAccessibleName("Canvas");
   row->addWidget(canvas_, 1);
@@ -247,6 +251,8 @@ void MainWindow::buildSidePanel() {
       textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
                                state_->settings().AuthoringAccessText, page);
       layout->addWidget(textPage_, 1);
+    } else if (QString(caption).startsWith("Filter")) {
+      // The filter controller fills the filter pages.
     } else {
       layout->addStretch(1);
     }
@@ -345,6 +351,7 @@ void MainWindow::connectParts() {
   connect(canvas_, &CanvasView::layerPressed, this, [this](TNewRotLayer* layer) {
     if (layer && layer->Kind == lkText) textPage_->loadFromLayer(*layer);
     design_->followSelection(layer);
+    filter_->followPhoto(layer);
   });
   connect(canvas_, &CanvasView::frameDoubleClicked, design_, &DesignController::choosePictureFor);
   connect(canvas_, &CanvasView::projectFileDropped, file_, &FileController::openDropped);

@@ -22,6 +22,7 @@ class CanvasView;
 class DesignController;
 class EditController;
 class FileController;
+class FilterController;
 class HelpController;
 class KeyDispatcher;
 class LanguagesController;
@@ -54,6 +55,8 @@ class MainWindow : public QMainWindow, public EditorSurface {
   EditorState& state() { return *state_; }
   FileController& files() { return *file_; }
   WallpaperController& wallpaper() { return *wallpaper_; }
+
+  FilterController& filters() { return *filter_; }
   Document& document() { return state_->document(); }
   TUnReDo& history() { return state_->history(); }
   bool isModified() const { return state_->isModified(); }
@@ -111,6 +114,8 @@ class MainWindow : public QMainWindow, public EditorSurface {
   LanguagesController* languages_ = nullptr;
   HelpController* help_ = nullptr;
   WallpaperController* wallpaper_ = nullptr;
+
+  FilterController* filter_ = nullptr;
   KeyDispatcher* keys_ = nullptr;
 
   QStackedWidget* pages_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -53,6 +54,53 @@ QRect TilePictureRect(QSize picture, QSize tile, int labelHeight) {
 PicPanel::PicPanel(QSize size, QWidget* parent) : QFrame(parent) {
   setFixedSize(size);
   setMouseTracking(true);
+  label_ = new QLabel(this);
+  label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label_->setAutoFillBackground(true);
+  // Presses on the name act on the tile.
+  label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label_->hide();
+}
+
+void PicPanel::ShowBitmap(const QImage& picture) {
+  picture_ = QPixmap();
+  pictureRect_ = TilePictureRect(picture.size(), size(), labelHeight());
+  if (!picture.isNull() && !pictureRect_.isEmpty()) {
+    picture_ = QPixmap::fromImage(picture.size() == pictureRect_.size()
+                                      ? picture
+                                      : picture.scaled(pictureRect_.size(), Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation));
+  }
+  update();
+}
+
+void PicPanel::setText(const QString& text) {
+  QString shown = text;
+  shown.replace("\r\n", "\n");
+  if (shown == label_->text()) return;
+  label_->setText(shown);
+  setAccessibleName(QString(shown).replace('\n', ' '));
+  placeLabel();
+}
+
+QString PicPanel::text() const {
+  return label_->text();
+}
+
+void PicPanel::setShowName(bool show) {
+  label_->setVisible(show);
+  placeLabel();
+}
+
+int PicPanel::labelHeight() const {
+  return label_->isVisibleTo(this) ? label_->sizeHint().height() : 0;
+}
+
+void PicPanel::placeLabel() {
+  const QSize hint = label_->sizeHint();
+  label_->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 2, hint.width(),
+                      hint.height());
+  update();
 }
 
 bool PicPanel::LoadFile(const QString& fileName) {
@@ -76,12 +124,19 @@ bool PicPanel::LoadFile(const QString& fileName) {
 void PicPanel::setSelected(bool selected) {
   if (selected == selected_) return;
   selected_ = selected;
+  // A selected tile's name shows in the selection colour.
+  QPalette names = palette();
+  if (selected) {
+    names.setColor(QPalette::Window, selectBorderColor);
+    names.setColor(QPalette::WindowText, Qt::white);
+  }
+  label_->setPalette(names);
   update();
 }
 
 void PicPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const int w = width(), h = height();
+  const int w = width(), h = height() - labelHeight();
   p.fillRect(rect(), palette().window());
   p.fillRect(QRect(QPoint(3, 3), QPoint(w - 4, h - 4)), backgroundColor);
   if (!picture_.isNull()) p.drawPixmap(pictureRect_, picture_);

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QString>
 
+class QLabel;
+
 #include <vector>
 
 namespace fotelle {
@@ -26,7 +28,8 @@ QPoint TilePosition(int k, int columns, int boxWidth, int boxHeight, int border)
 // centred.
 QRect TilePictureRect(QSize picture, QSize tile, int labelHeight);
 
-// One tile: a picture scaled to fit, a thin frame, hover and selection frames.
+// One tile: a picture scaled to fit, a thin frame, hover and selection frames,
+// and a name under the picture when ShowName is on.
 class PicPanel : public QFrame {
   Q_OBJECT
 
@@ -35,7 +38,18 @@ class PicPanel : public QFrame {
 
   // Draws a picture file into the tile; false when it cannot be read.
   bool LoadFile(const QString& fileName);
+  // Draws a picture made in memory, shrunk (never enlarged) into the picture
+  // area above the name.
+  void ShowBitmap(const QImage& picture);
   const QString& fileName() const { return fileName_; }
+  void setFileName(const QString& fileName) { fileName_ = fileName; }
+  // Where the picture is drawn in the tile.
+  QRect pictureRect() const { return pictureRect_; }
+  // The name under the picture; a line break in it ("\r\n") starts a second
+  // line. It is also the tile's accessible name.
+  void setText(const QString& text);
+  QString text() const;
+  void setShowName(bool show);
   bool selected() const { return selected_; }
   void setSelected(bool selected);
 
@@ -56,6 +70,10 @@ class PicPanel : public QFrame {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  int labelHeight() const;
+  void placeLabel();
+
+  QLabel* label_ = nullptr;
   QPixmap picture_;
   QRect pictureRect_;
   QString fileName_;

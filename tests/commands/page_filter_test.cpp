@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace fotelle::test {
 namespace {
@@ -542,6 +544,136 @@ TEST_F(FilterCommandsTest, OnlyThePhotoOfTheTopmostSelectionFrameIsFiltered) {
   const Bitmap32 upperPicture = upper->Bitmap;
   EXPECT_EQ(ApplyFilter(context, filter("Inverse"), {}), lower);
   EXPECT_EQ(pixelsOf(upper->Bitmap), pixelsOf(upperPicture));
+}
+
+TEST_F(FilterCommandsTest, ALockedPhotoIsNotFilteredAndAMissingFileDoesNotMatter) {
+  TNewRotLayer* photo = addPhoto({100, 50, 500, 350});
+  select({photo});
+  photo->Locked = true;
+  const DocumentState start = stateOf(document);
+  EXPECT_EQ(ApplyFilter(context, filter("Inverse"), {}), nullptr);
+  EXPECT_EQ(stateOf(document), start);
+  EXPECT_FALSE(history.canUndo());
+
+  // A photo whose file has gone is filtered from the picture it shows.
+  photo->Locked = false;
+  photo->SourceName = program.filePath("gone.jpg");
+  const Bitmap32 shown = photo->Bitmap;
+  ASSERT_EQ(ApplyFilter(context, filter("Inverse"), {}), photo);
+  EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(filteredCopy(shown, "Inverse", {})));
+  undo();
+  EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(shown)) << "undo does not need the file";
+}
+
+TEST_F(FilterCommandsTest, APreparedWorkCopyGivesTheSameResultAndStepAsACopyMadeThen) {
+  TNewRotLayer* photo = addPhoto({100, 50, 500, 350});
+  select({photo});
+  const Bitmap32 original = photo->Bitmap;
+  FilterWorkCopy prepared;
+  prepared.prepare(photo->Bitmap);
+  EXPECT_TRUE(prepared.take(noisePicture(40, 30, 2, true)).empty()) << "another picture";
+  prepared.prepare(photo->Bitmap);
+  Bitmap32 copy = prepared.take(photo->Bitmap);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_FALSE(copy.sharesPixelsWith(photo->Bitmap));
+  EXPECT_EQ(pixelsOf(copy), pixelsOf(original));
+  EXPECT_TRUE(prepared.take(photo->Bitmap).empty()) << "handed over once";
+
+  const uint32_t* copyPixels = copy.constBits();
+  ASSERT_EQ(ApplyFilter(context, filter("Saturation"), PageFilterParams(400), std::move(copy)),
+            photo);
+  EXPECT_EQ(photo->Bitmap.constBits(), copyPixels) << "filtered in place, not copied again";
+  EXPECT_EQ(pixelsOf(photo->Bitmap),
+            pixelsOf(filteredCopy(original, "Saturation", PageFilterParams(400))));
+  undo();
+  EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(original));
+
+  // A copy of the wrong size is not used.
+  redo();
+  const Bitmap32 filtered = photo->Bitmap;
+  ASSERT_EQ(ApplyFilter(context, filter("Inverse"), {}, Bitmap32(3, 3, 0)), photo);
+  EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(filteredCopy(filtered, "Inverse", {})));
+}
+
+TEST(FilterPanel, TheParameterPageOpensEachFilterWithItsControls) {
+  struct Case {
+    const char* filter;
+    int number;
+    bool checkBox;
+    std::vector<FilterTrack> tracks;
+  };
+  const Case cases[] = {
+      {"Brightness and Contrast", 0, false, {{"Brightness", -255, 255, 0}, {"Contrast", 1, 100, 1}}},
+      {"Canvas", 1, false, {{"Range", 1, 50, 1}}},
+      {"Mosaic", 2, false, {{"Range", 1, 100, 1}}},
+      {"Sketch", 3, true, {}},
+      {"Blur", 4, false, {{"Radius", 1, 30, 2}}},
+      {"Saturation", 5, false, {{"Saturation", 0, 1555, 100}}},
+      {"Color Matrix", 6, false, {{"Red", 0, 255, 255}, {"Green", 0, 255, 255}, {"Blue", 0, 255, 255}}},
+      {"Gray", -1, false, {}},
+      {"Equalization", -1, false, {}},
+  };
+  for (const Case& c : cases) {
+    const FilterPageSetup setup = ParameterPageSetup(*findFilter(QString::fromLatin1(c.filter)));
+    EXPECT_EQ(setup.number, c.number) << c.filter;
+    EXPECT_EQ(setup.checkBox, c.checkBox) << c.filter;
+    for (size_t n = 0; n < 3; ++n) {
+      SCOPED_TRACE(std::string(c.filter) + " track " + std::to_string(n));
+      ASSERT_EQ(setup.tracks[n].has_value(), n < c.tracks.size());
+      if (!setup.tracks[n]) continue;
+      EXPECT_STREQ(setup.tracks[n]->label, c.tracks[n].label);
+      EXPECT_EQ(setup.tracks[n]->minimum, c.tracks[n].minimum);
+      EXPECT_EQ(setup.tracks[n]->maximum, c.tracks[n].maximum);
+      EXPECT_EQ(setup.tracks[n]->start, c.tracks[n].start);
+    }
+  }
+  // Sketch reads the check box, the others the three positions.
+  EXPECT_EQ(ParameterPageParams(3, {5, 6, 7}, true), SketchFilterParams(true));
+  EXPECT_EQ(ParameterPageParams(3, {5, 6, 7}, false), SketchFilterParams(false));
+  EXPECT_EQ(ParameterPageParams(6, {5, 6, 7}, true), PageFilterParams(5, 6, 7));
+}
+
+TEST(FilterPanel, BrightnessAndContrastOpensUnchangedAndContrastTwoDoublesAround127) {
+  const FilterInfo& filter = *findFilter(u"Brightness and Contrast");
+  Bitmap32 picture(4, 1);
+  const uint32_t values[] = {0xFF000000u, 0xFF7F7F7Fu, 0xFF8A6450u, 0xFFFFFFFFu};
+  for (int x = 0; x < 4; ++x) picture.setPixel(x, 0, values[x]);
+  const FilterPageSetup setup = ParameterPageSetup(filter);
+  const std::array<int, 3> start = {setup.tracks[0]->start, setup.tracks[1]->start, 0};
+  EXPECT_EQ(pixelsOf(FilteredPreview(picture, filter, ParameterPageParams(0, start, false))),
+            pixelsOf(picture));
+  // x becomes 2x - 127, clamped: 0 -> 0, 127 -> 127, 0x8A = 138 -> 149, 0x64 = 100 -> 73,
+  // 0x50 = 80 -> 33.
+  const Bitmap32 doubled = FilteredPreview(picture, filter, ParameterPageParams(0, {0, 2, 0}, false));
+  EXPECT_EQ(pixelsOf(doubled),
+            (std::vector<uint32_t>{0xFF000000u, 0xFF7F7F7Fu, 0xFF954921u, 0xFFFFFFFFu}));
+}
+
+TEST(FilterPanel, TheCanvasPreviewShrinksSizesInPixelsWithTheView) {
+  struct Case {
+    const char* filter;
+    FilterParams params;
+    double scale;
+    FilterParams expected;
+  };
+  const Case cases[] = {
+      // A blur's spread grows as the root of 1² + ... + r²: 9455 x 0.25² = 591
+      // lies nearest to 650 (radius 12).
+      {"Blur", {-1, 30, 0, 0}, 0.25, {-1, 12, 0, 0}},
+      {"Blur", {-1, 1, 0, 0}, 0.25, {-1, 0, 0, 0}},  // too small to show
+      {"Blur", {-1, 2, 0, 0}, 2.0, {-1, 3, 0, 0}},   // zoomed in: 5 x 4 = 20, nearest 14
+      {"Canvas", {-1, 10, 0, 0}, 0.5, {-1, 5, 0, 0}},
+      {"Mosaic", {-1, 2, 0, 0}, 0.1, {-1, 1, 0, 0}},   // a block is at least a pixel
+      {"Mosaic", {-1, 10, 0, 0}, 2.0, {-1, 20, 0, 0}}, // zoomed in: larger
+      {"Saturation", {-1, 300, 0, 0}, 0.25, {-1, 300, 0, 0}},
+      {"Color Matrix", {-1, 10, 20, 30}, 0.25, {-1, 10, 20, 30}},
+      {"Blur", {0, 0, 0, 0}, 0.25, {0, 0, 0, 0}},  // defaults stay defaults
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ViewScaledParams(*findFilter(QString::fromLatin1(c.filter)), c.params, c.scale),
+              c.expected)
+        << c.filter << " at " << c.scale;
+  }
 }
 
 TEST(FilterPanel, PreviewSourcesShrinkIntoTheirBoxOnly) {

@@ -263,5 +263,37 @@ TEST(ZoomPreviewTest, StretchesTheOldCachesUntilRefreshed) {
   EXPECT_EQ(l->ComposedBitmap.width(), 50);
 }
 
+TEST(FilterPreviewTest, ShowsInPlaceOfTheCropUnderTheMaskUntilRefreshed) {
+  Document d;
+  makeTransparentPage(d, 400, 300);
+  d.setViewScale(0.5f, QSize(400, 300));
+  TNewRotLayer* l =
+      d.addContentLayer(Bitmap32(100, 60, 0xFFFF0000u), lkPhoto, {100, 100, 200, 160});
+  Bitmap32 mask(100, 60, 0xFFFFFFFFu);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 50; ++x) mask.setPixel(x, y, 0xFF000000u);
+  }
+  l->SetMask(mask);
+  const Bitmap32 crop = l->ViewCrop();
+  ASSERT_EQ(QSize(crop.width(), crop.height()), QSize(50, 30)) << "the layer's view size";
+  EXPECT_EQ(crop.pixel(10, 10), 0xFFFF0000u) << "before the mask";
+
+  l->ShowFilterPreview(Bitmap32(50, 30, 0xFF0000FFu));
+  EXPECT_TRUE(l->showsFilterPreview());
+  EXPECT_EQ(l->ComposedBitmap.pixel(40, 10), 0xFF0000FFu);
+  EXPECT_EQ(alphaOf(l->ComposedBitmap.pixel(10, 10)), 0) << "the mask still applies";
+  Bitmap32 page;
+  FlattenPage(d, page);
+  EXPECT_EQ(page.pixel(180, 130), 0xFFFF0000u) << "the page never shows a preview";
+
+  // A preview of another size (the view changed meanwhile) is not shown.
+  l->ShowFilterPreview(Bitmap32(20, 20, 0xFF0000FFu));
+  EXPECT_EQ(l->ComposedBitmap.pixel(40, 10), 0xFFFF0000u);
+  l->ShowFilterPreview(Bitmap32(50, 30, 0xFF0000FFu));
+  l->Refresh();
+  EXPECT_FALSE(l->showsFilterPreview());
+  EXPECT_EQ(l->ComposedBitmap.pixel(40, 10), 0xFFFF0000u);
+}
+
 }  // namespace
 }  // namespace fotelle
