@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -315,9 +316,40 @@ void makeBackgrounds(const QString& dir) {
             }));
 }
 
+namespace {
+
+// A scene drawn at 2400 x 1600 made camera-sized: 4500 x 3000, so a photo
+// fills the largest place of every library template at 300 dpi, with the
+// fine grain of a sensor, so it has detail at that size (and compresses like
+// a photo, not like a drawing).
+QImage cameraSized(const QImage& scene, uint64_t seed) {
+  constexpr int kWidth = 4500, kHeight = 3000;
+  QImage photo = scene.convertToFormat(QImage::Format_RGB32)
+                     .scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  for (int y = 0; y < kHeight; ++y) {
+    Random r(seed * 100003 + uint64_t(y));
+    auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < kWidth; x += 4) {
+      const uint64_t bits = r.next();
+      for (int k = 0; k < 4 && x + k < kWidth; ++k) {
+        // Luminance grain of about +-5 levels, a little colour in it.
+        const int g = int((bits >> (k * 16)) & 15) - 7;
+        const int c = int((bits >> (k * 16 + 4)) & 3) - 1;
+        const QRgb px = row[x + k];
+        row[x + k] = qRgb(std::clamp(qRed(px) + g + c, 0, 255), std::clamp(qGreen(px) + g, 0, 255),
+                          std::clamp(qBlue(px) + g - c, 0, 255));
+      }
+    }
+  }
+  return photo;
+}
+
+}  // namespace
+
 void makePhotos(const QString& dir) {
   const int w = 2400, h = 1600;
   const QString out = dir + "/Photos/";
+  uint64_t seed = 4000;
   auto photo = [&](const QString& name, const std::function<void(QImage&, QPainter&)>& draw) {
     QImage img = canvas(w, h, Qt::black);
     {
@@ -325,7 +357,7 @@ void makePhotos(const QString& dir) {
       hint(p);
       draw(img, p);
     }
-    writeJpeg(out + name + ".jpg", img);
+    writeJpeg(out + name + ".jpg", cameraSized(img, ++seed));
   };
 
   photo("mountain sunrise", [&](QImage& img, QPainter& p) {
