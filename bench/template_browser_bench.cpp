@@ -49,6 +49,7 @@ void makeCategory(const QString& folder) {
 }
 
 struct Timing {
+  double built = -1;  // the browser made: folder listed, tiles placed, thumbnails asked for
   double firstScreen = -1;
   double all = -1;
 };
@@ -59,6 +60,8 @@ Timing openCategory(const QString& folder) {
   QElapsedTimer timer;
   timer.start();
   TTemplateForm form(folder, "LAYOUTS", english, prompter, {});
+  Timing t;
+  t.built = double(timer.nsecsElapsed()) / 1e6;
   form.show();
   const int rows = form.tileArea()->viewport()->height() / 149 + 1;
   const int firstScreen = std::min(form.tileCount(), rows * 3);
@@ -67,7 +70,6 @@ Timing openCategory(const QString& folder) {
       if (!form.tile(i)->hasPicture()) return false;
     return true;
   };
-  Timing t;
   while (!loaded(firstScreen)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (timer.elapsed() > 60000) return t;
@@ -95,13 +97,14 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   QTemporaryDir library;
   makeCategory(library.path());
-  std::vector<double> first, all;
+  std::vector<double> built, first, all;
   for (int run = 0; run < runs; ++run) {
     const Timing t = openCategory(library.path());
+    built.push_back(t.built);
     first.push_back(t.firstScreen);
     all.push_back(t.all);
-    std::printf("run %d: first screen %.1f ms, all %d tiles %.1f ms\n", run + 1, t.firstScreen,
-                kTemplates, t.all);
+    std::printf("run %d: browser built %.1f ms, first screen %.1f ms, all %d tiles %.1f ms\n",
+                run + 1, t.built, t.firstScreen, kTemplates, t.all);
   }
   std::printf(
       "category of %d templates: first screen median %.1f ms, all tiles median %.1f ms "

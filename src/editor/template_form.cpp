@@ -287,8 +287,9 @@ void TTemplateForm::showView() {
     // Asked in tile order, so the first screen arrives first.
     loader_.load(batch_, n, list[n].thumbnail, list[n].scaledPicture, ratio);
   }
+  // Three tiles across, whatever the viewport says before the window is laid out.
   const int rows = (int(list.size()) + 2) / 3;
-  content->resize(area_->viewport()->width(),
+  content->resize(std::max(area_->viewport()->width(), 8 + 3 * 170),
                   std::max(area_->viewport()->height(), 8 + rows * 149));
   area_->setWidget(content);  // the old tiles go with the old content
   area_->verticalScrollBar()->setValue(0);

@@ -83,7 +83,7 @@ TEST_F(TemplateLibraryTest, TemplateTilesSearchTheWholeFolderAndFind) {
   QDir(root()).mkpath("Languages");
   IniWriter de;
   de.section("String");
-  de.value("Sunny", "Sonnig");
+  de.value("Sunny", QString("Sonnig"));
   ASSERT_TRUE(de.save(path("Languages/de.ini")));
   const Translator german(root(), {"de.ini"}, 0);
   struct Case {

@@ -252,7 +252,7 @@ const std::vector<Translation>& libraryNames() {
       {"Island hopping", "Inselhüpfen", "Saut d'île en île"},
       {"Lagoon", "Lagune", "Lagon"},
       {"City lights", "Lichter der Stadt", "Lumières de la ville"},
-      {"Skyline", "Skyline", "Silhouette urbaine"},
+      {"Skyline", "Stadtsilhouette", "Silhouette urbaine"},
       {"Travel journal", "Reisetagebuch", "Carnet de voyage"},
       {"Weekend away", "Wochenende weg", "Week-end ailleurs"},
   };
