@@ -1,5 +1,7 @@
-// Every template of the library the build writes opens, takes the sample
-// photos in all its places without the low-resolution warning, and renders.
+// The library the build writes: enough to browse, and camera-sized sample
+// photos that fill every place of every template without the low-resolution
+// warning. (Rendering every template is checked through fotelle-cli in
+// cli/fill_test.cpp.)
 
 #include "commands/edit_context.h"
 #include "commands/placing.h"
@@ -9,7 +11,6 @@
 #include "core/selection.h"
 #include "i18n/language.h"
 #include "imaging/picture_file.h"
-#include "output/flatten.h"
 #include "persistence/project_io.h"
 #include "persistence/template_library.h"
 #include "support/recording_prompter.h"
@@ -66,7 +67,7 @@ TEST_F(LibraryTemplatesTest, TheLibraryHasEnoughToBrowse) {
 }
 
 // A table over the whole library: each template with photos in every place.
-TEST_F(LibraryTemplatesTest, EveryTemplateTakesTheSamplePhotosAndRenders) {
+TEST_F(LibraryTemplatesTest, EveryPlaceTakesASamplePhotoWithoutTheLowResolutionWarning) {
   std::vector<Bitmap32> photos;
   test::RecordingPrompter prompter;
   for (const QString& name : QDir(program.filePath("Photos")).entryList({"*.jpg"}, QDir::Files)) {
@@ -110,10 +111,6 @@ TEST_F(LibraryTemplatesTest, EveryTemplateTakesTheSamplePhotosAndRenders) {
       DeselectAll(d);
     }
     EXPECT_GT(places, 0);
-    Bitmap32 page;
-    FlattenPage(d, page);
-    EXPECT_EQ(page.width(), d.Page.width());
-    EXPECT_EQ(page.height(), d.Page.height());
     EXPECT_EQ(prompter.errors(), QStringList());
     ++templates;
   }
