@@ -297,7 +297,6 @@ void TTemplateForm::showView() {
   progress_->setRange(0, std::max(1, int(list.size())));
   progress_->setValue(0);
   progress_->setVisible(!list.isEmpty());
-  if (list.isEmpty()) emit picturesDone();
 }
 
 void TTemplateForm::pictureLoaded(int tile, const QImage& picture) {
@@ -307,10 +306,7 @@ void TTemplateForm::pictureLoaded(int tile, const QImage& picture) {
     ++picturesShown_;
   }
   progress_->setValue(++picturesAnswered_);
-  if (picturesAnswered_ == int(tiles_.size())) {
-    progress_->hide();
-    emit picturesDone();
-  }
+  if (picturesAnswered_ == int(tiles_.size())) progress_->hide();
 }
 
 void TTemplateForm::select(TemplateTileWidget* tile) {

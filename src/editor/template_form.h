@@ -85,7 +85,6 @@ class TTemplateForm : public QDialog {
   // Tiles whose thumbnail was read or found unreadable.
   int picturesAnswered() const { return picturesAnswered_; }
   QScrollArea* tileArea() const { return area_; }
-  TemplateThumbLoader& thumbLoader() { return loader_; }
 
   void showCategories();
   void showProducts();
@@ -95,10 +94,6 @@ class TTemplateForm : public QDialog {
   void okClicked();
   // Opens a tile (double-click or Enter remember a folder view for Backward).
   void openTile(TemplateTileWidget* tile, bool remember);
-
- signals:
-  // Every tile of the view has its picture (or kept the default one).
-  void picturesDone();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,8 +36,6 @@ class TemplateThumbLoader : public QObject {
   // Starts a new batch and returns its number.
   int startBatch();
   void load(int batch, int tile, const QString& file, bool folderBox, qreal pixelRatio);
-  // Waits for the work under way (tests, benchmarks).
-  void waitForDone() { pool_.waitForDone(); }
 
  signals:
   void loaded(int tile, const QImage& picture);
