@@ -6,6 +6,7 @@
 #include "editor/captions.h"
 #include "editor/new_project_chooser.h"
 #include "editor/program_info.h"
+#include "editor/template_form.h"
 #include "imaging/picture_error.h"
 #include "output/export_image.h"
 
@@ -24,6 +25,40 @@ namespace {
 QString projectFilter(const EditorState& state) {
   return state.text("Project File") + "(*.fcg)|*.fcg";
 }
+
+// Adds the file as the detail of a message that names none.
+class FileNamingPrompter : public Prompter {
+ public:
+  FileNamingPrompter(Prompter& inner, const QString& file) : inner_(inner), file_(file) {}
+  void error(const QString& text, const QString& detail) override {
+    inner_.error(text, detail.isEmpty() ? file_ : detail);
+  }
+  void information(const QString& text, const QString& detail) override {
+    inner_.information(text, detail);
+  }
+  bool askYesNo(const QString& text, const QString& detail) override {
+    return inner_.askYesNo(text, detail);
+  }
+  Answer askYesNoCancel(const QString& text, const QString& detail) override {
+    return inner_.askYesNoCancel(text, detail);
+  }
+  QString chooseOpenFile(const QString& title, const QString& filter,
+                         const QString& folder) override {
+    return inner_.chooseOpenFile(title, filter, folder);
+  }
+  QString chooseSaveFile(const QString& title, const QString& filter,
+                         const QString& suggestedPath) override {
+    return inner_.chooseSaveFile(title, filter, suggestedPath);
+  }
+  Answer askYesNoCancelTitled(const QString& title, const QString& text,
+                              const QString& detail) override {
+    return inner_.askYesNoCancelTitled(title, text, detail);
+  }
+
+ private:
+  Prompter& inner_;
+  QString file_;
+};
 
 }  // namespace
 
@@ -121,11 +156,14 @@ void FileController::newProject() {
         blankProject();
         return;
       case NewProjectChooser::Category: {
-        // Until the template browser exists: a template file of the category.
-        const QString file = state_.prompter().chooseOpenFile(
-            chooser.categoryCaption(), projectFilter(state_), chooser.categoryPath());
-        if (file.isEmpty()) continue;  // back to the chooser
-        openProjectFile(file, true);
+        TTemplateForm browser(
+            chooser.categoryPath(), chooser.categoryCaption(), state_.texts(), state_.prompter(),
+            [this](const QString& file) { return openProjectFile(file, true); },
+            surface_.dialogParent());
+        browser.exec();
+        // An opened template cleared the history itself; a cancelled browser
+        // leaves the project and its undo steps as they were.
+        if (!browser.BackToChooser()) continue;
         return;
       }
     }
@@ -160,7 +198,15 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   CanvasView& canvas = surface_.canvas();
   canvas.resetGestures();
   ProjectContext c = state_.projectContext(canvas.viewport()->size());
-  if (!OpenProject(c, file, asTemplate)) return false;
+  // The error boxes of an open name the file: from the template browser the
+  // user cannot otherwise tell which template failed.
+  FileNamingPrompter naming(state_.prompter(), file);
+  ProjectContext named{c.document, c.fileHead, c.projectPath, c.programDir,
+                       naming,     c.texts,    c.scrollBox};
+  named.setModified = c.setModified;
+  named.clearHistory = c.clearHistory;
+  named.progress = c.progress;
+  if (!OpenProject(named, file, asTemplate)) return false;
   showOpened(asTemplate);
   return true;
 }

@@ -5,6 +5,8 @@
 #include "imaging/picture_file.h"
 #include "output/flatten.h"
 
+#include "persistence/settings_file.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QDesktopServices>
@@ -15,6 +17,11 @@
 #include <QUrl>
 
 namespace fotelle {
+
+void OpenWebPage(EditorState& state, const QUrl& page) {
+  if (!QDesktopServices::openUrl(page))
+    state.prompter().error("The web page could not be opened.", page.toString());
+}
 
 ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
@@ -36,7 +43,12 @@ LanguagesController::LanguagesController(EditorState& state, ActionSet& actions,
   QAction* english = actions_.add("English", "&English", {}, [this] { applyLanguage(-1); });
   english->setCheckable(true);
   english->setChecked(state_.texts().index() < 0);
-  actions_.add("MoreLanguages", "&More Languages...", {}, {}, "More Languages");
+  actions_.add(
+      "MoreLanguages", "&More Languages...", {},
+      [this] {
+        OpenWebPage(state_, WebPageUrl(state_.settings().LanguagePage, kDefaultLanguagePage));
+      },
+      "More Languages");
 }
 
 void LanguagesController::fillMenu(QMenu* menu) {
@@ -78,8 +90,12 @@ HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSur
     : Controller(state, actions, surface, parent) {
   actions_.add(
       "HelpContents", "Help &Contents", "F1", [this] { helpContents(); }, "Help Contents");
-  actions_.add("DownloadTemplates", "Download More &Templates", {}, {},
-               "**Download More Templates**");
+  actions_.add(
+      "DownloadTemplates", "Download More &Templates", {},
+      [this] {
+        OpenWebPage(state_, WebPageUrl(state_.settings().TemplatePage, kDefaultTemplatePage));
+      },
+      "Download More Templates");
   actions_.add("CheckUpdates", "Check For &Updates", {}, {})->setVisible(false);
   actions_.add(
       "About", "&About...", {}, [this] { about(); }, "About...");

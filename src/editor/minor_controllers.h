@@ -3,8 +3,12 @@
 #include "editor/controller.h"
 
 class QMenu;
+class QUrl;
 
 namespace fotelle {
+
+// Opens a web page in the desktop's browser; a desktop that cannot is told.
+void OpenWebPage(EditorState& state, const QUrl& page);
 
 // The View menu: the full-screen preview of the flattened page.
 class ViewController : public Controller {

@@ -1,6 +1,7 @@
 #include "editor/new_project_chooser.h"
 
 #include "i18n/language.h"
+#include "persistence/template_library.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,6 +20,13 @@ QString asciiUpper(const QString& text) {
   return out;
 }
 
+// A button's caption: the translation of its upper-case name, in capitals
+// too (language files compare keys without case, so one entry serves the
+// chooser's "TRAVEL" and the browser's "Travel").
+QString buttonCaption(const Translator& texts, const QString& caption) {
+  return texts.text(caption, caption).toUpper();
+}
+
 }  // namespace
 
 NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator& texts,
@@ -34,16 +42,14 @@ NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator
   headline->adjustSize();
 
   const QString root = QDir(programDir).filePath("template");
-  QStringList entries;
-  if (QDir(root).exists()) {
-    // Categories are the folders (the category pictures beside them are
-    // not), by name whatever the case, as file systems list in no set order.
-    entries =
-        QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  }
+  // Listed afresh at every New Project, so a category unpacked into the
+  // library shows without a restart.
+  const QStringList entries = TemplateCategories(root);
   int n = 0;
   const auto addButton = [&](const QString& caption, const std::function<void()>& run) {
-    auto* b = new QPushButton(texts.text(caption, caption), this);
+    auto* b = new QPushButton(buttonCaption(texts, caption), this);
+    b->setAccessibleName(b->text());
+    b->setAutoDefault(false);
     b->setGeometry(QRect(buttonPosition(n), QSize(145, 30)));
     connect(b, &QPushButton::clicked, this, [this, run] {
       run();
@@ -57,10 +63,10 @@ NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator
     addButton(caption, [this, root, entry, caption, &texts] {
       choice_ = Category;
       categoryPath_ = QDir(root).filePath(entry) + "/";
-      categoryCaption_ = texts.text(caption, caption);
+      categoryCaption_ = buttonCaption(texts, caption);
     });
   }
-  addButton(asciiUpper("Blank Template"), [this] { choice_ = Blank; });
+  addButton("BLANK TEMPLATE", [this] { choice_ = Blank; });
   const int rows = (n + 2) / 3;
   setFixedSize(40 * 2 + 2 * 196 + 145, 128 + rows * 50 + 30);
 }

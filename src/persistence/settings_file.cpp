@@ -121,7 +121,21 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   if (!access.isEmpty()) s.AuthoringAccessText = access;
   const int minutes = Reader(ini, "Autosave").integer("Minutes", s.AutosaveMinutes);
   if (minutes >= 0 && minutes <= 120) s.AutosaveMinutes = minutes;
+  const Reader web(ini, "Web");
+  // An address left blank takes the default; one that is no web page is
+  // kept as written and refused when it would be opened (WebPageUrl).
+  if (const QString page = web.text("TemplatePage").trimmed(); !page.isEmpty())
+    s.TemplatePage = page;
+  if (const QString page = web.text("LanguagePage").trimmed(); !page.isEmpty())
+    s.LanguagePage = page;
   return s;
+}
+
+QUrl WebPageUrl(const QString& setting, const char* fallback) {
+  const QUrl url(setting.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty()) return url;
+  return QUrl(QString::fromLatin1(fallback));
 }
 
 void SaveSettings(const QString& path, const AppSettings& s) {
@@ -162,6 +176,9 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.value("AccessText", s.AuthoringAccessText);
   w.section("Autosave");
   w.value("Minutes", s.AutosaveMinutes);
+  w.section("Web");
+  w.value("TemplatePage", s.TemplatePage);
+  w.value("LanguagePage", s.LanguagePage);
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

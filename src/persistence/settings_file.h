@@ -4,12 +4,17 @@
 #include "core/print_settings.h"
 
 #include <QString>
+#include <QUrl>
 
 namespace fotelle {
 
 // The text that, typed as a whole text layer, shows the template-authoring
 // menu items; a setting, so an installation can choose its own.
 inline constexpr const char* kDefaultAuthoringAccessText = "FotelleMaker";
+
+// The web pages behind "Download More Templates" and "More Languages".
+inline constexpr const char* kDefaultTemplatePage = "https://fotelle.org/templates/";
+inline constexpr const char* kDefaultLanguagePage = "https://fotelle.org/languages/";
 
 // What the settings file keeps between runs.
 struct AppSettings {
@@ -21,6 +26,9 @@ struct AppSettings {
   // Minutes of editing between recovery copies of the open document; 0 turns
   // them off. Out of 0..120 takes the default.
   int AutosaveMinutes = 3;
+  // Where the Help and Languages menus send the desktop's browser.
+  QString TemplatePage = kDefaultTemplatePage;
+  QString LanguagePage = kDefaultLanguagePage;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
@@ -43,6 +51,12 @@ QString libraryFolderFor(const QString& executableDir);
 // defaults). The folder is created when missing. A background picture that no
 // longer exists is replaced by `programDir`/background/3.jpg when that exists.
 AppSettings LoadSettings(const QString& path, const QString& programDir);
+
+// A web page address from the settings as the desktop may open it: only an
+// http or https address with a host; anything else (a local file, another
+// program's scheme) gives `fallback`, so an edited settings file cannot make
+// a menu item open a file or start a program.
+QUrl WebPageUrl(const QString& setting, const char* fallback);
 
 // Rewrites the whole file (keys of other versions disappear). Failures are not
 // reported: the program is closing.

@@ -93,6 +93,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   s.Print.Scale = 95.5;
   s.Print.FitPage = true;
   s.LanguageIndex = 1;
+  s.TemplatePage = "https://example.org/more?kind=templates";
   writeSettings("[Old]\nStale=1\n");
   SaveSettings(path(), s);
   const QByteArray text = fileText();
@@ -101,7 +102,10 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   EXPECT_TRUE(text.contains("Scale=95.5\nFitPage=1\n"));
   EXPECT_TRUE(text.contains("Bleed=0.125\n"));
   EXPECT_TRUE(text.contains("[Language]\nindex=1\n"));
-  EXPECT_TRUE(text.endsWith("[Authoring]\nAccessText=FotelleMaker\n\n[Autosave]\nMinutes=3\n"));
+  EXPECT_TRUE(text.contains("[Authoring]\nAccessText=FotelleMaker\n\n[Autosave]\nMinutes=3\n"));
+  EXPECT_TRUE(
+      text.endsWith("[Web]\nTemplatePage=https://example.org/more?kind=templates\n"
+                    "LanguagePage=https://fotelle.org/languages/\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;
@@ -118,6 +122,33 @@ TEST_F(SettingsTest, MissingBackgroundPictureFallsBackToTheLibrarys) {
   writeSettings(("[System]\nBKType=2\nBKImageFile=" + program_.filePath("mine.png")).toUtf8());
   EXPECT_EQ(LoadSettings(path(), program_.path()).Page.BKImageFile, program_.filePath("mine.png"))
       << "a picture that exists stays";
+}
+
+// The menus open only web pages: an edited settings file cannot make them
+// open a local file or hand an address to another program.
+TEST(WebPageUrlTest, OnlyHttpAddressesWithAHost) {
+  const char* fallback = kDefaultTemplatePage;
+  const std::pair<QString, QString> cases[] = {
+      {"https://example.org/templates", "https://example.org/templates"},
+      {"  http://example.org/a?b=c  ", "http://example.org/a?b=c"},
+      {"HTTPS://Example.org/", "https://example.org/"},
+      {"", fallback},
+      {"file:///etc/passwd", fallback},
+      {"/usr/bin/xterm", fallback},
+      {"javascript:alert(1)", fallback},
+      {"ftp://example.org/", fallback},
+      {"https://", fallback},
+      {"https://exa mple.org/", fallback},
+  };
+  for (const auto& [setting, url] : cases)
+    EXPECT_EQ(WebPageUrl(setting, fallback).toString(), url) << setting.toStdString();
+}
+
+TEST_F(SettingsTest, BlankWebPagesTakeTheDefaults) {
+  writeSettings("[Web]\nTemplatePage=  \nLanguagePage=https://example.org/l\n");
+  const AppSettings s = LoadSettings(path(), program_.path());
+  EXPECT_EQ(s.TemplatePage, kDefaultTemplatePage);
+  EXPECT_EQ(s.LanguagePage, "https://example.org/l");
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include "common.h"
 #include "generators.h"
 
+#include "imaging/picture_file.h"
+
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace assetgen {
 
@@ -315,9 +319,63 @@ void makeBackgrounds(const QString& dir) {
             }));
 }
 
+namespace {
+
+// A scene drawn at 2400 x 1600 made camera-sized: 4500 x 3000, so a photo
+// fills the largest place of every library template at 300 dpi, with the
+// fine grain of a sensor, so it has detail at that size (and compresses like
+// a photo, not like a drawing). One bilinear pass straight into the bitmap
+// the writer takes: on these machines every fresh 54 MB picture costs more in
+// page faults than the pass itself.
+fotelle::Bitmap32 cameraSized(const QImage& scene, uint64_t seed) {
+  constexpr int kWidth = 4500, kHeight = 3000;
+  const QImage source = scene.convertToFormat(QImage::Format_RGB32);
+  const int sw = source.width(), sh = source.height();
+  // Column weights once: the left source column and the weight (0..256) of
+  // the one right of it.
+  std::vector<int> left(kWidth), weight(kWidth);
+  for (int x = 0; x < kWidth; ++x) {
+    const double fx = std::clamp((x + 0.5) * sw / kWidth - 0.5, 0.0, sw - 1.0);
+    left[size_t(x)] = std::min(int(fx), sw - 2);
+    weight[size_t(x)] = int((fx - left[size_t(x)]) * 256 + 0.5);
+  }
+  fotelle::Bitmap32 photo(kWidth, kHeight);
+  uint32_t* out = photo.bits();
+  for (int y = 0; y < kHeight; ++y) {
+    const double fy = std::clamp((y + 0.5) * sh / kHeight - 0.5, 0.0, sh - 1.0);
+    const int top = std::min(int(fy), sh - 2);
+    const int wy = int((fy - top) * 256 + 0.5);
+    const auto* r0 = reinterpret_cast<const QRgb*>(source.constScanLine(top));
+    const auto* r1 = reinterpret_cast<const QRgb*>(source.constScanLine(top + 1));
+    uint32_t* row = out + int64_t(y) * kWidth;
+    Random grain(seed * 100003 + uint64_t(y));
+    uint64_t bits = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      const int l = left[size_t(x)], wx = weight[size_t(x)];
+      const auto channel = [&](int shift) {
+        const int a = int(r0[l] >> shift & 255), b = int(r0[l + 1] >> shift & 255);
+        const int c = int(r1[l] >> shift & 255), d = int(r1[l + 1] >> shift & 255);
+        const int upper = a * (256 - wx) + b * wx, lower = c * (256 - wx) + d * wx;
+        return (upper * (256 - wy) + lower * wy + 32768) >> 16;
+      };
+      if ((x & 3) == 0) bits = grain.next();
+      // Luminance grain of about +-7 levels, a little colour in it.
+      const int g = int(bits & 15) - 7, tint = int(bits >> 4 & 3) - 1;
+      bits >>= 16;
+      row[x] = 0xFF000000u | uint32_t(std::clamp(channel(16) + g + tint, 0, 255)) << 16 |
+               uint32_t(std::clamp(channel(8) + g, 0, 255)) << 8 |
+               uint32_t(std::clamp(channel(0) + g - tint, 0, 255));
+    }
+  }
+  return photo;
+}
+
+}  // namespace
+
 void makePhotos(const QString& dir) {
   const int w = 2400, h = 1600;
   const QString out = dir + "/Photos/";
+  uint64_t seed = 4000;
   auto photo = [&](const QString& name, const std::function<void(QImage&, QPainter&)>& draw) {
     QImage img = canvas(w, h, Qt::black);
     {
@@ -325,7 +383,9 @@ void makePhotos(const QString& dir) {
       hint(p);
       draw(img, p);
     }
-    writeJpeg(out + name + ".jpg", img);
+    const QString file = out + name + ".jpg";
+    ensureFolder(file);
+    fotelle::SaveJpegFile(file, cameraSized(img, ++seed));
   };
 
   photo("mountain sunrise", [&](QImage& img, QPainter& p) {

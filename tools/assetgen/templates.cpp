@@ -3,6 +3,7 @@
 
 #include "common.h"
 #include "generators.h"
+#include "template_design.h"
 
 #include "commands/edit_context.h"
 #include "commands/page_settings_commands.h"
@@ -28,45 +29,7 @@ namespace {
 
 using fotelle::Bitmap32;
 using fotelle::Document;
-using fotelle::FloatRect;
 using fotelle::TNewRotLayer;
-
-struct Place {
-  FloatRect at;
-  float angle = 0;
-  QString mask;      // "Category\\file.msk"
-  QString subFrame;  // "Category\\file.frm"
-  bool shadow = false;
-};
-
-struct Clip {
-  QString name;  // "Category\\file.png"
-  FloatRect at;
-  float angle = 0;
-};
-
-struct Title {
-  QString text;
-  QString family = "DejaVu Serif";
-  int size = 170;
-  int32_t color = 0x00FFFFFF;  // 0x00BBGGRR
-  uint8_t hAlign = 1, vAlign = 2;
-  bool outline = false;
-  int32_t outlineColor = 0;
-  uint8_t style = 0;
-  float shiftY = 0;  // moves the placed text up (negative) or down
-};
-
-struct Design {
-  QString category, name;
-  bool portrait = false;
-  QString background;  // file in background/, empty for a colour
-  int32_t colour = 0x00FFFFFF;
-  std::vector<Place> places;
-  std::vector<Clip> clips;
-  std::vector<Title> titles;
-  QString pageFrame;  // "Category\\file.frm"
-};
 
 class Builder {
  public:
@@ -175,9 +138,14 @@ class Builder {
                                 QFileInfo(file).completeBaseName() + "_FCG");
     }
     need(fotelle::SaveAsTemplate(project, file), file);
-    // The category's picture in the browser: its first template.
-    const QString folderThumb = dir_ + "/template/" + design.category + ".jpg";
-    if (!QFile::exists(folderThumb)) QFile::copy(fotelle::TemplateThumbPath(file), folderThumb);
+    // The picture of every folder on the way (category, folders and products
+    // inside it) in the browser: its first template.
+    const QString root = QDir::cleanPath(dir_ + "/template");
+    for (QString folder = QFileInfo(file).absolutePath(); folder.size() > root.size();
+         folder = QFileInfo(folder).absolutePath()) {
+      if (!QFile::exists(folder + ".jpg"))
+        QFile::copy(fotelle::TemplateThumbPath(file), folder + ".jpg");
+    }
   }
 
  private:
@@ -189,12 +157,13 @@ class Builder {
   fotelle::StderrPrompter prompter_;
 };
 
+}  // namespace
+
 FloatRect box(double l, double t, double w, double h) {
   return {float(l), float(t), float(l + w), float(t + h)};
 }
 
-Place place(FloatRect at, float angle = 0, const QString& mask = {}, const QString& subFrame = {},
-            bool shadow = false) {
+Place place(FloatRect at, float angle, const QString& mask, const QString& subFrame, bool shadow) {
   Place p;
   p.at = at;
   p.angle = angle;
@@ -205,7 +174,7 @@ Place place(FloatRect at, float angle = 0, const QString& mask = {}, const QStri
 }
 
 Design design(const QString& category, const QString& name, bool portrait,
-              const QString& background, int32_t colour, std::vector<Place> places = {}) {
+              const QString& background, int32_t colour, std::vector<Place> places) {
   Design d;
   d.category = category;
   d.name = name;
@@ -219,7 +188,7 @@ Design design(const QString& category, const QString& name, bool portrait,
 // Evenly spaced cells: `cols` x `rows` inside the page less `margin`, `gap`
 // between cells.
 std::vector<Place> grid(int pageW, int pageH, int cols, int rows, double margin, double gap,
-                        double top = -1, double bottom = -1) {
+                        double top, double bottom) {
   std::vector<Place> places;
   const double t = top < 0 ? margin : top, b = bottom < 0 ? margin : bottom;
   const double cw = (pageW - 2 * margin - (cols - 1) * gap) / cols;
@@ -229,8 +198,6 @@ std::vector<Place> grid(int pageW, int pageH, int cols, int rows, double margin,
       places.push_back(place(box(margin + c * (cw + gap), t + r * (ch + gap), cw, ch)));
   return places;
 }
-
-}  // namespace
 
 void makeTemplates(const QString& dir) {
   QDir(dir + "/template").removeRecursively();
@@ -410,6 +377,7 @@ void makeTemplates(const QString& dir) {
     designs.push_back(d);
   }
 
+  addOccasionDesigns(designs);
   for (const Design& d : designs) builder.make(d);
 }
 

@@ -147,6 +147,8 @@ void makeLanguages(const QString& dir) {
   blank.value("Language", QString());
   blank.section("String");
   for (const QString& key : keys) blank.value(key, QString());
+  for (const Translation& name : libraryNames())
+    blank.value(QString::fromUtf8(name.english), QString());
   if (!blank.save(folder + "template.ini")) throw std::runtime_error("cannot write template.ini");
 
   struct Target {
@@ -169,6 +171,10 @@ void makeLanguages(const QString& dir) {
       }
       ini.value(key, QString::fromUtf8(target.german ? t->german : t->french));
     }
+    for (const Translation& name : libraryNames()) {
+      ini.value(QString::fromUtf8(name.english),
+                QString::fromUtf8(target.german ? name.german : name.french));
+    }
     if (!ini.save(folder + target.file)) throw std::runtime_error("cannot write a language file");
   }
 }
@@ -190,13 +196,24 @@ kbd { background: #f2f2f2; border: 1px solid #ccc; border-radius: 3px; padding: 
 <body>
 <h1>Fotelle: making photo collages</h1>
 <p>Fotelle puts your photos, clip art and text on one page, the <em>collage</em>, and saves it
-as a project, a template, a picture or your desktop wallpaper, or prints it.</p>
+as a project, a template or a picture file.</p>
 
 <h2>Starting a collage</h2>
-<p><b>New</b> opens the chooser: pick <b>Blank Template</b> for an empty page, or a template
-category. In the template browser, <b>Categories</b>, <b>Products</b> and <b>Items</b> show the
-library at different depths, <b>Find</b> searches template names and <b>Backward</b> returns to
-the previous view. Double-click a template to open it.</p>
+<p>A second after the start, and whenever you choose <b>New</b>, the chooser opens: pick
+<b>Blank Template</b> for an empty page, or a template category. The template browser shows
+the category as pictures:</p>
+<ul>
+<li><b>Categories</b> shows the folders of the category and <b>Products</b> the folders inside
+them; a category without folders opens straight on its templates.</li>
+<li><b>Items</b> shows every template of the category; type a word and press <b>Find</b> to
+see only the templates whose name holds it.</li>
+<li>Double-click a folder to look inside it, and a template (or select it and press
+<kbd>Enter</kbd> or <b>OK</b>) to start a new, untitled collage from it.</li>
+<li><b>Backward</b> returns to the previous view, and from the first view to the chooser.</li>
+</ul>
+<p><b>Help &gt; Download More Templates</b> opens the template page in your web browser. A
+template folder unpacked into the <em>template</em> folder of the program shows in the chooser
+and the browser the next time you open them.</p>
 <p>A template's photo places say <em>Double Click or Drag Photo Here.</em> Drag a photo from the
 <b>Import Photo</b> page onto one, or double-click it and choose a file. The photo is cropped to
 the place's shape and keeps its mask, frame and shadow.</p>
@@ -214,27 +231,28 @@ the page, then <b>Insert Text</b>. Select a text layer to change it with <b>Modi
 </ul>
 
 <h2>Arranging layers</h2>
-<p>Click a layer to select it; hold <kbd>Shift</kbd> to select more. Drag to move, drag a corner
-handle to resize and the round handle to rotate. On a photo, the blue mark moves the picture
-inside its place. The <b>Layer</b> menu changes the stacking order and locks layers so they stay
-put. <b>Shadow</b>, <b>Transparent</b> and <b>Crop</b> on the toolbar adjust the selected layers;
-<b>Photo Filter</b> offers thirteen filters with a preview.</p>
+<p>Click a layer to select it; hold <kbd>Ctrl</kbd> and click to select more, or drag a box
+round them on an empty part of the page. Drag to move, drag a corner handle to resize and the
+round handle to rotate. On a photo, the blue mark moves the picture inside its place. The
+<b>Layer</b> menu changes the stacking order and locks layers so they stay put.
+<b>Shadow</b>, <b>Transparent</b> and <b>Crop</b> on the toolbar adjust the selected layers.
+A warning mark on a selected photo means it has fewer pixels than its place needs at 300 dpi.</p>
 <p class="tip">Every change can be undone with <kbd>Ctrl+Z</kbd> and redone with
 <kbd>Ctrl+R</kbd>.</p>
 
 <h2>Page and background</h2>
-<p><b>Image Settings</b> sets the page size (in pixels at 300 dpi, inches or centimetres), the
-orientation and the background: transparent, a colour, or a picture tiled, centred or
-stretched.</p>
+<p><b>Image Settings</b> sets the page size (a list of common sizes, or your own in inches or
+millimetres at 300 dpi), the orientation and the background: transparent, a colour, or a
+picture tiled, centred or stretched.</p>
 
-<h2>Saving, printing, sharing</h2>
+<h2>Saving</h2>
 <ul>
 <li><b>Save Project</b> keeps everything editable (a .fcg file and its folder).</li>
 <li><b>Save as Template</b> keeps the layout with empty photo places for the next collage.</li>
-<li><b>Save as Image</b> writes JPG, BMP, GIF or PNG; <b>Save as Wallpaper</b> sets the desktop
-picture.</li>
-<li><b>Print Preview</b> places the page on paper; <b>Print</b> prints it.</li>
+<li><b>Save as Image</b> writes JPG, BMP, GIF or PNG.</li>
 </ul>
+<p>While you work, Fotelle keeps a recovery copy every few minutes. If the program ends
+unexpectedly, it offers that copy at the next start.</p>
 
 <h2>Keyboard</h2>
 <table>
@@ -246,14 +264,14 @@ picture.</li>
 <tr><td><kbd>Del</kbd></td><td>Delete the selected layers</td></tr>
 <tr><td><kbd>Ctrl+H</kbd> / <kbd>Ctrl+F</kbd></td><td>Flip horizontally / vertically</td></tr>
 <tr><td><kbd>Ctrl+I</kbd> / <kbd>Ctrl+O</kbd></td><td>Zoom the selected layer in / out</td></tr>
-<tr><td>Arrow keys</td><td>Move the selected layers</td></tr>
-<tr><td><kbd>Ctrl+P</kbd></td><td>Full-screen preview</td></tr>
+<tr><td>Arrow keys</td><td>Move the selected layers (with <kbd>Ctrl</kbd>: ten pixels)</td></tr>
 <tr><td><kbd>F1</kbd></td><td>This help</td></tr>
 </table>
 
 <h2>Languages</h2>
 <p>The <b>Languages</b> menu switches every text of the program. Language files live in the
-<em>Languages</em> folder; <em>template.ini</em> lists every text for new translations.</p>
+<em>Languages</em> folder; <em>template.ini</em> lists every text for new translations, and
+<b>More Languages</b> opens the language page in your web browser.</p>
 </body>
 </html>
 )");

@@ -11,5 +11,6 @@ struct Translation {
 };
 
 const std::vector<Translation>& translations();
+const std::vector<Translation>& libraryNames();
 
 }  // namespace assetgen

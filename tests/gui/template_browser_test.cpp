@@ -1,0 +1,266 @@
+// New Project as a user walks it: the chooser, the template browser of a
+// category, and on into the editor or back to the chooser. Clicks and keys go
+// to the real widgets; the checks look at the tiles shown, the layers of the
+// opened document and the message boxes asked for.
+
+#include "commands/template_commands.h"
+#include "core/layer_kind.h"
+#include "core/new_rot_layer.h"
+#include "editor/file_controller.h"
+#include "editor/main_window.h"
+#include "editor/new_project_chooser.h"
+#include "editor/template_form.h"
+#include "i18n/language.h"
+#include "persistence/project_io.h"
+#include "support/recording_prompter.h"
+#include "support/test_pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace fotelle::test {
+namespace {
+
+// A template as Save as Template writes it: one photo place on a small page.
+void makeTemplate(const QString& programDir, const QString& file) {
+  Document d;
+  d.Settings.Width = 300;
+  d.Settings.Height = 240;
+  d.Settings.BKType = 1;
+  d.Settings.BKColor = 0x00F0E0D0;
+  RecordingPrompter quiet;
+  d.RebuildPage(false, QSize(800, 600), quiet);
+  TNewRotLayer* place = d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder,
+                                          {20, 20, 200, 150}, QString(), false);
+  place->HintLine1 = "Double Click or";
+  place->HintLine2 = "Drag Photo Here.";
+  TFileHead head = defaultFileHead();
+  QString projectPath;
+  const Translator english;
+  ProjectContext c{d, head, projectPath, programDir, quiet, english, QSize(800, 600)};
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  ASSERT_TRUE(SaveAsTemplate(c, file)) << quiet.errors().join(" ").toStdString();
+}
+
+// Runs `act` once on the first modal dialog of type T that shows.
+template <class T>
+void whenModal(std::function<void(T*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(dialog);
+  });
+  timer->start();
+}
+
+QPushButton* buttonCaptioned(QWidget* dialog, const QString& accessibleName) {
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->accessibleName() == accessibleName) return b;
+  return nullptr;
+}
+
+TemplateTileWidget* tileCaptioned(TTemplateForm* form, const QString& caption) {
+  for (int i = 0; i < form->tileCount(); ++i)
+    if (form->tile(i)->caption() == caption) return form->tile(i);
+  return nullptr;
+}
+
+QStringList captions(TTemplateForm* form) {
+  QStringList out;
+  for (int i = 0; i < form->tileCount(); ++i) out << form->tile(i)->caption();
+  return out;
+}
+
+class TemplateBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Cards: flat, a good template, one whose project is damaged and one
+    // whose thumbnail is. Trips: a folder Alps with one template.
+    makeTemplate(program.path(), library("Cards/greeting.fcg"));
+    makeTemplate(program.path(), library("Cards/plain.fcg"));
+    writeFile(library("Cards/plain.jpg"), "not a picture");
+    writeFile(library("Cards/broken.fcg"), "<File>damaged</File>");
+    QFile::copy(library("Cards/greeting.jpg"), library("Cards/broken.jpg"));
+    makeTemplate(program.path(), library("Trips/Alps/hike.fcg"));
+    QFile::copy(library("Trips/Alps/hike.jpg"), library("Trips/Alps.jpg"));
+  }
+  QString library(const QString& relative) const {
+    return program.filePath("template/" + relative);
+  }
+  void startWindow() {
+    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  std::unique_ptr<TTemplateForm> form(const QString& category) {
+    auto f = std::make_unique<TTemplateForm>(library(category), category.toUpper(), english,
+                                             prompter, [this](const QString& file) {
+                                               opened << file;
+                                               return true;
+                                             });
+    f->show();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    return f;
+  }
+  int contentLayers(uint8_t kind) {
+    int n = 0;
+    Document& d = window->document();
+    for (int i = 0; i < d.Layers.count(); ++i) {
+      const TNewRotLayer* l = d.Layers.contentAt(i);
+      n += l != nullptr && l->Kind == kind;
+    }
+    return n;
+  }
+
+  QTemporaryDir program, settings;
+  RecordingPrompter prompter;
+  Translator english;
+  QStringList opened;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(TemplateBrowserTest, PickingATemplateByItsPictureOpensItUntitled) {
+  startWindow();
+  bool sawBrowser = false;
+  QStringList shown;
+  whenModal<NewProjectChooser>([&](NewProjectChooser* chooser) {
+    whenModal<TTemplateForm>([&](TTemplateForm* browser) {
+      sawBrowser = true;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [browser] { return browser->tileCount() > 1 && browser->tile(1)->hasPicture(); }));
+      shown = captions(browser);
+      QTest::mouseDClick(tileCaptioned(browser, "Greeting"), Qt::LeftButton);
+    });
+    QTest::mouseClick(buttonCaptioned(chooser, "CARDS"), Qt::LeftButton);
+  });
+  window->action("NewProject")->trigger();
+  ASSERT_TRUE(sawBrowser);
+  EXPECT_EQ(shown, (QStringList{"Broken", "Greeting", "Plain"}));
+  EXPECT_EQ(contentLayers(lkPlaceholder), 1) << "the template's photo place";
+  EXPECT_EQ(window->projectPath(), "") << "a new, untitled document";
+  EXPECT_EQ(window->document().Settings.Width, 300);
+  EXPECT_FALSE(window->isModified());
+  EXPECT_TRUE(window->windowTitle().endsWith(" - Untitled"));
+  EXPECT_EQ(prompter.errors(), QStringList());
+}
+
+TEST_F(TemplateBrowserTest, BackwardFromTheFirstViewReturnsToTheChooser) {
+  startWindow();
+  int choosers = 0;
+  QStringList firstView;
+  whenModal<NewProjectChooser>([&](NewProjectChooser* chooser) {
+    ++choosers;
+    whenModal<TTemplateForm>([&](TTemplateForm* browser) {
+      firstView = captions(browser);
+      // Into the folder and back out of it, then back past the first view.
+      QTest::mouseDClick(tileCaptioned(browser, "Alps"), Qt::LeftButton);
+      EXPECT_EQ(captions(browser), QStringList{"Hike"});
+      whenModal<NewProjectChooser>([&](NewProjectChooser* again) {
+        ++choosers;
+        QTest::keyClick(again, Qt::Key_Escape);
+      });
+      QPushButton* back = buttonCaptioned(browser, "BACKWARD");
+      QTest::mouseClick(back, Qt::LeftButton);
+      EXPECT_EQ(captions(browser), QStringList{"Alps"});
+      QTest::mouseClick(back, Qt::LeftButton);
+    });
+    QTest::mouseClick(buttonCaptioned(chooser, "TRIPS"), Qt::LeftButton);
+  });
+  window->action("NewProject")->trigger();
+  EXPECT_EQ(firstView, QStringList{"Alps"}) << "a category with folders opens on them";
+  EXPECT_EQ(choosers, 2);
+  EXPECT_EQ(contentLayers(lkPlaceholder), 0) << "nothing was opened";
+}
+
+TEST_F(TemplateBrowserTest, ATemplateThatCannotBeReadIsNamedAndTheBrowserStays) {
+  startWindow();
+  window->document().addContentLayer(Bitmap32(8, 8, 0xFF102030u), lkPhoto, {10, 10, 90, 90});
+  bool stayed = false;
+  whenModal<NewProjectChooser>([&](NewProjectChooser* chooser) {
+    whenModal<TTemplateForm>([&](TTemplateForm* browser) {
+      QTest::mouseDClick(tileCaptioned(browser, "Broken"), Qt::LeftButton);
+      stayed = browser->isVisible();
+      QTest::mouseClick(buttonCaptioned(browser, "Cancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(buttonCaptioned(chooser, "CARDS"), Qt::LeftButton);
+  });
+  window->action("NewProject")->trigger();
+  EXPECT_TRUE(stayed);
+  ASSERT_FALSE(prompter.errors().isEmpty());
+  EXPECT_EQ(prompter.entries.back().detail, library("Cards/broken.fcg"));
+  EXPECT_EQ(contentLayers(lkPhoto), 1) << "the editor's document is as it was";
+}
+
+TEST_F(TemplateBrowserTest, EnterOpensTheSelectedTileAndArrowsMoveTheSelection) {
+  auto f = form("Cards");
+  QTest::mouseClick(f->tile(0), Qt::LeftButton);
+  EXPECT_TRUE(f->tile(0)->selected());
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_EQ(focus, f->tileArea());
+  QTest::keyClick(focus, Qt::Key_Right);
+  EXPECT_FALSE(f->tile(0)->selected());
+  EXPECT_TRUE(f->tile(1)->selected());
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(opened, QStringList{library("Cards/greeting.fcg")});
+  EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
+TEST_F(TemplateBrowserTest, AnUnreadableThumbnailKeepsTheDefaultPictureQuietly) {
+  auto f = form("Cards");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f->picturesAnswered() == f->tileCount(); }, 5000));
+  EXPECT_FALSE(tileCaptioned(f.get(), "Plain")->hasPicture());
+  EXPECT_EQ(f->picturesShown(), 2);
+  EXPECT_TRUE(prompter.entries.empty()) << "no message box per tile";
+}
+
+TEST_F(TemplateBrowserTest, FindNeedsAWordAndKeepsTheMatchingTemplates) {
+  auto f = form("Cards");
+  QPushButton* find = buttonCaptioned(f.get(), "Find");
+  QTest::mouseClick(find, Qt::LeftButton);
+  ASSERT_EQ(prompter.entries.size(), 1u);
+  EXPECT_EQ(prompter.entries[0].kind, "information");
+  EXPECT_EQ(prompter.entries[0].text, "Please enter the item which you want to find");
+  EXPECT_EQ(captions(f.get()).size(), 3) << "the view stays";
+
+  auto* box = f->findChild<QLineEdit*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), box) << "the search box takes the focus";
+  QTest::keyClicks(box, "GREET");
+  QTest::mouseClick(find, Qt::LeftButton);
+  EXPECT_EQ(captions(f.get()), QStringList{"Greeting"});
+  QTest::mouseClick(buttonCaptioned(f.get(), "BACKWARD"), Qt::LeftButton);
+  EXPECT_EQ(captions(f.get()).size(), 3);
+  EXPECT_TRUE(f->BackToChooser());
+  QTest::mouseClick(buttonCaptioned(f.get(), "BACKWARD"), Qt::LeftButton);
+  EXPECT_FALSE(f->BackToChooser()) << "past the first view";
+}
+
+TEST_F(TemplateBrowserTest, DownloadMoreTemplatesIsOfferedUnderItsLanguageKey) {
+  QDir(program.path()).mkpath("Languages");
+  writeFile(program.filePath("Languages/de.ini"),
+            "[Info]\nLanguage=Deutsch\n[String]\nDownload More Templates=Mehr Vorlagen\n");
+  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+  startWindow();
+  QAction* download = window->action("DownloadTemplates");
+  EXPECT_TRUE(download->isEnabled());
+  EXPECT_EQ(download->text(), "Mehr Vorlagen");
+}
+
+}  // namespace
+}  // namespace fotelle::test
