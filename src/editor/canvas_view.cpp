@@ -16,11 +16,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -125,6 +127,10 @@ CanvasView::CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget*
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(20);
   rotateCursor_ = makeRotateCursor();
+  wheelRest_ = new QTimer(this);
+  wheelRest_->setSingleShot(true);
+  wheelRest_->setInterval(250);
+  connect(wheelRest_, &QTimer::timeout, this, &CanvasView::refreshLayers);
 
   // The document may outlive the canvas (it is the window's member, the canvas
   // its child): the hooks check that the canvas is still there.
@@ -200,18 +206,26 @@ void CanvasView::buildMenu() {
 // --- the view ------------------------------------------------------------------------------
 
 void CanvasView::setViewScale(int percent) {
+  setViewScale(percent, QRectF(viewport()->rect()).center());
+}
+
+void CanvasView::setViewScale(int percent, QPointF anchor) {
   percent = std::clamp(percent, 3, 500);
   if (percent == percent_ && scale_ == percent / 100.0f &&
       c_.document.Layers.view() == expectedView_)
     return;
-  // The page point in the middle of the view stays there.
-  const QPointF middle = QRectF(viewport()->rect()).center();
-  const QPointF pagePoint = c_.document.Layers.view().viewToPage(middle);
+  // The page point under the anchor stays there.
+  const QPointF pagePoint = c_.document.Layers.view().viewToPage(anchor);
   percent_ = percent;
   scale_ = percent / 100.0f;
   layoutView();
-  horizontalScrollBar()->setValue(int(std::lround(pagePoint.x() * scale_ - middle.x())));
-  verticalScrollBar()->setValue(int(std::lround(pagePoint.y() * scale_ - middle.y())));
+  // Scrolled so the page point is under the anchor again; the view's offset
+  // inside the viewport (a page smaller than the view is centred) counts.
+  const QPointF moved = c_.document.Layers.view().pageToView(pagePoint);
+  horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                  int(std::lround(moved.x() - anchor.x())));
+  verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                int(std::lround(moved.y() - anchor.y())));
 }
 
 void CanvasView::setZoomPreview(bool on) {
@@ -425,7 +439,9 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
   // A second button pressed during a gesture does not start another one.
   if (pressedFrame_ != nullptr || marquee_) return;
 
-  if (d.Layers.count() > 0 && !onFrame && !(event->modifiers() & Qt::ControlModifier)) {
+  // Ctrl or Shift adds to the selection, as in every editor.
+  const bool adding = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (d.Layers.count() > 0 && !onFrame && !adding) {
     CanvasUpdate update(d);
     DeselectAll(d);
   }
@@ -443,12 +459,56 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
     emit layerPressed(layer);
     showScaleOf(*layer);
     SelectLayer(d, layer);
+    takeOverWithFrame(event);
     return;
   }
   if (event->button() == Qt::LeftButton) {
     marquee_.emplace(at.toPoint(), at.toPoint());
     viewport()->update();
   }
+}
+
+// A press that selected a layer goes on as a press on its new frame, so the
+// same drag moves it (one gesture, the frame's own undo step). Only the inside
+// of the frame takes over: a press near an edge of an unselected layer must
+// not turn into a resize.
+void CanvasView::takeOverWithFrame(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || session_.active()) return;
+  const QPointF at = event->position();
+  CanvasLayer* entry = c_.document.FindLayerAt(at);
+  if (entry == nullptr || entry->layerClass() != CanvasLayer::Class::SelectionFrame) return;
+  auto* frame = static_cast<TRotRubberbandLayer*>(entry);
+  if (frame->dragStateAt(float(at.x()), float(at.y())) != FrameDrag::Move) return;
+  pressedFrame_ = frame;
+  pressedFrame_->press(float(at.x()), float(at.y()));
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  // Touchpads send small deltas: whole notches of 120 make a step.
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / 120;
+  if (steps == 0) return;
+  wheelAngle_ -= steps * 120;
+  ensureView();
+  // The layers stretch their pictures while the wheel turns and are rebuilt
+  // once it rests, as while the "Page:" slider is held.
+  setZoomPreview(true);
+  setViewScale(wheelZoomPercent(percent_, steps), event->position());
+  emit viewScaleChanged(percent_);
+  wheelRest_->start();
+}
+
+int CanvasView::wheelZoomPercent(int percent, int steps) {
+  double next = percent * std::pow(1.1, steps);
+  // Small scales still move by at least one percent a notch.
+  if (steps > 0) next = std::max(next, double(percent + steps));
+  if (steps < 0) next = std::min(next, double(percent + steps));
+  return std::clamp(int(std::lround(next)), 3, 500);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {

@@ -19,6 +19,8 @@ class QAction;
 class QMenu;
 class QMimeData;
 
+class QTimer;
+
 namespace fotelle {
 
 struct LayerClipboard;
@@ -96,7 +98,12 @@ class CanvasView : public QAbstractScrollArea {
   // The "Page:" percentage: sets the view scale and the scroll extent; the
   // layers' pictures are not rebuilt (see refreshLayers).
   void setViewScale(int percent);
+  // The same, keeping the page point under `anchor` (a viewport point) there.
+  void setViewScale(int percent, QPointF anchor);
   int viewScalePercent() const { return percent_; }
+  // The "Page:" percentage after `steps` notches of Ctrl+wheel from `percent`
+  // (10 % a notch, at least one percent, within 3..500).
+  static int wheelZoomPercent(int percent, int steps);
   // While the page slider is held the layers stretch their old pictures.
   void setZoomPreview(bool on);
   // Rebuilds every layer's pictures at the current scale.
@@ -158,6 +165,7 @@ class CanvasView : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -177,6 +185,7 @@ class CanvasView : public QAbstractScrollArea {
   bool liveLayer(const TNewRotLayer* layer) const;
   void showScaleOf(const TNewRotLayer& layer);
   void updateHoverCursor(QPointF viewPoint);
+  void takeOverWithFrame(QMouseEvent* event);
   std::optional<AssetDrag> acceptDrag(QDropEvent* event);
   void trackDrop(QPointF viewPoint, AssetKind kind);
   void setDropTarget(TNewRotLayer* layer);
@@ -186,6 +195,8 @@ class CanvasView : public QAbstractScrollArea {
   FrameDragSession session_;
   int percent_ = 100;
   float scale_ = 1.0f;
+  int wheelAngle_ = 0;
+  QTimer* wheelRest_ = nullptr;
   bool layingOut_ = false;
   QSize control_;
   ViewTransform expectedView_;

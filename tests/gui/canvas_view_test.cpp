@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -132,6 +133,74 @@ TEST_F(CanvasViewTest, ClickSelectsCtrlClickAddsAndAClickOnEmptyPageDeselects) {
   EXPECT_FALSE(selected(a));
   EXPECT_FALSE(selected(b));
   EXPECT_FALSE(canvas->marqueeActive());
+}
+
+TEST_F(CanvasViewTest, ShiftClickAddsToTheSelectionAsCtrlClickDoes) {
+  TNewRotLayer* a = addPhoto({200, 200, 1000, 800});
+  TNewRotLayer* b = addPhoto({1800, 1200, 2600, 1800});
+  click(centreOf(a));
+  click(centreOf(b), Qt::ShiftModifier);
+  EXPECT_TRUE(selected(a));
+  EXPECT_TRUE(selected(b));
+}
+
+TEST_F(CanvasViewTest, APressOnAnUnselectedLayerDragsItInTheSameGesture) {
+  TNewRotLayer* a = addPhoto({200, 200, 1000, 800});
+  // A click alone selects and records nothing.
+  click(centreOf(a));
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(history.canUndo());
+  click(toView(1400, 2200));
+  ASSERT_FALSE(selected(a));
+
+  const DocumentState before = stateOf(document);
+  drag(centreOf(a), centreOf(a) + QPoint(30, 20));  // 300 x 200 page pixels at 10 %
+  EXPECT_TRUE(selected(a));
+  EXPECT_FLOAT_EQ(a->Location.Left, 500);
+  EXPECT_FLOAT_EQ(a->Location.Top, 400);
+  const DocumentState after = stateOf(document);
+  expectUndoRedo(before, after);
+  undo();
+  EXPECT_FALSE(history.canUndo());  // the drag was one step
+}
+
+TEST_F(CanvasViewTest, CtrlWheelZoomsAroundThePointerAndRebuildsOnceItRests) {
+  const struct {
+    int percent, steps, expected;
+  } steps[] = {{10, 1, 11}, {10, -1, 9}, {100, 2, 121}, {100, -1, 91},
+               {5, 1, 6},   {3, -1, 3},  {500, 1, 500}, {4, -3, 3}};
+  for (const auto& s : steps) {
+    EXPECT_EQ(CanvasView::wheelZoomPercent(s.percent, s.steps), s.expected)
+        << s.percent << " " << s.steps;
+  }
+
+  TNewRotLayer* a = addPhoto({1000, 800, 2000, 1300});
+  controls->showPageScale(20);
+  canvas->refreshLayers();
+  const QPointF pagePoint(1500, 1000);
+  const QPointF pointer = document.Layers.view().pageToView(pagePoint);
+  const auto wheel = [&](int angle, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(pointer, view()->mapToGlobal(pointer), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view(), &event);
+  };
+  wheel(120, Qt::ControlModifier);
+  wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(canvas->viewScalePercent(), 24);  // 20 -> 22 -> 24
+  EXPECT_EQ(controls->pageEdit()->text(), "24");
+  const QPointF under = document.Layers.view().pageToView(pagePoint);
+  EXPECT_NEAR(under.x(), pointer.x(), 1.0);
+  EXPECT_NEAR(under.y(), pointer.y(), 1.0);
+  EXPECT_TRUE(a->ZoomPreview);  // stretched while the wheel turns
+  QTest::qWait(400);
+  EXPECT_FALSE(a->ZoomPreview);
+  EXPECT_EQ(a->ComposedBitmap.image().size(), QSize(240, 120));
+
+  // Without Ctrl the wheel scrolls and the scale stays.
+  const int scrolled = canvas->verticalScrollBar()->value();
+  wheel(-120, Qt::NoModifier);
+  EXPECT_GT(canvas->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(canvas->viewScalePercent(), 24);
 }
 
 TEST_F(CanvasViewTest, MarqueeSelectsTheLayersItTouches) {
