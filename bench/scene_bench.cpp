@@ -4,6 +4,7 @@
 //   scene_bench render DATA OUT.jpg   decode, build, FlattenPage, SaveJpegFile
 //   scene_bench canvas DATA           repaint a 1920x1080 view at 40 % (with a page frame)
 //   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
+//   scene_bench project DATA OUT.fcg  saves the scene as a project, for `fotelle-cli render`
 // Each prints its figures and the peak resident memory.
 
 #include "bench_scene.h"
@@ -12,6 +13,7 @@
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
 #include "persistence/autosave_store.h"
+#include "persistence/project_io.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -173,6 +175,24 @@ int autosave(const QString& data, const QString& folder) {
   return 0;
 }
 
+// The scene as a project file, so the command-line tool's render can be timed
+// on it as a whole process.
+int project(const QString& data, const QString& file) {
+  fotelle::StderrPrompter prompter;
+  Document d;
+  buildScene(d, data, prompter);
+  // The camera files themselves go into the project, as a user's photos do.
+  for (int i = 0; i < d.Layers.count(); ++i) {
+    if (fotelle::TNewRotLayer* l = d.Layers.contentAt(i))
+      l->SourceName = data + "/" + l->SourceName;
+  }
+  fotelle::TFileHead head = fotelle::defaultFileHead();
+  QString path;
+  const fotelle::Translator english;
+  fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1920, 1080)};
+  return fotelle::SaveProject(c, file, false) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -184,8 +204,9 @@ int main(int argc, char* argv[]) {
   if (args.size() >= 3 && args[1] == "canvas") return canvas(args[2]);
   if (args.size() >= 3 && args[1] == "refresh") return refresh(args[2]);
   if (args.size() >= 4 && args[1] == "autosave") return autosave(args[2], args[3]);
+  if (args.size() >= 4 && args[1] == "project") return project(args[2], args[3]);
   std::fprintf(stderr,
                "usage: scene_bench render DATA OUT.jpg | canvas DATA | refresh DATA | "
-               "autosave DATA FOLDER\n");
+               "autosave DATA FOLDER | project DATA OUT.fcg\n");
   return 2;
 }

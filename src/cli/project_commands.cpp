@@ -14,6 +14,7 @@
 #include "persistence/project_io.h"
 #include "persistence/project_xml.h"
 #include "persistence/protected_text.h"
+#include "persistence/relink.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,6 +47,13 @@ bool formatOf(const QString& path, ExportFormat& format) {
   return true;
 }
 
+// The open leaves out layers whose pictures are missing; say which.
+void reportMissingPictures(const ProjectContext& context) {
+  if (context.missingPictures.empty()) return;
+  complain(QString(kMissingPicturesText) + "\n" +
+           MissingPictureNames(context.missingPictures).join("\n"));
+}
+
 }  // namespace
 
 int runRender(const QStringList& args) {
@@ -74,6 +82,7 @@ int runRender(const QStringList& args) {
   ProjectContext context{document, head,    projectPath,     QCoreApplication::applicationDirPath(),
                          prompter, english, QSize(1280, 800)};
   if (!OpenProject(context, files[0], false)) return 1;
+  reportMissingPictures(context);
   try {
     if (small) {
       SaveAsSmallImage(document, files[1], format);
@@ -111,6 +120,7 @@ int runFill(const QStringList& args) {
   ProjectContext project{document, head,    projectPath,     programDir,
                          prompter, english, QSize(1280, 800)};
   if (!OpenProject(project, templateFile, true)) return 1;
+  reportMissingPictures(project);
 
   // The photo slots from the bottom of the stack up.
   std::vector<TNewRotLayer*> placeholders;
