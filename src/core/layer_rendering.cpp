@@ -52,19 +52,18 @@ constexpr int kClearBorder = 1;
 QImage paintCopyWithClearBorder(const Bitmap32& b) {
   if (b.empty()) return {};
   const int w = b.width() + 2 * kClearBorder, h = b.height() + 2 * kClearBorder;
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage out(w, h, QImage::Format_ARGB32);
   if (out.isNull()) return {};  // out of memory: the layer is not drawn
-  // Only the border is cleared; the picture overwrites the rest.
+  // Plain row copies, then premultiplied in place: as fast as converting.
   std::fill_n(reinterpret_cast<uint32_t*>(out.scanLine(0)), w, 0u);
   std::fill_n(reinterpret_cast<uint32_t*>(out.scanLine(h - 1)), w, 0u);
-  for (int y = 1; y < h - 1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+  for (int y = 0; y < b.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y + kClearBorder));
     row[0] = 0;
+    std::copy_n(b.row(y), b.width(), row + kClearBorder);
     row[w - 1] = 0;
   }
-  QPainter p(&out);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(kClearBorder, kClearBorder), b.image());
+  out.convertTo(QImage::Format_ARGB32_Premultiplied);
   return out;
 }
 
