@@ -6,6 +6,7 @@
 //   scene_bench project DATA OUT.fcg  the scene saved as a project (for fotelle-cli render)
 //   scene_bench canvas DATA           repaint a 1920x1080 view at 40 % (with a page frame)
 //   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
+//   scene_bench project DATA OUT.fcg  saves the scene as a project, for `fotelle-cli render`
 // Each prints its figures and the peak resident memory.
 
 #include "bench_scene.h"

@@ -59,7 +59,7 @@ Bitmap32 fittedTo(Bitmap32 picture, int box) {
 
 // Decodes a JPEG whose header was read into thumbnail memory of the size the
 // decoder will give.
-void decodeJpegInto(std::span<const uint8_t> data, const detail::JpegHeader& header, int scaleDenom,
+void decodeJpegInto(std::span<const uint8_t> data, const JpegHeader& header, int scaleDenom,
                     Bitmap32& target) {
   if (header.progressive) {
     // The decoder checks the memory the file really needs (the full-size
@@ -83,8 +83,8 @@ void fillFromExif(PictureFacts& facts, const detail::ExifFacts& exif) {
 }
 
 DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
-  detail::JpegHeader header;
-  if (!detail::readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
+  JpegHeader header;
+  if (!readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
   DecodedThumb out;
   out.facts.width = header.width;
   out.facts.height = header.height;
@@ -96,8 +96,8 @@ DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
     const auto thumbData =
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(exif.thumbnail.constData()),
                                  size_t(exif.thumbnail.size()));
-    detail::JpegHeader th;
-    if (detail::readJpegHeader(thumbData, th) &&
+    JpegHeader th;
+    if (readJpegHeader(thumbData, th) &&
         std::fabs(double(th.width) / th.height - double(header.width) / header.height) <=
             kExifThumbAspectTolerance) {
       try {
@@ -155,47 +155,10 @@ int thumbScaleDenom(int width, int height, int box) {
 
 Bitmap32 orientedBy(const Bitmap32& picture, int orientation) {
   if (orientation <= 1 || orientation > 8 || picture.empty()) return picture;
-  const int w = picture.width(), h = picture.height();
-  const bool swapped = orientation >= 5;
-  Bitmap32 shown = detail::allocateThumbBitmap(swapped ? h : w, swapped ? w : h);
-  // Where stored pixel (x, y) shows, for the eight ways EXIF numbers.
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = picture.row(y);
-    for (int x = 0; x < w; ++x) {
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2:
-          sx = w - 1 - x;
-          break;
-        case 3:
-          sx = w - 1 - x;
-          sy = h - 1 - y;
-          break;
-        case 4:
-          sy = h - 1 - y;
-          break;
-        case 5:
-          sx = y;
-          sy = x;
-          break;
-        case 6:
-          sx = h - 1 - y;
-          sy = x;
-          break;
-        case 7:
-          sx = h - 1 - y;
-          sy = w - 1 - x;
-          break;
-        case 8:
-          sx = y;
-          sy = w - 1 - x;
-          break;
-        default:
-          break;
-      }
-      shown.setPixel(sx, sy, row[x]);
-    }
-  }
+  const bool swapped = orientationSwapsSides(orientation);
+  Bitmap32 shown = detail::allocateThumbBitmap(swapped ? picture.height() : picture.width(),
+                                               swapped ? picture.width() : picture.height());
+  orientPictureInto(picture, orientation, shown);
   return shown;
 }
 
@@ -228,8 +191,8 @@ PictureFacts readPictureFacts(std::span<const uint8_t> data, const QString& ext)
   const Format format = formatOf(data, ext);
   PictureFacts facts;
   if (format == Format::Jpeg) {
-    detail::JpegHeader header;
-    if (!detail::readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
+    JpegHeader header;
+    if (!readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
     facts.width = header.width;
     facts.height = header.height;
     facts.res = header.jfifDpi;

@@ -61,6 +61,9 @@ struct TThumbsSettings {
   QString DBLocation;
   QString DBTableName = "TBthumbs";
   bool DBActive = false;
+  // The most the cache's stored thumbnails may take; the oldest records go
+  // first. About 8,000 photos at the program's 500-pixel decode size.
+  int64_t DBMaxBytes = int64_t(256) << 20;
   // Decoding threads of the loader; visible items are still taken first.
   int LoaderThreads = 2;
 };

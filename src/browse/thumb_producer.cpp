@@ -64,8 +64,8 @@ bool thumbFromBlob(TThumbEx& item, const QByteArray& blob, int box) {
   try {
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(blob.constData()),
                                         size_t(blob.size()));
-    detail::JpegHeader header;
-    if (!detail::readJpegHeader(data, header)) return false;
+    JpegHeader header;
+    if (!readJpegHeader(data, header)) return false;
     Bitmap32 picture = detail::allocateThumbBitmap(header.width, header.height);
     decodeJpeg(data, picture);
     int w = box, h = box;

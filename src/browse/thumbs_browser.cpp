@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -184,9 +185,28 @@ void TThumbsBrowser::scanFolders() {
     }
   }
   removeItems([](const TThumbEx& item) { return !QFileInfo::exists(item.fileName); }, true);
+  pruneCache();
   SortThumbs(items_, settings_.SortType);
   applyFilter();
   emit listChanged();
+}
+
+void TThumbsBrowser::pruneCache() {
+  if (!cache_) return;
+  // The scan knows every file of its folders that this browser shows, so a
+  // record of such a file that no item has was left by a file deleted or
+  // changed in an earlier run. Files other filters show keep theirs while they exist.
+  QSet<QString> ids, names;
+  for (const auto& item : items_) {
+    ids.insert(item->idString.toLower());
+    names.insert(item->fileName);
+  }
+  const auto keep = [&](const QString& id, const QString& file) {
+    if (ids.contains(id.toLower())) return true;
+    return !names.contains(file) && QFileInfo::exists(file);
+  };
+  for (const QString& folder : folders_) cache_->pruneFolder(folder, keep);
+  cache_->trimTo(settings_.DBMaxBytes);
 }
 
 void TThumbsBrowser::applyFilter() {
@@ -298,6 +318,8 @@ int TThumbsBrowser::takeResults() {
     // Results that arrived between the take above and the end.
     apply();
     loaderDone_ = true;
+    // What this folder added may have passed the bound.
+    if (cache_) cache_->trimTo(settings_.DBMaxBytes);
     if (loader_->completed()) emit OnfinishedLoading();
   }
   return applied;

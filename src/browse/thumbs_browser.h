@@ -85,6 +85,9 @@ class TThumbsBrowser : public QObject {
  private:
   void startLoader();
   void scanFolders();
+  // Drops the cache records of files gone or changed, then keeps the cache
+  // within its size bound.
+  void pruneCache();
   void ensureCache();
   void applyFilter();
   void refreshLayout(TThumbEx& item) const;

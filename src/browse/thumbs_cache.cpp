@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace fotelle {
 
@@ -127,6 +129,8 @@ ThumbsCache::Health ThumbsCache::tableHealth(bool& versionDiffers) {
 }
 
 bool ThumbsCache::createTable() {
+  // Set before the table exists, so pruning can give the file's pages back.
+  exec("PRAGMA auto_vacuum=INCREMENTAL");
   return execText("CREATE TABLE " + table_ +
                   " (Rec INTEGER PRIMARY KEY AUTOINCREMENT, DBKind VARCHAR(50), DBVersion REAL, "
                   "IDString VARCHAR(800) COLLATE NOCASE, Path TEXT, FileName_Full TEXT, "
@@ -251,6 +255,85 @@ int64_t ThumbsCache::recordCount() {
   Statement st;
   st.s = prepare("SELECT COUNT(*) FROM " + table_);
   return st && sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : 0;
+}
+
+int64_t ThumbsCache::pruneFolder(const QString& folder,
+                                 const std::function<bool(const QString&, const QString&)>& keep) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return 0;
+  std::vector<int64_t> gone;
+  {
+    Statement st;
+    st.s = prepare("SELECT Rec, IDString, FileName_Full FROM " + table_ + " WHERE Path = ?1");
+    if (!st) return 0;
+    bindText(st.s, 1, folder);
+    while (sqlite3_step(st.s) == SQLITE_ROW) {
+      if (!keep(columnText(st.s, 1), columnText(st.s, 2))) {
+        gone.push_back(sqlite3_column_int64(st.s, 0));
+      }
+    }
+  }
+  if (gone.empty() || !exec("BEGIN IMMEDIATE")) return 0;
+  Statement del;
+  del.s = prepare("DELETE FROM " + table_ + " WHERE Rec = ?1");
+  bool ok = bool(del);
+  for (size_t i = 0; ok && i < gone.size(); ++i) {
+    sqlite3_reset(del.s);
+    sqlite3_bind_int64(del.s, 1, gone[i]);
+    ok = sqlite3_step(del.s) == SQLITE_DONE;
+  }
+  if (!ok || !exec("COMMIT")) {
+    exec("ROLLBACK");
+    return 0;
+  }
+  shrinkFile();
+  return int64_t(gone.size());
+}
+
+int64_t ThumbsCache::trimTo(int64_t maxBytes) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return 0;
+  int64_t excess = thumbBytesLocked() - std::max<int64_t>(maxBytes, 0);
+  if (excess <= 0) return 0;
+  // The oldest records whose thumbnails together cover the excess.
+  std::vector<int64_t> gone;
+  {
+    Statement st;
+    st.s = prepare("SELECT Rec, length(Thumb) FROM " + table_ + " ORDER BY Rec");
+    if (!st) return 0;
+    while (excess > 0 && sqlite3_step(st.s) == SQLITE_ROW) {
+      gone.push_back(sqlite3_column_int64(st.s, 0));
+      excess -= sqlite3_column_int64(st.s, 1);
+    }
+  }
+  if (gone.empty() || !exec("BEGIN IMMEDIATE")) return 0;
+  Statement del;
+  del.s = prepare("DELETE FROM " + table_ + " WHERE Rec <= ?1");
+  const bool ok = del && sqlite3_bind_int64(del.s, 1, gone.back()) == SQLITE_OK &&
+                  sqlite3_step(del.s) == SQLITE_DONE;
+  if (!ok || !exec("COMMIT")) {
+    exec("ROLLBACK");
+    return 0;
+  }
+  shrinkFile();
+  return int64_t(gone.size());
+}
+
+int64_t ThumbsCache::thumbBytes() {
+  std::lock_guard lock(mutex_);
+  return db_ ? thumbBytesLocked() : 0;
+}
+
+int64_t ThumbsCache::thumbBytesLocked() {
+  Statement st;
+  st.s = prepare("SELECT COALESCE(SUM(length(Thumb)), 0) FROM " + table_);
+  return st && sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : 0;
+}
+
+void ThumbsCache::shrinkFile() {
+  // Only files made with incremental auto-vacuum can give pages back; on
+  // others this does nothing and the free pages are reused by later writes.
+  exec("PRAGMA incremental_vacuum");
 }
 
 }  // namespace fotelle

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -67,6 +68,17 @@ class ThumbsCache {
   bool remove(const QString& idString);
   int64_t recordCount();
 
+  // Deletes the records of files in `folder` (the stored "Path") that `keep`
+  // refuses, given each record's identity string and full file name. Returns
+  // how many went.
+  int64_t pruneFolder(const QString& folder,
+                      const std::function<bool(const QString& id, const QString& file)>& keep);
+  // Deletes the oldest records (lowest "Rec") until the stored thumbnails take
+  // at most `maxBytes`. Returns how many went.
+  int64_t trimTo(int64_t maxBytes);
+  // The bytes the stored thumbnails take.
+  int64_t thumbBytes();
+
  private:
   // How long a statement waits for another connection's lock.
   static constexpr int kBusyTimeoutMs = 2000;
@@ -80,6 +92,9 @@ class ThumbsCache {
   bool exec(const char* sql);
   bool execText(const QString& sql);
   sqlite3_stmt* prepare(const QString& sql);
+  int64_t thumbBytesLocked();
+  // Gives the pages of deleted records back to the file system.
+  void shrinkFile();
 
   QString folder_;
   QString table_;  // quoted identifier

@@ -17,6 +17,8 @@
 #include "persistence/protected_text.h"
 #include "persistence/settings_file.h"
 
+#include "persistence/relink.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,13 @@ bool formatOf(const QString& path, ExportFormat& format) {
   return true;
 }
 
+// The open leaves out layers whose pictures are missing; say which.
+void reportMissingPictures(const ProjectContext& context) {
+  if (context.missingPictures.empty()) return;
+  complain(QString(kMissingPicturesText) + "\n" +
+           MissingPictureNames(context.missingPictures).join("\n"));
+}
+
 }  // namespace
 
 int runRender(const QStringList& args) {
@@ -148,6 +157,7 @@ int runRender(const QStringList& args) {
     return guard.commit() && !prompter.sawError() ? 0 : 1;
   }
   if (!OpenProject(context, files[0], false)) return 1;
+  reportMissingPictures(context);
   try {
     if (pdf) {
       SaveAsPdf(document, files[1]);
@@ -187,6 +197,7 @@ int runFill(const QStringList& args) {
   ProjectContext project{document, head,    projectPath,     programDir,
                          prompter, english, QSize(1280, 800)};
   if (!OpenProject(project, templateFile, true)) return 1;
+  reportMissingPictures(project);
 
   // The photo slots from the bottom of the stack up.
   std::vector<TNewRotLayer*> placeholders;

@@ -42,6 +42,42 @@ QImage paintCopy(const Bitmap32& b) {
   return b.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The same with a one-pixel transparent border. Drawn with linear resampling
+// through a rotation or a fractional shift, the picture's edge then fades into
+// that border over one pixel, which is the edge pixels' coverage: smooth edges
+// for the price of two rows and two columns, at no cost per repaint. Drawing
+// goes through withBorderOffset.
+constexpr int kClearBorder = 1;
+
+QImage paintCopyWithClearBorder(const Bitmap32& b) {
+  if (b.empty()) return {};
+  const int w = b.width() + 2 * kClearBorder, h = b.height() + 2 * kClearBorder;
+  QImage out(w, h, QImage::Format_ARGB32);
+  if (out.isNull()) return {};  // out of memory: the layer is not drawn
+  // Plain row copies, then premultiplied in place: as fast as converting.
+  std::fill_n(reinterpret_cast<uint32_t*>(out.scanLine(0)), w, 0u);
+  std::fill_n(reinterpret_cast<uint32_t*>(out.scanLine(h - 1)), w, 0u);
+  for (int y = 0; y < b.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y + kClearBorder));
+    row[0] = 0;
+    std::copy_n(b.row(y), b.width(), row + kClearBorder);
+    row[w - 1] = 0;
+  }
+  out.convertTo(QImage::Format_ARGB32_Premultiplied);
+  return out;
+}
+
+// The size of the picture inside a copy made by paintCopyWithClearBorder.
+QSize innerSize(const QImage& bordered) {
+  if (bordered.isNull()) return {};
+  return bordered.size() - QSize(2 * kClearBorder, 2 * kClearBorder);
+}
+
+// The transformation that draws a bordered copy where `transform` draws the picture.
+QTransform withBorderOffset(const QTransform& transform) {
+  return QTransform::fromTranslate(-kClearBorder, -kClearBorder) * transform;
+}
+
 void drawPicture(QImage& target, const QImage& picture, const QTransform& transform,
                  int masterAlpha, const QRect& clip) {
   if (picture.isNull() || masterAlpha <= 0) return;
@@ -190,7 +226,7 @@ void TNewRotLayer::rebuildComposed() {
     if (!SubFrameMaskFitted.empty()) MaskAlpha(ComposedBitmap, SubFrameMaskFitted);
   }
   if (!MaskFitted.empty()) MaskAlpha(ComposedBitmap, MaskFitted);
-  composedPaint_ = paintCopy(ComposedBitmap);
+  composedPaint_ = paintCopyWithClearBorder(ComposedBitmap);
   lastPictureTransform_ = viewPictureTransform(v);
 }
 
@@ -326,8 +362,9 @@ void TNewRotLayer::Paint(QImage& target, const QRect& pageRect) {
       shadowOnScreen_.draw(target, shadowViewPaint_, viewShadowTransform(shadowViewPaint_.size()),
                            shadowAlpha(ShadowOpacity, Opacity), clip);
     }
-    lastPictureTransform_ = viewPictureTransform(composedPaint_.size());
-    pictureOnScreen_.draw(target, composedPaint_, lastPictureTransform_, Opacity, clip);
+    lastPictureTransform_ = viewPictureTransform(innerSize(composedPaint_));
+    pictureOnScreen_.draw(target, composedPaint_, withBorderOffset(lastPictureTransform_), Opacity,
+                          clip);
   } else {
     // The view scale changed and the caches are not rebuilt yet: stretch them.
     const FloatRect vs = PageToViewSize(Location);
@@ -344,10 +381,13 @@ void TNewRotLayer::Paint(QImage& target, const QRect& pageRect) {
       }
     }
     if (!size.isEmpty() && !composedPaint_.isNull()) {
-      const QImage stretched =
-          composedPaint_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      // Stretched while drawn, border and all, so the edges stay smooth.
+      const QSize inner = innerSize(composedPaint_);
+      const QTransform stretch = QTransform::fromScale(double(size.width()) / inner.width(),
+                                                       double(size.height()) / inner.height());
       lastPictureTransform_ = viewPictureTransform(size);
-      drawPicture(target, stretched, lastPictureTransform_, Opacity, clip);
+      drawPicture(target, composedPaint_, withBorderOffset(stretch * lastPictureTransform_),
+                  Opacity, clip);
     }
   }
   drawPlaceholderHint(target, PageToView(Location), clip);
@@ -371,7 +411,8 @@ void TNewRotLayer::PaintToPage(QImage& target) {
       if (!SubFrameMask.empty()) MaskAlpha(ViewBitmap, fitted(SubFrameMask, size));
     }
     if (!MaskBitmap.empty()) MaskAlpha(ViewBitmap, fitted(MaskBitmap, size));
-    drawPicture(target, paintCopy(ViewBitmap), pagePictureTransform(size), Opacity, clip);
+    drawPicture(target, paintCopyWithClearBorder(ViewBitmap),
+                withBorderOffset(pagePictureTransform(size)), Opacity, clip);
     // A work picture only: a page of layers would otherwise keep one page-scale
     // copy of every layer after an export. The page-scale crop stays only for
     // a shadow to be rebuilt from.
@@ -380,7 +421,7 @@ void TNewRotLayer::PaintToPage(QImage& target) {
   }
   drawPlaceholderHint(target, Location, clip);
   Scaled = wasScaled;
-  lastPictureTransform_ = viewPictureTransform(composedPaint_.size());
+  lastPictureTransform_ = viewPictureTransform(innerSize(composedPaint_));
 }
 
 void TNewRotLayer::drawPlaceholderHint(QImage& target, const FloatRect& r,

@@ -47,6 +47,10 @@ QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filt
   return QFileDialog::getOpenFileName(parent_, title, folder, qtFilter(filter));
 }
 
+QString DialogPrompter::chooseFolder(const QString& title, const QString& folder) {
+  return QFileDialog::getExistingDirectory(parent_, title, folder);
+}
+
 QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                        const QString& suggestedPath) {
   return QFileDialog::getSaveFileName(parent_, title, suggestedPath, qtFilter(filter));

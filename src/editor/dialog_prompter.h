@@ -23,6 +23,7 @@ class DialogPrompter : public Prompter {
                          const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
+  QString chooseFolder(const QString& title, const QString& folder) override;
   QString chooseSaveFileEntry(const QString& title, const QString& filter,
                               const QString& suggestedPath, int& entry) override;
   Answer askYesNoCancelTitled(const QString& title, const QString& text,

@@ -9,6 +9,7 @@
 #include "editor/template_form.h"
 #include "imaging/picture_error.h"
 #include "output/export_image.h"
+#include "persistence/relink.h"
 
 #include <QAction>
 #include <QDir>
@@ -208,7 +209,45 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   named.progress = c.progress;
   if (!OpenProject(named, file, asTemplate)) return false;
   showOpened(asTemplate);
+  if (!c.missingPictures.empty()) offerRelink(c.missingPictures, file, asTemplate);
   return true;
+}
+
+void FileController::offerRelink(const std::vector<MissingPicture>& missing, const QString& file,
+                                 bool asTemplate) {
+  Prompter& p = state_.prompter();
+  // A box stays readable however many pictures are gone.
+  constexpr int kNamesShown = 20;
+  QStringList names = MissingPictureNames(missing);
+  const int total = int(names.size());
+  if (names.size() > kNamesShown) {
+    names = names.mid(0, kNamesShown);
+    names.append("...");
+  }
+  const bool findable = std::any_of(missing.begin(), missing.end(),
+                                    [](const MissingPicture& m) { return m.inProject; });
+  if (!findable) {
+    p.information(kMissingPicturesText, names.join("\n"));
+    return;
+  }
+  if (!p.askYesNo(kMissingPicturesText,
+                  names.join("\n") + "\n\n" + state_.text(kLookForMissingText))) {
+    return;
+  }
+  const QString folder =
+      p.chooseFolder(state_.text(kChooseSearchFolderText), QFileInfo(file).absolutePath());
+  if (folder.isEmpty()) return;
+  const QStringList found = RelinkMissingPictures(missing, folder);
+  // The project is read again, so the found pictures take their places in the
+  // stack with everything the file says about them.
+  if (!found.isEmpty()) {
+    CanvasView& canvas = surface_.canvas();
+    canvas.resetGestures();
+    ProjectContext c = state_.projectContext(canvas.viewport()->size());
+    if (!OpenProject(c, file, asTemplate)) return;
+    showOpened(asTemplate);
+  }
+  p.information(state_.text(kRelinkedText).arg(found.size()).arg(total));
 }
 
 void FileController::showOpened(bool asTemplate) {

@@ -2,8 +2,11 @@
 
 #include "editor/autosave_keeper.h"
 #include "editor/controller.h"
+#include "persistence/project_io.h"
 
 #include <QStringList>
+
+#include <vector>
 
 class QTimer;
 
@@ -55,6 +58,10 @@ class FileController : public Controller {
   bool offerRecovery();
   // Shows a project just opened (or restored) in the window.
   void showOpened(bool asTemplate);
+  // After an open that left pictures out: one box naming them, and the
+  // offer to find them in a folder and open the project again with them.
+  void offerRelink(const std::vector<MissingPicture>& missing, const QString& file,
+                   bool asTemplate);
   bool saveTo(const QString& file);
   QString chooseProjectFile(bool forSaving);
   void setTitle(bool untitledShown);

@@ -275,6 +275,11 @@ const QStringList& englishTexts() {
       "GIF Format (for web)",
       "Png Format(*.png)",
       "Language list create error.",
+      // Pictures missing after an open
+      "These pictures of the project were not found:",
+      "Do you want to look for them in a folder?",
+      "Look for the missing pictures in",
+      "%1 of %2 pictures were found and copied into the project.",
       "Opened File",
       // Picture loading
       "Picture does not exists!",

@@ -1,6 +1,7 @@
 #include "imaging/picture_file.h"
 
 #include "imaging/bmp_codec.h"
+#include "imaging/exif_orientation.h"
 #include "imaging/file_io.h"
 #include "imaging/gif_codec.h"
 #include "imaging/jpeg_codec.h"
@@ -85,6 +86,11 @@ void decodeFile(const QString& path, PictureKind kind, Bitmap32& target) {
         break;
       case PictureKind::Jpeg:
         decodeJpeg(file.bytes(), target);
+        // Upright as the camera meant it, before any crop or size is taken
+        // from the picture: what the thumbnail showed is what gets placed.
+        if (const int orientation = jpegOrientation(file.bytes()); orientation != 1) {
+          target = orientedPicture(target, orientation);
+        }
         break;
       case PictureKind::Gif:
         decodeGif(file.bytes(), target);

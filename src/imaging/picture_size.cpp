@@ -3,6 +3,8 @@
 
 #include "imaging/picture_size.h"
 
+#include "imaging/exif_orientation.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -120,7 +122,11 @@ const char* formatOfExtension(const QString& path) {
 
 QSize pictureSizeOf(Bytes data, const char* format) {
   const std::string f = format;
-  if (f == "jpeg") return jpegSize(data);
+  if (f == "jpeg") {
+    // The loader turns a photo upright by its EXIF orientation.
+    const QSize stored = jpegSize(data);
+    return orientationSwapsSides(jpegOrientation(data)) ? stored.transposed() : stored;
+  }
   if (f == "png") return pngSize(data);
   if (f == "gif") return gifSize(data);
   if (f == "bmp") return bmpSize(data);

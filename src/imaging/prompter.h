@@ -25,6 +25,10 @@ class Prompter {
   virtual QString chooseSaveFile(const QString& title, const QString& filter,
                                  const QString& suggestedPath) = 0;
 
+  // A folder chooser; empty when the user cancels (and where no real dialog
+  // can be shown).
+  virtual QString chooseFolder(const QString& /*title*/, const QString& /*folder*/) { return {}; }
+
   // A save dialog that also tells which entry (1-based) of `filter` the user
   // chose; `entry` comes in as the one to offer first. Without a real dialog
   // the entry stays as it came.

@@ -326,7 +326,13 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   if (r.Kind == lkPlaceholder) {
     picture = Bitmap32(10, 10, 0xFFFFFFFFu);
   } else {
-    if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
+    if (path.isEmpty()) return nullptr;
+    if (!QFileInfo::exists(path)) {
+      const bool inProject = r.Kind != lkClipart;  // clip art comes from the asset library
+      c.missingPictures.push_back(
+          {name, path, inProject, r.CropLeft, r.CropTop, r.CropRight, r.CropBottom});
+      return nullptr;
+    }
     if (!pictures.load(path, mirrorH, mirrorV, picture, c.prompter)) return nullptr;
   }
   const FloatRect at{float(r.Left), float(r.Top), float(r.Right), float(r.Bottom)};
@@ -435,6 +441,7 @@ void reportOverBudget(ProjectContext& c, const QString& file, int64_t needed) {
 }  // namespace
 
 bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
+  c.missingPictures.clear();
   recoverInterruptedSave(file, c.fileSystem != nullptr ? *c.fileSystem : systemSaveFileSystem());
   QString folder;
   try {

@@ -12,8 +12,21 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace fotelle {
+
+// A layer picture an open left out because its file is missing.
+struct MissingPicture {
+  QString name;      // the stored name, as the user knows the file
+  QString expected;  // where the project looks for it
+  // Whether a found file may be copied to `expected`: pictures of the project
+  // folder may, those of the asset library are not the project's to write.
+  bool inProject = false;
+  // The stored crop of the layer, in the picture's pixels: a picture that
+  // does not contain it is not the one the layer showed.
+  int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+};
 
 // What the open/save procedures read and change besides the document: the
 // state the editor's main window owns.
@@ -36,6 +49,9 @@ struct ProjectContext {
   // The memory one open project may take (pictures and the caches of its
   // layers); OpenProject refuses a project that needs more.
   int64_t memoryBudget = kProjectMemoryBudget;
+  // Filled by OpenProject: the layers it left out because their picture files
+  // are missing, in the order of the file.
+  std::vector<MissingPicture> missingPictures = {};
 };
 
 // The header a new session writes: version and identification texts, protected.

@@ -1,12 +1,12 @@
 #include "browse/thumb_decoder.h"
 
 #include "browse/thumb_item.h"
-#include "exif_jpeg.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/gif_codec.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_error.h"
 #include "imaging/png_codec.h"
+#include "support/exif_jpeg.h"
 
 #include <gtest/gtest.h>
 

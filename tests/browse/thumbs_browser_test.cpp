@@ -1,8 +1,10 @@
 #include "browse/thumbs_browser.h"
+#include "browse/thumbs_cache.h"
+#include "browse/thumbs_lists.h"
 
-#include "exif_jpeg.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/png_codec.h"
+#include "support/exif_jpeg.h"
 #include "support/test_pictures.h"
 
 #include <QCoreApplication>
@@ -123,6 +125,64 @@ TEST_F(ThumbsBrowserTest, ASecondVisitComesFromTheCache) {
     EXPECT_FALSE(item->failed);
     EXPECT_EQ(item->pictureWidth, 160);
   }
+}
+
+// Each browser here is a new run of the program over the same cache file.
+TEST_F(ThumbsBrowserTest, RecordsOfFilesGoneOrChangedBetweenRunsArePruned) {
+  writeJpeg("keep.jpg");
+  writeJpeg("change.jpg", 0xFF0000FFu);
+  writeJpeg("gone.jpg");
+  writeJpeg("mask.msk");  // shown only by the first run's filter
+  {
+    TThumbsBrowser browser(settings_);
+    browser.BrowseFolder(photos());
+    ASSERT_TRUE(browser.waitForLoader(30000));
+  }
+  ASSERT_TRUE(QFile::remove(photo("gone.jpg")));
+  writeJpeg("change.jpg", 0xFFFF0000u, 200, 100);
+  QFile changed(photo("change.jpg"));
+  ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+  changed.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+                      QFileDevice::FileModificationTime);
+  changed.close();
+  settings_.Filter = "*.jpg";
+  {
+    TThumbsBrowser browser(settings_);
+    browser.BrowseFolder(photos());
+    ASSERT_TRUE(browser.waitForLoader(30000));
+    EXPECT_EQ(names(browser.visibleItems()), (QStringList{"change.jpg", "keep.jpg"}));
+  }
+  // keep, the new change and the mask another filter shows; not the old
+  // change nor the deleted file.
+  ThumbsCache cache(settings_.DBLocation, settings_.DBTableName);
+  EXPECT_EQ(cache.recordCount(), 3);
+}
+
+TEST_F(ThumbsBrowserTest, TheCacheStaysWithinItsSizeOldestFirst) {
+  for (int i = 0; i < 6; ++i) writeJpeg(QString("p%1.jpg").arg(i), 0xFF000000u + uint32_t(i * 40));
+  int64_t all = 0;
+  {
+    TThumbsBrowser browser(settings_);
+    browser.BrowseFolder(photos());
+    ASSERT_TRUE(browser.waitForLoader(30000));
+    ThumbsCache cache(settings_.DBLocation, settings_.DBTableName);
+    all = cache.thumbBytes();
+    ASSERT_EQ(cache.recordCount(), 6);
+  }
+  // A bound of about three thumbnails, met when the next folder is browsed.
+  QDir(dir_.path()).mkpath("other");
+  test::writeFile(dir_.filePath("other/new.jpg"), encodeJpeg(Bitmap32(160, 120, 0xFF00FF00u)));
+  settings_.DBMaxBytes = all / 2;
+  TThumbsBrowser browser(settings_);
+  browser.BrowseFolder(dir_.filePath("other"));
+  ASSERT_TRUE(browser.waitForLoader(30000));
+  ThumbsCache cache(settings_.DBLocation, settings_.DBTableName);
+  EXPECT_LE(cache.thumbBytes(), all / 2);
+  EXPECT_GE(cache.recordCount(), 2);
+  // The newest record, the one just made, is kept.
+  TThumbEx item;
+  FillFileFacts(item, QFileInfo(dir_.filePath("other/new.jpg")));
+  EXPECT_TRUE(cache.find(item.idString).has_value());
 }
 
 TEST_F(ThumbsBrowserTest, ReloadKeepsUpdatesAddsAndDrops) {

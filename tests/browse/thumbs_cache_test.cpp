@@ -3,7 +3,7 @@
 #include "browse/thumb_item.h"
 #include "browse/thumb_producer.h"
 #include "browse/thumbs_lists.h"
-#include "exif_jpeg.h"
+#include "support/exif_jpeg.h"
 #include "support/test_pictures.h"
 
 #include <QFile>

@@ -153,6 +153,15 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
   test::writeFile(path("bad.fcg"), "<File/>");
   EXPECT_EQ(cli({"info", path("bad.fcg")}).exitCode, 1);
   EXPECT_EQ(cli({"render", path("bad.fcg"), path("x.png")}).exitCode, 1);
+
+  // A photo gone from the project folder: the page is still rendered, and
+  // stderr names what is missing.
+  ASSERT_TRUE(QFile::remove(path("p_FCG/UserImage/1.jpg")));
+  const CliRun missing = cli({"render", path("p.fcg"), path("without.png")});
+  EXPECT_EQ(missing.exitCode, 0);
+  EXPECT_TRUE(missing.err.contains("These pictures of the project were not found:\n1.jpg"))
+      << missing.err.toStdString();
+  EXPECT_TRUE(QFile::exists(path("without.png")));
 }
 
 // The file manager's thumbnailer: `render --size N IN OUT`, OUT named as the

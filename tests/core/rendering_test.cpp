@@ -76,6 +76,69 @@ TEST(PaintToPageTest, RotatedMaskedLayerMatchesThePointByPointMapping) {
   EXPECT_GT(checked, 60000);
 }
 
+// The share of page pixel (x, y) the turned layer covers, from 16 x 16 points.
+double coverageOf(const TNewRotLayer& l, int x, int y) {
+  const double w = std::round(l.Location.width()), h = std::round(l.Location.height());
+  int inside = 0;
+  for (int j = 0; j < 16; ++j) {
+    for (int i = 0; i < 16; ++i) {
+      if (insideBy(toLayer(l, QPointF(x + (i + 0.5) / 16, y + (j + 0.5) / 16)), w, h) > 0) ++inside;
+    }
+  }
+  return inside / 256.0;
+}
+
+// Whether a page point lies within `reach` of one of the layer's corners.
+bool nearCorner(const TNewRotLayer& l, QPointF page, double reach) {
+  const double w = std::round(l.Location.width()), h = std::round(l.Location.height());
+  const QPointF p = toLayer(l, page);
+  for (const QPointF corner : {QPointF(0, 0), QPointF(w, 0), QPointF(0, h), QPointF(w, h)}) {
+    if (std::hypot(p.x() - corner.x(), p.y() - corner.y()) < reach) return true;
+  }
+  return false;
+}
+
+// Edge pixels of a turned opaque layer carry the share of the pixel it covers,
+// on the exported page and on the canvas alike; the inside stays opaque.
+TEST(SmoothEdgesTest, TurnedEdgesCarryTheirCoverage) {
+  for (const double angle : {3.0, 17.0, 30.0, 45.0, 72.5, 135.0, 251.0}) {
+    SCOPED_TRACE(angle);
+    Document d;
+    makeTransparentPage(d, 200, 200);
+    TNewRotLayer* l =
+        d.addContentLayer(Bitmap32(80, 50, 0xFFFFFFFFu), lkClipart, {60, 75, 140, 125});
+    l->SetAngle(angle);
+    Bitmap32 page;
+    FlattenPage(d, page);
+    // The canvas at view scale 1 over an opaque black page: red is the coverage.
+    d.Page = Bitmap32(200, 200, 0xFF000000u);
+    d.setViewScale(1.0f, QSize(240, 240));
+    d.RefreshAllLayers();
+    QImage view(240, 240, QImage::Format_ARGB32_Premultiplied);
+    d.paintView(view);
+    const QPoint shift = d.pageViewRect().topLeft() + QPoint(1, 1);
+
+    int edges = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const QPointF centre(x + 0.5, y + 0.5);
+        if (nearCorner(*l, centre, 2.0)) continue;
+        // A pixel reaches at most 0.71 from its centre.
+        const double margin = insideBy(toLayer(*l, centre), 80, 50);
+        const double expected = margin > 0.75 ? 1.0 : margin < -0.75 ? 0.0 : coverageOf(*l, x, y);
+        const double exported = alphaOf(page.pixel(x, y)) / 255.0;
+        const double shown = qRed(view.pixel(x + shift.x(), y + shift.y())) / 255.0;
+        if (expected > 0 && expected < 1) ++edges;
+        // Linear resampling against the pixel's true share differs by at most
+        // about 0.05 (at 45 degrees); an aliased edge is off by up to 0.5.
+        ASSERT_NEAR(exported, expected, 0.1) << "exported " << x << "," << y;
+        ASSERT_NEAR(shown, expected, 0.1) << "shown " << x << "," << y;
+      }
+    }
+    EXPECT_GT(edges, 200);
+  }
+}
+
 TEST(PaintToPageTest, ShadowAndOpacityTakeTheirMasterAlpha) {
   Document d;
   makeTransparentPage(d, 400, 300);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -178,6 +179,50 @@ TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
   EXPECT_EQ(window->document().Layers.count(), 1);
   EXPECT_FALSE(window->isModified());
   QTest::qWait(1200);  // no chooser opens: it would block here
+}
+
+// A project whose photo was moved: one box names it, the user points at the
+// folder it went to, and the project comes back with the photo in its place.
+TEST_F(MainWindowTest, MissingPhotosAreNamedOnceAndFoundInAChosenFolder) {
+  QTemporaryDir work;
+  {
+    Document d;
+    SavePngFile(work.filePath("sea.png"), Bitmap32(40, 30, 0xFF2060C0u));
+    SavePngFile(work.filePath("sun.png"), Bitmap32(20, 20, 0xFFFFD000u));
+    d.addContentLayer(Bitmap32(40, 30, 0xFF2060C0u), lkPhoto, {10, 10, 90, 70},
+                      work.filePath("sea.png"));
+    d.addContentLayer(Bitmap32(20, 20, 0xFFFFD000u), lkPhoto, {100, 10, 140, 50},
+                      work.filePath("sun.png"));
+    TFileHead head = defaultFileHead();
+    QString path;
+    Translator english;
+    ProjectContext c{d, head, path, program.path(), prompter, english, QSize(800, 600)};
+    ASSERT_TRUE(SaveProject(c, work.filePath("trip.fcg"), false));
+  }
+  QDir(work.path()).mkpath("moved");
+  ASSERT_TRUE(
+      QFile::rename(work.filePath("trip_FCG/UserImage/1.png"), work.filePath("moved/1.png")));
+  ASSERT_TRUE(
+      QFile::rename(work.filePath("trip_FCG/UserImage/2.png"), work.filePath("moved/2.png")));
+  prompter.entries.clear();
+  prompter.answers = {Prompter::Answer::Yes};
+  prompter.files = {work.filePath("moved")};
+  window->start({work.filePath("trip.fcg")});
+
+  std::vector<RecordingPrompter::Entry> questions;
+  for (const auto& e : prompter.entries) {
+    if (e.kind == "yesno") questions.push_back(e);
+  }
+  ASSERT_EQ(questions.size(), 1u) << "one box for all missing pictures";
+  EXPECT_EQ(questions[0].text, "These pictures of the project were not found:");
+  EXPECT_TRUE(questions[0].detail.startsWith("1.png\n2.png\n"));
+  ASSERT_EQ(window->document().Layers.count(), 2);
+  EXPECT_EQ(window->document().Layers.contentAt(0)->Bitmap.pixel(5, 5), 0xFF2060C0u);
+  EXPECT_TRUE(QFile::exists(work.filePath("trip_FCG/UserImage/1.png")));
+  EXPECT_EQ(prompter.entries.back().kind, "information");
+  EXPECT_EQ(prompter.entries.back().text,
+            "2 of 2 pictures were found and copied into the project.");
+  EXPECT_FALSE(window->isModified());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "imaging/picture_file.h"
 #include "imaging/picture_error.h"
+#include "imaging/picture_size.h"
+#include "support/exif_jpeg.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -180,6 +182,41 @@ TEST_F(PictureFileTest, MasksAreReadByContentWhateverTheExtension) {
   EXPECT_EQ(gif.pixel(4, 3), 0xFF000000u);
   EXPECT_THROW(LoadGifFile(path("photo.msk"), gif), PictureError);
   EXPECT_EQ(gif.width(), 5) << "a failed read leaves the target as it was";
+}
+
+// A 32 x 16 photo stored as the sensor saw it, its top-left quadrant red and
+// the rest blue, under each of the eight EXIF orientations: the loader and the
+// size read from the header both give the picture the way it is meant to be seen.
+TEST_F(PictureFileTest, JpegIsTurnedUprightByItsExifOrientation) {
+  const int W = 32, H = 16;
+  const Bitmap32 stored = test::markedPicture(W, H, 0xFF0000FFu, 0xFFFF0000u);
+  for (int o = 1; o <= 8; ++o) {
+    SCOPED_TRACE(o);
+    test::ExifSpec exif;
+    exif.orientation = o;
+    const QString file = path(QString("o%1.jpg").arg(o));
+    test::writeFile(file, test::jpegWithExif(stored, exif));
+    Bitmap32 shown;
+    ASSERT_TRUE(LoadPictureFile(file, shown, prompter_));
+    const bool swapped = o >= 5;
+    ASSERT_EQ(shown.width(), swapped ? H : W);
+    ASSERT_EQ(shown.height(), swapped ? W : H);
+    EXPECT_EQ(readPictureSize(file), QSize(shown.width(), shown.height()));
+    for (int Y = 0; Y < shown.height(); ++Y) {
+      for (int X = 0; X < shown.width(); ++X) {
+        // The stored pixel that EXIF's table puts at (X, Y).
+        const int x[] = {X, W - 1 - X, W - 1 - X, X, Y, Y, W - 1 - Y, W - 1 - Y};
+        const int y[] = {Y, Y, H - 1 - Y, H - 1 - Y, X, H - 1 - X, H - 1 - X, X};
+        const int sx = x[o - 1], sy = y[o - 1];
+        // JPEG blurs the quadrant's border; look only away from it.
+        if (std::abs(sx - W / 2) < 3 || std::abs(sy - H / 2) < 3) continue;
+        const bool corner = sx < W / 2 && sy < H / 2;
+        const uint32_t p = shown.pixel(X, Y);
+        ASSERT_EQ(redOf(p) > 128, corner) << X << "," << Y;
+        ASSERT_EQ(blueOf(p) > 128, !corner) << X << "," << Y;
+      }
+    }
+  }
 }
 
 TEST_F(PictureFileTest, FailedWriteLeavesTheOldFile) {

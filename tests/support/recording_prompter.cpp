@@ -28,6 +28,14 @@ QString RecordingPrompter::chooseOpenFile(const QString& title, const QString&, 
   return f;
 }
 
+QString RecordingPrompter::chooseFolder(const QString& title, const QString&) {
+  entries.push_back({"folder", title, {}, {}});
+  if (files.empty()) return {};
+  QString f = files.front();
+  files.pop_front();
+  return f;
+}
+
 QString RecordingPrompter::chooseSaveFile(const QString& title, const QString&, const QString&) {
   entries.push_back({"save", title, {}, {}});
   if (files.empty()) return {};

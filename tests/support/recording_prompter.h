@@ -13,7 +13,7 @@ namespace fotelle::test {
 class RecordingPrompter : public Prompter {
  public:
   struct Entry {
-    QString kind;  // "error", "information", "yesno", "yesnocancel", "open", "save"
+    QString kind;  // "error", "information", "yesno", "yesnocancel", "open", "save", "folder"
     QString text;
     QString detail;
     QString title;  // the caption of a titled question
@@ -27,6 +27,7 @@ class RecordingPrompter : public Prompter {
                          const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
+  QString chooseFolder(const QString& title, const QString& folder) override;
   QString chooseSaveFileEntry(const QString& title, const QString& filter,
                               const QString& suggestedPath, int& entry) override;
   Answer askYesNoCancelTitled(const QString& title, const QString& text,

@@ -11,14 +11,6 @@ namespace fotelle::detail {
 
 namespace {
 
-int be16(const uint8_t* p) {
-  return (p[0] << 8) | p[1];
-}
-
-bool isFrameHeader(uint8_t marker) {
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
 ExifEntry* entryOf(ExifData* data, ExifIfd ifd, ExifTag tag) {
   return data->ifd[ifd] ? exif_content_get_entry(data->ifd[ifd], tag) : nullptr;
 }
@@ -47,44 +39,6 @@ double exifDate(const QString& text) {
 
 }  // namespace
 
-bool readJpegHeader(std::span<const uint8_t> data, JpegHeader& header) {
-  if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
-  size_t pos = 2;
-  while (pos + 4 <= data.size()) {
-    if (data[pos] != 0xFF) return false;
-    const uint8_t marker = data[pos + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++pos;
-      continue;
-    }
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      pos += 2;
-      continue;
-    }
-    if (marker == 0xDA || marker == 0xD9) return false;
-    const size_t length = size_t(be16(&data[pos + 2]));
-    if (length < 2 || pos + 2 + length > data.size()) return false;
-    const uint8_t* body = &data[pos + 4];
-    const size_t bodySize = length - 2;
-    if (isFrameHeader(marker)) {
-      if (bodySize < 5) return false;
-      header.height = be16(body + 1);
-      header.width = be16(body + 3);
-      header.progressive = (marker & 0x03) == 0x02;  // SOF2, SOF6, SOF10, SOF14
-      return header.width > 0 && header.height > 0;
-    }
-    if (marker == 0xE0 && bodySize >= 12 && std::equal(body, body + 5, "JFIF")) {
-      const int unit = body[7], x = be16(body + 8);
-      header.jfifDpi = unit == 1 ? x : unit == 2 ? int(x * 2.54 + 0.5) : 0;
-    } else if (marker == 0xE1 && bodySize >= 6 && std::equal(body, body + 6, "Exif\0\0") &&
-               header.exif.empty()) {
-      header.exif = std::span<const uint8_t>(body, bodySize);
-    }
-    pos += 2 + length;
-  }
-  return false;
-}
-
 ExifFacts readExif(std::span<const uint8_t> exifPayload) {
   ExifFacts facts;
   if (exifPayload.empty()) return facts;
@@ -96,11 +50,7 @@ ExifFacts readExif(std::span<const uint8_t> exifPayload) {
   exif_data_load_data(data.get(), exifPayload.data(), unsigned(exifPayload.size()));
   const ExifByteOrder order = exif_data_get_byte_order(data.get());
 
-  if (ExifEntry* e = entryOf(data.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION);
-      e && e->format == EXIF_FORMAT_SHORT && e->size >= 2) {
-    const int o = exif_get_short(e->data, order);
-    if (o >= 1 && o <= 8) facts.orientation = o;
-  }
+  facts.orientation = exifOrientationOf(data.get());
   facts.date = exifDate(asciiText(data.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL));
   if (facts.date == 0) facts.date = exifDate(asciiText(data.get(), EXIF_IFD_0, EXIF_TAG_DATE_TIME));
   if (ExifEntry* e = entryOf(data.get(), EXIF_IFD_0, EXIF_TAG_X_RESOLUTION);

@@ -3,24 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "imaging/exif_orientation.h"
+
 #include <cstdint>
 #include <span>
 
 namespace fotelle::detail {
-
-// What the thumbnail browser takes from a JPEG's headers, read without decoding
-// any scan data.
-struct JpegHeader {
-  int width = 0;
-  int height = 0;
-  int jfifDpi = 0;                // JFIF density in dots per inch, 0 when absent
-  bool progressive = false;       // several scans: the decoder keeps every coefficient
-  std::span<const uint8_t> exif;  // the APP1 payload from "Exif\0\0" on; empty when none
-};
-
-// Walks the markers up to the first frame header. False when the data is not a
-// JPEG or has no frame header before the scan.
-bool readJpegHeader(std::span<const uint8_t> data, JpegHeader& header);
 
 struct ExifFacts {
   int orientation = 1;  // 1..8 as EXIF numbers them

@@ -1,4 +1,4 @@
-#include "exif_jpeg.h"
+#include "support/exif_jpeg.h"
 
 #include "imaging/jpeg_codec.h"
 
