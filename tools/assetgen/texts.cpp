@@ -196,7 +196,7 @@ kbd { background: #f2f2f2; border: 1px solid #ccc; border-radius: 3px; padding: 
 <body>
 <h1>Fotelle: making photo collages</h1>
 <p>Fotelle puts your photos, clip art and text on one page, the <em>collage</em>, and saves it
-as a project, a template or a picture file.</p>
+as a project, a template, a picture or PDF file or your desktop wallpaper, or prints it.</p>
 
 <h2>Starting a collage</h2>
 <p>A second after the start, and whenever you choose <b>New</b>, the chooser opens: pick
@@ -231,14 +231,21 @@ the page, then <b>Insert Text</b>. Select a text layer to change it with <b>Modi
 </ul>
 
 <h2>Arranging layers</h2>
-<p>Click a layer to select it; hold <kbd>Ctrl</kbd> and click to select more, or drag a box
-round them on an empty part of the page. Drag to move, drag a corner handle to resize and the
-round handle to rotate. On a photo, the blue mark moves the picture inside its place. The
+<p>Click a layer to select it; hold <kbd>Ctrl</kbd> or <kbd>Shift</kbd> and click to select
+more, or drag a box round them on an empty part of the page. Press on a layer and drag to move
+it (it is selected on the way), drag a corner handle to resize and the round handle to rotate.
+Hold <kbd>Ctrl</kbd> and turn the mouse wheel to zoom the page around the pointer. On a photo, the blue mark moves the picture inside its place. The
 <b>Layer</b> menu changes the stacking order and locks layers so they stay put.
 <b>Shadow</b>, <b>Transparent</b> and <b>Crop</b> on the toolbar adjust the selected layers.
 A warning mark on a selected photo means it has fewer pixels than its place needs at 300 dpi.</p>
 <p class="tip">Every change can be undone with <kbd>Ctrl+Z</kbd> and redone with
 <kbd>Ctrl+R</kbd>.</p>
+
+<h2>Photo filters</h2>
+<p>Select a photo and press <b>Photo Filter</b>: thirteen tiles preview each filter on your
+photo. Double-click a tile to apply a filter; filters with settings open their page, where the
+sliders show the result on the page itself as you move them, <b>Apply</b> keeps it and
+<b>Cancel</b> puts the photo back. Every filter can be undone.</p>
 
 <h2>Page and background</h2>
 <p><b>Image Settings</b> sets the page size (a list of common sizes, or your own in inches or
@@ -250,7 +257,18 @@ picture tiled, centred or stretched.</p>
 <li><b>Save Project</b> keeps everything editable (a .fcg file and its folder).</li>
 <li><b>Save as Template</b> keeps the layout with empty photo places for the next collage.</li>
 <li><b>Save as Image</b> writes JPG, BMP, GIF or PNG.</li>
+<li><b>Save as PDF</b> writes the page at its printed size with the picture at 300 dpi, ready for
+a print shop.</li>
+<li><b>File &gt; Save as Wallpaper</b> makes the collage your desktop background (centred,
+tiled or stretched).</li>
 </ul>
+
+<h2>Printing</h2>
+<p><b>Print Setup</b> shows the sheet as it will print: the print size (or fit to the page),
+its place on the sheet, bleed, crop marks and several copies per sheet. <b>Paper Settings</b>
+chooses paper and orientation; without a printer the sheet can be saved as a PDF file.
+<b>View &gt; Preview</b> (<kbd>Ctrl+P</kbd>) shows the whole collage on the screen; any key or
+click closes it.</p>
 <p>While you work, Fotelle keeps a recovery copy every few minutes. If the program ends
 unexpectedly, it offers that copy at the next start.</p>
 
@@ -265,6 +283,8 @@ unexpectedly, it offers that copy at the next start.</p>
 <tr><td><kbd>Ctrl+H</kbd> / <kbd>Ctrl+F</kbd></td><td>Flip horizontally / vertically</td></tr>
 <tr><td><kbd>Ctrl+I</kbd> / <kbd>Ctrl+O</kbd></td><td>Zoom the selected layer in / out</td></tr>
 <tr><td>Arrow keys</td><td>Move the selected layers (with <kbd>Ctrl</kbd>: ten pixels)</td></tr>
+<tr><td><kbd>Ctrl+P</kbd></td><td>Full-screen preview</td></tr>
+<tr><td><kbd>Ctrl</kbd> + wheel</td><td>Zoom the page around the pointer</td></tr>
 <tr><td><kbd>F1</kbd></td><td>This help</td></tr>
 </table>
 
