@@ -209,7 +209,7 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   named.progress = c.progress;
   if (!OpenProject(named, file, asTemplate)) return false;
   showOpened(asTemplate);
-  if (!c.missingPictures.empty()) offerRelink(c.missingPictures, file, asTemplate);
+  if (!named.missingPictures.empty()) offerRelink(named.missingPictures, file, asTemplate);
   return true;
 }
 
