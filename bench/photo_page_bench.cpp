@@ -11,6 +11,8 @@
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/asset_pages.h"
 
+#include "bench_scene.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <vector>
 
 using namespace fotelle;
+using bench::median;
 
 namespace {
 
@@ -57,11 +60,6 @@ Timing openFolder(const QString& folder, const QString& cache) {
   t.shown = double(timer.nsecsElapsed()) / 1e6;
   grid.browser().waitForLoader();  // the rest fills the cache for the warm runs
   return t;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 
+#include "bench_scene.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@
 #include <vector>
 
 using namespace fotelle;
+using bench::median;
 
 namespace {
 
@@ -82,11 +85,6 @@ Timing openCategory(const QString& folder) {
   }
   t.all = double(timer.nsecsElapsed()) / 1e6;
   return t;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

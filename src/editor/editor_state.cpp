@@ -20,8 +20,14 @@ EditorState::~EditorState() {
   SaveSettings(settingsPath_, settings_);
 }
 
-ProjectContext EditorState::projectContext(QSize scrollBox) {
-  ProjectContext c{document_, fileHead_, projectPath_, programDir_, prompter_, texts_, scrollBox};
+ProjectContext EditorState::projectContext(QSize scrollBox, Prompter* prompter) {
+  ProjectContext c{document_,
+                   fileHead_,
+                   projectPath_,
+                   programDir_,
+                   prompter != nullptr ? *prompter : prompter_,
+                   texts_,
+                   scrollBox};
   c.setModified = [this](bool modified) { SetModified(modified); };
   c.clearHistory = [this] { clearHistory(); };
   c.progress = [this](int done, int total) { emit progressed(done, total); };

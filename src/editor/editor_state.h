@@ -60,7 +60,9 @@ class EditorState : public QObject, public EditorHooks {
   bool isModified() const { return modified_; }
 
   // What open and save read and change, the canvas area given for fitting.
-  ProjectContext projectContext(QSize scrollBox);
+  // `prompter` replaces the editor's own for this context (an open that
+  // names its file in every error).
+  ProjectContext projectContext(QSize scrollBox, Prompter* prompter = nullptr);
   // Forgets every undo step and shows Undo and Redo off.
   void clearHistory();
 

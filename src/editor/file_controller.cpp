@@ -55,6 +55,13 @@ class FileNamingPrompter : public Prompter {
                               const QString& detail) override {
     return inner_.askYesNoCancelTitled(title, text, detail);
   }
+  QString chooseFolder(const QString& title, const QString& folder) override {
+    return inner_.chooseFolder(title, folder);
+  }
+  QString chooseSaveFileEntry(const QString& title, const QString& filter,
+                              const QString& suggestedPath, int& entry) override {
+    return inner_.chooseSaveFileEntry(title, filter, suggestedPath, entry);
+  }
 
  private:
   Prompter& inner_;
@@ -198,18 +205,13 @@ void FileController::blankProject() {
 bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   CanvasView& canvas = surface_.canvas();
   canvas.resetGestures();
-  ProjectContext c = state_.projectContext(canvas.viewport()->size());
   // The error boxes of an open name the file: from the template browser the
   // user cannot otherwise tell which template failed.
   FileNamingPrompter naming(state_.prompter(), file);
-  ProjectContext named{c.document, c.fileHead, c.projectPath, c.programDir,
-                       naming,     c.texts,    c.scrollBox};
-  named.setModified = c.setModified;
-  named.clearHistory = c.clearHistory;
-  named.progress = c.progress;
-  if (!OpenProject(named, file, asTemplate)) return false;
+  ProjectContext c = state_.projectContext(canvas.viewport()->size(), &naming);
+  if (!OpenProject(c, file, asTemplate)) return false;
   showOpened(asTemplate);
-  if (!named.missingPictures.empty()) offerRelink(named.missingPictures, file, asTemplate);
+  if (!c.missingPictures.empty()) offerRelink(c.missingPictures, file, asTemplate);
   return true;
 }
 
