@@ -264,9 +264,10 @@ bool TRotRubberbandLayer::hitTest(QPointF viewPoint) const {
 
 // --- gestures -------------------------------------------------------------------------
 
-void TRotRubberbandLayer::press(float x, float y) {
+void TRotRubberbandLayer::press(float x, float y, bool moveOnly) {
   if (IsDragging) return;
   DragState = dragStateAt(x, y);
+  if (moveOnly && DragState == FrameDrag::Pan) DragState = FrameDrag::Move;
   IsDragging = DragState != FrameDrag::None;
   if (IsDragging) {
     OldLocation = Location;

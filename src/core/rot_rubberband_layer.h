@@ -133,7 +133,9 @@ class TRotRubberbandLayer : public CanvasLayer {
   static float normalizeAngle(float angle);
 
   // --- pointer input (view coordinates) ----------------------------------------
-  void press(float x, float y);
+  // `moveOnly`: a press anywhere inside moves the frame, the pan mark
+  // included (a press that has just selected the layer goes on as a move).
+  void press(float x, float y, bool moveOnly = false);
   void move(float x, float y);
   void release(float x, float y);
   void doubleClick();

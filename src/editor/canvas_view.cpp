@@ -470,17 +470,19 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
 
 // A press that selected a layer goes on as a press on its new frame, so the
 // same drag moves it (one gesture, the frame's own undo step). Only the inside
-// of the frame takes over: a press near an edge of an unselected layer must
-// not turn into a resize.
+// of the frame takes over, the pan mark in its middle included: a press near
+// an edge of an unselected layer must not turn into a resize, nor a press on
+// its middle into panning the picture the user has not seen selected yet.
 void CanvasView::takeOverWithFrame(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || session_.active()) return;
   const QPointF at = event->position();
   CanvasLayer* entry = c_.document.FindLayerAt(at);
   if (entry == nullptr || entry->layerClass() != CanvasLayer::Class::SelectionFrame) return;
   auto* frame = static_cast<TRotRubberbandLayer*>(entry);
-  if (frame->dragStateAt(float(at.x()), float(at.y())) != FrameDrag::Move) return;
+  const uint8_t part = frame->dragStateAt(float(at.x()), float(at.y()));
+  if (part != FrameDrag::Move && part != FrameDrag::Pan) return;
   pressedFrame_ = frame;
-  pressedFrame_->press(float(at.x()), float(at.y()));
+  pressedFrame_->press(float(at.x()), float(at.y()), true);
 }
 
 void CanvasView::wheelEvent(QWheelEvent* event) {

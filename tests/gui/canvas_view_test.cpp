@@ -164,6 +164,18 @@ TEST_F(CanvasViewTest, APressOnAnUnselectedLayerDragsItInTheSameGesture) {
   EXPECT_FALSE(history.canUndo());  // the drag was one step
 }
 
+// A photo's frame shows the pan mark in its middle, right where a user
+// presses to move the photo: that press moves it too, its picture stays.
+TEST_F(CanvasViewTest, APressOnTheMiddleOfAnUnselectedPhotoMovesItNotItsPicture) {
+  document.Selection.marks.pan = Bitmap32(16, 16, 0xFF2080FFu);
+  TNewRotLayer* a = addPhoto({200, 200, 1000, 800});
+  const IntRect crop = a->CropRect;
+  drag(centreOf(a), centreOf(a) + QPoint(30, 20));
+  EXPECT_FLOAT_EQ(a->Location.Left, 500);
+  EXPECT_FLOAT_EQ(a->Location.Top, 400);
+  EXPECT_EQ(a->CropRect, crop);
+}
+
 TEST_F(CanvasViewTest, CtrlWheelZoomsAroundThePointerAndRebuildsOnceItRests) {
   const struct {
     int percent, steps, expected;
