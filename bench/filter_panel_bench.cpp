@@ -11,7 +11,8 @@
 //            Refresh and the undo step), with the work copy made then
 //            ("copied") and made beforehand as the panel does ("prepared"),
 //            next to the filter alone on a mapped buffer (as
-//            fotelle_filter_bench times it) and Refresh alone; the budget is
+//            fotelle_filter_bench times it) and Refresh alone, of the same
+//            picture and of a new one as after a filter; the budget is
 //            1.5 x the filter + Refresh
 //
 //   fotelle_filter_panel_bench [PHOTO] [RUNS]
@@ -164,6 +165,16 @@ int main(int argc, char** argv) {
   SelectLayer(d, layer);
   const Figure refresh = timeRuns(runs, {}, [&] { layer->Refresh(); });
   print("apply", "Refresh alone", refresh);
+  Bitmap32 fresh(photo.width(), photo.height());
+  print("apply", "Refresh, new picture", timeRuns(
+          runs,
+          [&] {
+            fresh = Bitmap32(photo.width(), photo.height());
+            std::memcpy(fresh.bits(), photo.constBits(), size_t(photo.pixelCount()) * 4);
+            layer->Bitmap = fresh;
+          },
+          [&] { layer->Refresh(); }));
+  layer->Bitmap = photo;
   Bitmap32 work(photo.width(), photo.height());
   const size_t bytes = size_t(photo.pixelCount()) * 4;
   FilterWorkCopy workCopy;
