@@ -201,11 +201,11 @@ AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& 
 
 void AssetPages::openTreeAt(const QString& folder) {
   const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-  // The tree shows the home folder's contents, unless the folder lies elsewhere.
-  const QString home = QDir::cleanPath(QDir::homePath());
-  const bool inHome = path.startsWith(home + "/");
-  model_->setRootPath(inHome ? home : QString());
-  tree_->setRootIndex(inHome ? model_->index(home) : QModelIndex());
+  // A folder outside the home folder needs the whole file system's tree.
+  if (!path.startsWith(QDir::cleanPath(QDir::homePath()) + "/")) {
+    model_->setRootPath(QString());
+    tree_->setRootIndex(QModelIndex());
+  }
   const QModelIndex index = model_->index(path);
   tree_->setCurrentIndex(index);  // lists the folder through the tree's signal
   for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
@@ -265,6 +265,9 @@ void AssetPages::buildPhotoPage(QWidget* page) {
   tree_ = new QTreeView(page);
   tree_->setObjectName("ShellTreeViewPhoto");
   tree_->setModel(model_);
+  // The user's own folders, not the system's ("/" holds lib, proc, ...).
+  model_->setRootPath(QDir::homePath());
+  tree_->setRootIndex(model_->index(QDir::homePath()));
   for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
   tree_->setHeaderHidden(true);
   // Deep folders get a horizontal scroll bar instead of cut-off names.
