@@ -27,6 +27,8 @@ class ActionSet {
                const std::function<void()>& handler, const QString& key = {});
   // Null when there is no such action.
   QAction* get(const QString& name) const { return actions_.value(name, nullptr); }
+  // Every action, by name.
+  QList<QAction*> all() const { return actions_.values(); }
   // Triggers an enabled action; false when it is missing or disabled.
   bool trigger(const QString& name) const;
 

@@ -155,12 +155,14 @@ AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& 
       prompter_(prompter) {
   chooseClipartFiles = [this]() -> QStringList {
     const QString title = texts_.text("Add...");
-    const QString folder = QDir::homePath();
     // The window's own dialogs take several files at once.
-    if (dynamic_cast<DialogPrompter*>(&prompter_) != nullptr) {
-      return QFileDialog::getOpenFileNames(canvas_.window(), title, folder, kPictureFilter);
+    if (auto* dialogs = dynamic_cast<DialogPrompter*>(&prompter_)) {
+      const QStringList files = QFileDialog::getOpenFileNames(
+          canvas_.window(), title, dialogs->startIn({}), kPictureFilter);
+      if (!files.isEmpty()) dialogs->remember(files.first());
+      return files;
     }
-    const QString file = prompter_.chooseOpenFile(title, kPictureFilter, folder);
+    const QString file = prompter_.chooseOpenFile(title, kPictureFilter, {});
     return file.isEmpty() ? QStringList() : QStringList{file};
   };
   startDrag = [this](const AssetDrag& asset, const QPixmap& picture) {
@@ -186,45 +188,49 @@ AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& 
   }
   applyLanguage();
 
-  // The photo page opens at the bundled photos, else at the folder of last time.
-  const QString bundled = QDir(programDir_).filePath("Photos");
-  QString start;
-  if (QFileInfo(bundled).isDir()) {
-    start = bundled;
-  } else if (!settings_.UserPhoto.isEmpty() && QFileInfo(settings_.UserPhoto).isDir()) {
-    start = settings_.UserPhoto;
+  // The photo page opens at the user's Pictures folder in a tree of the home
+  // folder; without one it lists the bundled photos.
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (tree_ != nullptr && !pictures.isEmpty() && QFileInfo(pictures).isDir()) {
+    openTreeAt(pictures);
+  } else if (const QString bundled = QDir(programDir_).filePath("Photos");
+             QFileInfo(bundled).isDir()) {
+    choosePhotoFolder(bundled);
   }
-  if (!start.isEmpty()) {
-    if (tree_ != nullptr) {
-      const QString path = QDir::cleanPath(QFileInfo(start).absoluteFilePath());
-      const QModelIndex index = model_->index(path);
-      tree_->setCurrentIndex(index);  // lists the folder through the tree's signal
-      for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
-        tree_->expand(up);
-      }
-      // The model reads the folders on the way in the background and its
-      // rows arrive (sorted in) later: the tree follows its folder until the
-      // user takes it in hand.
-      followFolder_ = true;
-      auto* follow = new QTimer(this);
-      follow->setSingleShot(true);
-      follow->setInterval(30);
-      connect(follow, &QTimer::timeout, this, [this] {
-        if (followFolder_) {
-          tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
-        }
-      });
-      const auto later = [this, follow] {
-        if (followFolder_) follow->start();
-      };
-      connect(model_, &QAbstractItemModel::rowsInserted, follow, later);
-      connect(model_, &QAbstractItemModel::layoutChanged, follow, later);
-      tree_->viewport()->installEventFilter(this);
-      tree_->verticalScrollBar()->installEventFilter(this);
-      later();
-    }
-    if (photoFolder_.isEmpty()) choosePhotoFolder(start);
+}
+
+void AssetPages::openTreeAt(const QString& folder) {
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  // A folder outside the home folder needs the whole file system's tree.
+  if (!path.startsWith(QDir::cleanPath(QDir::homePath()) + "/")) {
+    model_->setRootPath(QString());
+    tree_->setRootIndex(QModelIndex());
   }
+  const QModelIndex index = model_->index(path);
+  tree_->setCurrentIndex(index);  // lists the folder through the tree's signal
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
+  tree_->expand(index);
+  // The model reads the folders on the way in the background and its rows
+  // arrive (sorted in) later: the tree follows its folder until the user takes
+  // it in hand, scrolled to the start of the names.
+  followFolder_ = true;
+  auto* follow = new QTimer(this);
+  follow->setSingleShot(true);
+  follow->setInterval(30);
+  connect(follow, &QTimer::timeout, this, [this] {
+    if (!followFolder_) return;
+    tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    tree_->horizontalScrollBar()->setValue(0);
+  });
+  const auto later = [this, follow] {
+    if (followFolder_) follow->start();
+  };
+  connect(model_, &QAbstractItemModel::rowsInserted, follow, later);
+  connect(model_, &QAbstractItemModel::layoutChanged, follow, later);
+  tree_->viewport()->installEventFilter(this);
+  tree_->verticalScrollBar()->installEventFilter(this);
+  tree_->horizontalScrollBar()->installEventFilter(this);
+  later();
 }
 
 // The pages and the tree may go first (the window deletes its children in
@@ -256,10 +262,12 @@ void AssetPages::buildPhotoPage(QWidget* page) {
   QVBoxLayout* layout = openLayout(page);
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  model_->setRootPath(QString());
   tree_ = new QTreeView(page);
   tree_->setObjectName("ShellTreeViewPhoto");
   tree_->setModel(model_);
+  // The user's own folders, not the system's ("/" holds lib, proc, ...).
+  model_->setRootPath(QDir::homePath());
+  tree_->setRootIndex(model_->index(QDir::homePath()));
   for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
   tree_->setHeaderHidden(true);
   // Deep folders get a horizontal scroll bar instead of cut-off names.
@@ -428,7 +436,8 @@ void AssetPages::setActiveKind(AssetKind kind) {
 }
 
 bool AssetPages::eventFilter(QObject* watched, QEvent* event) {
-  if (tree_ != nullptr && (watched == tree_->viewport() || watched == tree_->verticalScrollBar())) {
+  if (tree_ != nullptr && (watched == tree_->viewport() || watched == tree_->verticalScrollBar() ||
+                           watched == tree_->horizontalScrollBar())) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::Wheel:
@@ -436,6 +445,7 @@ bool AssetPages::eventFilter(QObject* watched, QEvent* event) {
         followFolder_ = false;  // the user scrolls the tree now
         tree_->viewport()->removeEventFilter(this);
         tree_->verticalScrollBar()->removeEventFilter(this);
+        tree_->horizontalScrollBar()->removeEventFilter(this);
         break;
       default:
         break;

@@ -113,6 +113,9 @@ class AssetPages : public QObject {
     int index = -1;
   };
   void buildPhotoPage(QWidget* page);
+  // Roots the folder tree at the home folder, opens `folder` in it and keeps
+  // it in view.
+  void openTreeAt(const QString& folder);
   void buildCategoryPage(Page page, QWidget* pageWidget);
   ThumbGridView* makeGrid(Page page, QWidget* parent);
   void fillDisplayList(Page page);

@@ -72,10 +72,8 @@ void DesignController::choosePictureFor(TNewRotLayer* layer) {
   ChoosePictureForLayer(context(), layer, photoFolder_);
 }
 
-void DesignController::runCanvasCommand(CanvasView::Command command) {
+QString DesignController::actionOf(CanvasView::Command command) {
   using Command = CanvasView::Command;
-  // The pop-up's items run the actions of the menus, but Crop, which crops
-  // the layer the menu was opened on.
   static const std::pair<Command, const char*> kActionOf[] = {
       {Command::Cut, "Cut"},
       {Command::Copy, "Copy"},
@@ -84,6 +82,7 @@ void DesignController::runCanvasCommand(CanvasView::Command command) {
       {Command::DeleteShadow, "DelShadow"},
       {Command::DeleteMask, "DelMask"},
       {Command::DeleteSubFrame, "DelSubFrame"},
+      {Command::Crop, "Crop"},
       {Command::WebCam, "PutWebCam"},
       {Command::Rotate90, "Rotate90"},
       {Command::FlipHorizontally, "FlipH"},
@@ -96,13 +95,20 @@ void DesignController::runCanvasCommand(CanvasView::Command command) {
       {Command::Lock, "Lock"},
       {Command::Unlock, "Unlock"},
   };
-  if (command == Command::Crop) {
+  for (const auto& [c, name] : kActionOf) {
+    if (c == command) return name;
+  }
+  return {};
+}
+
+void DesignController::runCanvasCommand(CanvasView::Command command) {
+  // The pop-up's items run the actions of the menus, but Crop, which crops
+  // the layer the menu was opened on.
+  if (command == CanvasView::Command::Crop) {
     crop(surface_.canvas().popupPoint());
     return;
   }
-  for (const auto& [c, name] : kActionOf) {
-    if (c == command) actions_.trigger(name);
-  }
+  actions_.trigger(actionOf(command));
 }
 
 }  // namespace fotelle

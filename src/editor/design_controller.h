@@ -29,6 +29,8 @@ class DesignController : public Controller {
   void crop(std::optional<QPointF> popupPoint = {});
   // An item of the canvas's pop-up menu.
   void runCanvasCommand(CanvasView::Command command);
+  // The menus' action a pop-up menu item stands for (its icon too).
+  static QString actionOf(CanvasView::Command command);
   // A double-click on a layer's selection frame: another picture for it.
   void choosePictureFor(TNewRotLayer* layer);
   // Controls that show the selected layer follow an undo step or a press.

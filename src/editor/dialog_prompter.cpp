@@ -1,6 +1,9 @@
 #include "editor/dialog_prompter.h"
 
+#include "persistence/settings_file.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace fotelle {
@@ -42,28 +45,49 @@ Prompter::Answer DialogPrompter::askYesNoCancelTitled(const QString& title, cons
   }
 }
 
+QString DialogPrompter::startIn(const QString& folder) const {
+  if (!folder.isEmpty()) return folder;
+  return dialogStartFolder(lastFolder_ != nullptr ? *lastFolder_ : ownLastFolder_);
+}
+
+void DialogPrompter::remember(const QString& chosen, bool isFolder) {
+  if (chosen.isEmpty()) return;
+  const QFileInfo info(chosen);
+  (lastFolder_ != nullptr ? *lastFolder_ : ownLastFolder_) =
+      isFolder ? info.absoluteFilePath() : info.absolutePath();
+}
+
 QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filter,
                                        const QString& folder) {
-  return QFileDialog::getOpenFileName(parent_, title, folder, qtFilter(filter));
+  const QString file =
+      QFileDialog::getOpenFileName(parent_, title, startIn(folder), qtFilter(filter));
+  remember(file);
+  return file;
 }
 
 QString DialogPrompter::chooseFolder(const QString& title, const QString& folder) {
-  return QFileDialog::getExistingDirectory(parent_, title, folder);
+  const QString chosen = QFileDialog::getExistingDirectory(parent_, title, startIn(folder));
+  remember(chosen, true);
+  return chosen;
 }
 
 QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                        const QString& suggestedPath) {
-  return QFileDialog::getSaveFileName(parent_, title, suggestedPath, qtFilter(filter));
+  const QString file =
+      QFileDialog::getSaveFileName(parent_, title, startIn(suggestedPath), qtFilter(filter));
+  remember(file);
+  return file;
 }
 
 QString DialogPrompter::chooseSaveFileEntry(const QString& title, const QString& filter,
                                             const QString& suggestedPath, int& entry) {
   const QStringList entries = qtFilter(filter).split(";;");
   QString selected = entries.value(entry - 1);
-  const QString file =
-      QFileDialog::getSaveFileName(parent_, title, suggestedPath, entries.join(";;"), &selected);
+  const QString file = QFileDialog::getSaveFileName(parent_, title, startIn(suggestedPath),
+                                                    entries.join(";;"), &selected);
   const int chosen = int(entries.indexOf(selected));
   if (chosen >= 0) entry = chosen + 1;
+  remember(file);
   return file;
 }
 

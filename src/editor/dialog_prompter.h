@@ -8,10 +8,13 @@
 namespace fotelle {
 
 // The window's prompter: message boxes and file dialogs over `parent`, texts
-// translated into the current language.
+// translated into the current language. A file dialog asked for without a
+// folder starts in the folder of the file last chosen (kept in `lastFolder`,
+// the settings' value, when given), else in the Pictures folder.
 class DialogPrompter : public Prompter {
  public:
-  DialogPrompter(QWidget* parent, const Translator& texts) : parent_(parent), texts_(texts) {}
+  DialogPrompter(QWidget* parent, const Translator& texts, QString* lastFolder = nullptr)
+      : parent_(parent), texts_(texts), lastFolder_(lastFolder) {}
   // The window the boxes are shown over (it may be made after the prompter).
   void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -33,11 +36,18 @@ class DialogPrompter : public Prompter {
   // ("Name (*.a *.b);;Name (*.c)"); a filter already in Qt's form is kept.
   static QString qtFilter(const QString& filter);
 
+  // `folder`, or where a dialog starts when it is empty.
+  QString startIn(const QString& folder) const;
+  // Keeps the folder of a chosen file (or a chosen folder) for the next dialog.
+  void remember(const QString& chosen, bool isFolder = false);
+
  private:
   QString message(const QString& text, const QString& detail) const;
 
   QWidget* parent_;
   const Translator& texts_;
+  QString* lastFolder_;
+  QString ownLastFolder_;  // without settings: for this run only
 };
 
 }  // namespace fotelle

@@ -97,7 +97,7 @@ class EditorState : public QObject, public EditorHooks {
   AppSettings settings_;
   LanguageList languages_;
   Translator texts_;
-  DialogPrompter dialogPrompter_{nullptr, texts_};
+  DialogPrompter dialogPrompter_{nullptr, texts_, &settings_.LastFolder};
   Prompter& prompter_;
   Document document_;
   TUnReDo history_;

@@ -267,10 +267,10 @@ QString FileController::chooseProjectFile(bool forSaving) {
   const QString path = state_.projectPath();
   if (forSaving) {
     return p.chooseSaveFile(state_.text("Save Project"), projectFilter(state_),
-                            path.isEmpty() ? QDir::homePath() : path);
+                            path);
   }
   return p.chooseOpenFile(state_.text("Open Project"), projectFilter(state_),
-                          path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath());
+                          path.isEmpty() ? QString() : QFileInfo(path).absolutePath());
 }
 
 bool FileController::saveTo(const QString& file) {
@@ -305,7 +305,7 @@ void FileController::saveAsImage() {
   int entry = 1;
   QString file =
       state_.prompter().chooseSaveFileEntry(accessibleCaption(state_.text("Save as Image")),
-                                            exportFilter(translate), QDir::homePath(), entry);
+                                            exportFilter(translate), {}, entry);
   if (file.isEmpty()) return;
   // The chosen entry decides the format; a name typed without an extension
   // gets the entry's.

@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include "editor/action_icons.h"
 #include "editor/asset_pages.h"
 #include "editor/canvas_view.h"
 #include "editor/capture_controller.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fotelle {
 
 namespace {
@@ -54,7 +57,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
     : QMainWindow(parent),
       state_(std::make_unique<EditorState>(programDir, settingsPath, prompter)),
       captions_(state_->texts()),
-      actions_(this, captions_) {
+      actions_(this, captions_),
+      icons_(programDir) {
   state_->setDialogParent(this);
   file_ = new FileController(*state_, actions_, *this, this);
   edit_ = new EditController(*state_, actions_, *this, this);
@@ -67,6 +71,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   languages_ = new LanguagesController(*state_, actions_, *this, this);
   help_ = new HelpController(*state_, actions_, *this, this);
   filter_ = new FilterController(*state_, actions_, *this, this);
+  icons_.apply(actions_);
 
   buildMenus();
   buildToolbar();
@@ -81,6 +86,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
                       captions_);
   canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
   canvas_->setAccessibleName("Canvas");
+  showPopupIcons();
   row->addWidget(canvas_, 1);
   buildStatusBar();
   assetPages_ = new AssetPages(state_->context(), *canvas_, programDir, state_->settings(),
@@ -149,12 +155,15 @@ void MainWindow::buildToolbar() {
   bar->setObjectName("Toolbar");
   bar->setMovable(false);
   bar->setFixedHeight(35);
+  bar->setIconSize(QSize(20, 20));
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // Each button runs a menu action and follows its enabled state.
   const auto button = [&](const QString& key, const QString& actionName) {
     QAction* a = bar->addAction(key);
     a->setObjectName(actionName + "Button");
     captions_.add(a, key, key);
     if (QAction* target = actions_.get(actionName)) {
+      a->setIcon(target->icon());
       a->setEnabled(target->isEnabled());
       connect(a, &QAction::triggered, target, &QAction::trigger);
       connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
@@ -170,6 +179,7 @@ void MainWindow::buildToolbar() {
   button("Preview", "Preview");
   QAction* more = bar->addAction("More...");
   more->setObjectName("MoreButton");
+  more->setIcon(icons_.iconOfAction("More"));
   captions_.add(more, "More...", "More...");
   connect(more, &QAction::triggered, this, [this, bar, more] {
     QMenu menu(this);
@@ -182,16 +192,19 @@ void MainWindow::buildToolbar() {
 
 void MainWindow::buildToolColumn() {
   auto* column = new QWidget(centralWidget());
-  column->setFixedWidth(103);
   paintPanel(column);
   auto* stack = new QVBoxLayout(column);
   stack->setContentsMargins(2, 4, 2, 4);
   stack->setSpacing(2);
-  // A button runs an action (and follows its enabled state) or shows a page.
+  QList<QPushButton*> buttons;
+  // A button runs an action (and follows its enabled state) or shows a page;
+  // it shows the icon of `iconAction` beside its caption.
   const auto button = [&](const QString& key, const QString& design, const QString& actionName,
-                          const QString& page = {}) {
+                          const QString& page = {}, const QString& iconAction = {}) {
     auto* b = new QPushButton(design, column);
-    b->setFixedSize(98, 33);
+    b->setFixedHeight(33);
+    b->setIcon(icons_.iconOfAction(iconAction.isEmpty() ? actionName : iconAction));
+    b->setIconSize(QSize(20, 20));
     QFont small = b->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     b->setFont(small);
@@ -206,28 +219,50 @@ void MainWindow::buildToolColumn() {
     }
     captions_.add(b, key, design);
     stack->addWidget(b);
+    buttons << b;
     return b;
   };
   button("New", "New", "NewProject");
   button("Open", "Open", "OpenProject");
-  button("Save", "Save", {}, "Save");
+  button("Save", "Save", {}, "Save", "SaveProject");
   button("Image Settings", "Image Settings", "ImageSettings");
   button("Print Setup", "Print Setup", "PrintSetup");
   stack->addSpacing(12);
   button("Photo Filter", "Photo Filter", "PhotoFilter");
-  button("Mask", "&Mask", {}, "Mask");
+  button("Mask", "&Mask", {}, "Mask", "Mask");
   button("Delete Mask", "Delete Mask", "DelMask");
-  button("Frame", "&Frame", {}, "Frame");
+  button("Frame", "&Frame", {}, "Frame", "Frame");
   button("Delete Frame", "&Delete Frame", "DelFrame");
-  button("Sub Frame", "&Sub Frame", {}, "SubFrame");
+  button("Sub Frame", "&Sub Frame", {}, "SubFrame", "SubFrame");
   button("Delete Sub Frame", "&Delete Sub Frame", "DelSubFrame");
-  button("Photo", "&Photo", {}, "Import Photo");
-  button("Clip Art", "Clip Art", {}, "Clipart");
-  button("Text", "Text", {}, "Text");
+  button("Photo", "&Photo", {}, "Import Photo", "AddPhoto");
+  button("Clip Art", "Clip Art", {}, "Clipart", "AddClipart");
+  button("Text", "Text", {}, "Text", "AddText");
   // Present but hidden, as the window's design has it (so is the menu item).
   button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
+  // The column is as wide as its widest caption in the language shown, so
+  // no caption is cut (captions with an icon beside them run long in some
+  // languages).
+  captions_.addCustom(column, [column, buttons] {
+    int width = 103;
+    for (const QPushButton* b : buttons) width = std::max(width, b->sizeHint().width() + 5);
+    column->setFixedWidth(width);
+  });
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
+}
+
+// The canvas's pop-up menu shows the icons of the actions its items run.
+void MainWindow::showPopupIcons() {
+  for (QAction* item : canvas_->popupMenu()->actions()) {
+    if (item->menu() != nullptr) item->setIcon(icons_.iconOfAction("LayerMenu"));
+  }
+  for (int c = 0; c <= int(CanvasView::Command::Unlock); ++c) {
+    const auto command = CanvasView::Command(c);
+    if (QAction* item = canvas_->action(command)) {
+      item->setIcon(icons_.iconOfAction(DesignController::actionOf(command)));
+    }
+  }
 }
 
 void MainWindow::buildSidePanel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/action_icons.h"
 #include "editor/action_set.h"
 #include "editor/captions.h"
 #include "editor/editor_state.h"
@@ -92,6 +93,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   void buildMenus();
   void buildToolbar();
   void buildToolColumn();
+  void showPopupIcons();
   void buildSidePanel();
   void buildSavePage(QWidget* page);
   void buildPrintPage(QWidget* page);
@@ -105,6 +107,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   std::unique_ptr<EditorState> state_;
   Captions captions_;
   ActionSet actions_;
+  ActionIcons icons_;
   FileController* file_ = nullptr;
   EditController* edit_ = nullptr;
   LayerController* layer_ = nullptr;

@@ -8,7 +8,6 @@
 #include "output/print/printer_job.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -84,7 +83,7 @@ void OutputController::print() {
 void OutputController::saveAsPdf() {
   QString file =
       state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as PDF...")),
-                                       state_.text("PDF File") + "|*.pdf", QDir::homePath());
+                                       state_.text("PDF File") + "|*.pdf", {});
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += ".pdf";
   try {

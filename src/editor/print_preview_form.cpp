@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -289,7 +288,7 @@ void TPrintPreviewForm::printToPdf() {
   }
   const QString file =
       prompter_.chooseSaveFile(accessibleCaption(texts_.text("Save as PDF...")),
-                               texts_.text("PDF File") + "|*.pdf", QDir::homePath());
+                               texts_.text("PDF File") + "|*.pdf", {});
   if (file.isEmpty()) return;
   const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
   const auto placement = std::get<PrintPlacement>(committed.placement());

@@ -4,7 +4,6 @@
 #include "imaging/picture_error.h"
 #include "imaging/prompter.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPainter>
@@ -119,7 +118,7 @@ void WebcamDialog::saveToFile() {
   int entry = 1;
   QString file = prompter_.chooseSaveFileEntry(
       accessibleCaption(texts_.text("Save to File", "&Save to File")),
-      exportFilter([this](const QString& text) { return texts_.text(text); }), QDir::homePath(),
+      exportFilter([this](const QString& text) { return texts_.text(text); }), {},
       entry);
   if (file.isEmpty()) return;
   const ExportFormat format = exportFormatOfEntry(entry);

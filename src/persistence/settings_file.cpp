@@ -21,6 +21,16 @@ QString userDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Fotelle";
 }
 
+QString picturesFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+QString dialogStartFolder(const QString& lastFolder) {
+  if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
+  return picturesFolder();
+}
+
 QString libraryFolderFor(const QString& executableDir) {
   const QDir beside(executableDir);
   if (beside.exists("template") || beside.exists("resource")) return beside.absolutePath();
@@ -128,6 +138,7 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
     s.TemplatePage = page;
   if (const QString page = web.text("LanguagePage").trimmed(); !page.isEmpty())
     s.LanguagePage = page;
+  s.LastFolder = Reader(ini, "Dialogs").text("LastFolder");
   return s;
 }
 
@@ -179,6 +190,8 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.section("Web");
   w.value("TemplatePage", s.TemplatePage);
   w.value("LanguagePage", s.LanguagePage);
+  w.section("Dialogs");
+  w.value("LastFolder", s.LastFolder);
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

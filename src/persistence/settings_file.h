@@ -29,6 +29,8 @@ struct AppSettings {
   // Where the Help and Languages menus send the desktop's browser.
   QString TemplatePage = kDefaultTemplatePage;
   QString LanguagePage = kDefaultLanguagePage;
+  // The folder of the file last chosen in a file dialog.
+  QString LastFolder;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
@@ -41,6 +43,14 @@ QString settingsFilePath();
 // beside the program): FOTELLE_DATA_DIR when set (tests), else the per-user
 // data folder + "/Fotelle".
 QString userDataFolder();
+
+// The user's Pictures folder (the desktop's own setting) when it exists, else
+// the home folder.
+QString picturesFolder();
+
+// Where a file dialog starts: `lastFolder` while it still exists, else the
+// Pictures folder.
+QString dialogStartFolder(const QString& lastFolder);
 
 // The folder that holds the asset library (templates, masks, frames, help):
 // the program's own folder in a build tree or an unpacked copy, or

@@ -16,10 +16,11 @@ for f in bin/fotelle bin/fotelle-cli share/fotelle/template share/fotelle/Langua
          share/fotelle/Masks share/fotelle/Frames share/fotelle/help/index.html \
          share/applications/fotelle.desktop share/mime/packages/fotelle.xml \
          share/thumbnailers/fotelle.thumbnailer share/icons/hicolor/48x48/apps/fotelle.png \
-         share/icons/hicolor/256x256/apps/fotelle.png share/icons/hicolor/scalable/apps/fotelle.svg; do
+         share/icons/hicolor/256x256/apps/fotelle.png share/icons/hicolor/scalable/apps/fotelle.svg \
+         share/fotelle/icons/actions/document-open.svg share/fotelle/icons/actions/fotelle-mask.svg; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
-for f in fotelle fotelle-cli thumbdb icons; do
+for f in fotelle fotelle-cli thumbdb icons/fotelle.svg; do
   [ ! -e "$prefix/share/fotelle/$f" ] || fail "share/fotelle/$f does not belong in the library"
 done
 desktop-file-validate "$prefix/share/applications/fotelle.desktop" || fail "desktop entry"

@@ -14,11 +14,12 @@ contents=$(dpkg-deb --contents "$deb")
 for f in ./usr/bin/fotelle ./usr/bin/fotelle-cli ./usr/share/fotelle/template/ \
          ./usr/share/fotelle/help/index.html ./usr/share/applications/fotelle.desktop \
          ./usr/share/mime/packages/fotelle.xml ./usr/share/thumbnailers/fotelle.thumbnailer \
-         ./usr/share/icons/hicolor/scalable/apps/fotelle.svg; do
+         ./usr/share/icons/hicolor/scalable/apps/fotelle.svg \
+         ./usr/share/fotelle/icons/actions/edit-undo.svg; do
   grep -qF " $f" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libjpeg62-turbo libpng16-16 libsqlite3-0; do
+for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 echo "package $(basename "$deb"): ok"

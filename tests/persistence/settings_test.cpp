@@ -94,6 +94,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   s.Print.FitPage = true;
   s.LanguageIndex = 1;
   s.TemplatePage = "https://example.org/more?kind=templates";
+  s.LastFolder = "/home/me/Exports";
   writeSettings("[Old]\nStale=1\n");
   SaveSettings(path(), s);
   const QByteArray text = fileText();
@@ -105,7 +106,8 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   EXPECT_TRUE(text.contains("[Authoring]\nAccessText=FotelleMaker\n\n[Autosave]\nMinutes=3\n"));
   EXPECT_TRUE(
       text.endsWith("[Web]\nTemplatePage=https://example.org/more?kind=templates\n"
-                    "LanguagePage=https://fotelle.org/languages/\n"));
+                    "LanguagePage=https://fotelle.org/languages/\n\n"
+                    "[Dialogs]\nLastFolder=/home/me/Exports\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;
@@ -149,6 +151,34 @@ TEST_F(SettingsTest, BlankWebPagesTakeTheDefaults) {
   const AppSettings s = LoadSettings(path(), program_.path());
   EXPECT_EQ(s.TemplatePage, kDefaultTemplatePage);
   EXPECT_EQ(s.LanguagePage, "https://example.org/l");
+}
+
+// File dialogs start in the folder of last time while it is there, else in
+// the Pictures folder the desktop names, else at home.
+TEST(DialogStartFolderTest, LastFolderThenPicturesThenHome) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+  QDir(home.path()).mkpath(".config");
+  QDir(home.path()).mkpath("Exports");
+  EXPECT_EQ(dialogStartFolder(home.filePath("Exports")), home.filePath("Exports"));
+  EXPECT_EQ(dialogStartFolder(home.filePath("Gone")), home.path()) << "no Pictures folder yet";
+  EXPECT_EQ(dialogStartFolder({}), home.path());
+  // The desktop's own name for the folder counts (here a translated one).
+  QDir(home.path()).mkpath("Bilder");
+  QFile dirs(home.filePath(".config/user-dirs.dirs"));
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  dirs.close();
+  EXPECT_EQ(dialogStartFolder(home.filePath("Gone")), home.filePath("Bilder"));
+  EXPECT_EQ(picturesFolder(), home.filePath("Bilder"));
+  qputenv("HOME", oldHome);
+  if (oldConfig.isEmpty()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  }
 }
 
 }  // namespace

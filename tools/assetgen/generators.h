@@ -17,5 +17,7 @@ void makeHelp(const QString& dir);
 void makeTemplates(const QString& dir);
 // The program's icon in icons/: fotelle-N.png for the desktop's sizes, fotelle.svg.
 void makeIcons(const QString& dir);
+// The commands' bundled icons in icons/actions/: NAME.svg per icon name.
+void makeActionIcons(const QString& dir);
 
 }  // namespace assetgen

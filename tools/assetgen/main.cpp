@@ -41,6 +41,7 @@ int main(int argc, char* argv[]) {
         {"help", assetgen::makeHelp},
         {"templates", assetgen::makeTemplates},
         {"icons", assetgen::makeIcons},
+        {"action icons", assetgen::makeActionIcons},
     };
     for (const Step& step : steps) {
       const qint64 start = timer.elapsed();
