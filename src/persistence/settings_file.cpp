@@ -128,6 +128,9 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
     s.TemplatePage = page;
   if (const QString page = web.text("LanguagePage").trimmed(); !page.isEmpty())
     s.LanguagePage = page;
+  const Reader view(ini, "View");
+  s.Snapping = view.flag("Snapping", s.Snapping);
+  s.LayersPanel = view.flag("LayersPanel", s.LayersPanel);
   return s;
 }
 
@@ -179,6 +182,9 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.section("Web");
   w.value("TemplatePage", s.TemplatePage);
   w.value("LanguagePage", s.LanguagePage);
+  w.section("View");
+  w.value("Snapping", s.Snapping);
+  w.value("LayersPanel", s.LayersPanel);
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

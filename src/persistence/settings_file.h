@@ -29,6 +29,10 @@ struct AppSettings {
   // Where the Help and Languages menus send the desktop's browser.
   QString TemplatePage = kDefaultTemplatePage;
   QString LanguagePage = kDefaultLanguagePage;
+  // View menu switches: layers snap to guide lines while dragged; the layers
+  // panel shows.
+  bool Snapping = true;
+  bool LayersPanel = true;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
