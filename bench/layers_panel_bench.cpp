@@ -1,6 +1,7 @@
-// The layers panel on a page of 50 layers in the editor's window: the time
-// from a stacking command (Send to Front of one selected layer, and its Undo)
-// to the panel showing the new order, with the panel's own share apart.
+// The layers panel on a page of 50 layers in the editor's window: after a
+// stacking command (Send to Front of one selected layer, and its Undo), the
+// time until the panel shows the new order (refreshed and repainted), apart
+// from the command and the canvas's repaint.
 //   layers_panel_bench
 // Photos are generated 1600x1200 pictures, each its own, so every line has
 // its own thumbnail. Prints medians over 40 commands of each kind.
@@ -20,7 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 int main(int argc, char* argv[]) {
@@ -56,28 +57,41 @@ int main(int argc, char* argv[]) {
   }
   QApplication::processEvents();
 
-  std::vector<double> totalFront, panelFront, totalUndo, panelUndo;
-  QAction* front = window.action("SendToFront");
-  QAction* undo = window.action("Undo");
+  // Each command is timed in three parts: the command itself, the canvas's
+  // repaint (which a repaint of the panel would otherwise include: a window
+  // paints all its pending regions at once) and the panel brought up to date
+  // and repainted.
+  struct Times {
+    std::vector<double> command, canvas, panel;
+  };
+  Times front, undo;
+  QAction* frontAction = window.action("SendToFront");
+  QAction* undoAction = window.action("Undo");
   bool followed = true;
   for (int i = 0; i < 40; ++i) {
-    for (auto [action, total, own] : {std::tuple{front, &totalFront, &panelFront},
-                                      std::tuple{undo, &totalUndo, &panelUndo}}) {
-      const auto t = bench::Clock::now();
+    for (auto [action, times] : {std::pair{frontAction, &front}, std::pair{undoAction, &undo}}) {
+      auto t = bench::Clock::now();
       action->trigger();
-      const auto p = bench::Clock::now();
+      times->command.push_back(bench::msSince(t));
+      t = bench::Clock::now();
+      window.canvas().viewport()->repaint();
+      times->canvas.push_back(bench::msSince(t));
+      t = bench::Clock::now();
       panel.refresh();  // what the event loop's next turn runs
-      own->push_back(bench::msSince(p));
-      total->push_back(bench::msSince(t));
+      panel.panel()->viewport()->repaint();
+      times->panel.push_back(bench::msSince(t));
       followed = followed && panel.rows() == fotelle::LayerRows(d);
       QApplication::processEvents();
     }
   }
-  std::printf(
-      "layers panel, 50 layers: first fill %.1f ms (thumbnails); Send to Front to panel shown "
-      "median %.3f ms (panel %.3f ms); Undo to panel shown median %.3f ms (panel %.3f ms); "
-      "peak RSS %ld MB\n",
-      firstMs, bench::median(totalFront), bench::median(panelFront), bench::median(totalUndo),
-      bench::median(panelUndo), bench::peakRssMb());
+  for (auto [name, times] : {std::pair{"Send to Front", &front}, std::pair{"Undo", &undo}}) {
+    std::printf(
+        "layers panel, 50 layers, %s: panel refreshed and repainted median %.3f ms; the "
+        "command %.3f ms, the canvas repaint %.3f ms\n",
+        name, bench::median(times->panel), bench::median(times->command),
+        bench::median(times->canvas));
+  }
+  std::printf("first fill of the panel %.1f ms (50 thumbnails); peak RSS %ld MB\n", firstMs,
+              bench::peakRssMb());
   return followed ? 0 : 1;
 }

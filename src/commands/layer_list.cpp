@@ -5,6 +5,8 @@
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
 
+#include <QColor>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -76,7 +78,13 @@ QImage LayerThumbnails::of(const TNewRotLayer& layer, qint64 pictureKey) {
     QImage start = source;
     if (std::max(source.width(), source.height()) > 8 * side_)
       start = source.scaled(8 * side_, 8 * side_, Qt::KeepAspectRatio, Qt::FastTransformation);
-    entry.picture = start.scaled(side_, side_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = start.scaled(side_, side_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // On a grey square: light text and white placeholders show, and every
+    // line's picture takes the same room.
+    entry.picture = QImage(side_, side_, QImage::Format_ARGB32_Premultiplied);
+    entry.picture.fill(QColor(150, 150, 150));
+    QPainter painter(&entry.picture);
+    painter.drawImage((side_ - scaled.width()) / 2, (side_ - scaled.height()) / 2, scaled);
   }
   return entry.picture;
 }
