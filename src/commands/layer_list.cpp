@@ -133,8 +133,10 @@ void SetLayerLocked(EditContext& c, TNewRotLayer& layer, bool locked) {
 bool MoveLayerInStack(EditContext& c, TNewRotLayer& layer, int toIndex) {
   Document& d = c.document;
   const int from = layer.index();
-  // Only among the content layers: the selection frames stay above them.
-  if (from < 0 || d.Layers.contentAt(toIndex) == nullptr || toIndex == from) return false;
+  // A locked layer keeps its place in the stack, as with the Layer menu's
+  // commands; and only content layers are places: selection frames stay on top.
+  if (layer.Locked || from < 0 || d.Layers.contentAt(toIndex) == nullptr || toIndex == from)
+    return false;
   {
     CanvasUpdate update(d);
     c.record(toIndex > from ? ukOrderFront : ukOrderBack).append(OrderNode{toIndex, from});

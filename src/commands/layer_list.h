@@ -61,8 +61,8 @@ void SelectFromList(Document& document, TNewRotLayer* layer, bool adding);
 void SetLayerLocked(EditContext& context, TNewRotLayer& layer, bool locked);
 
 // Moves a layer to the stack position another layer has now (a drag in the
-// panel), as one undo step of the stacking kind. Selection frames stay on top.
-// False when nothing moved.
+// panel), as one undo step of the stacking kind. Selection frames stay on top;
+// a locked layer stays where it is. False when nothing moved.
 bool MoveLayerInStack(EditContext& context, TNewRotLayer& layer, int toIndex);
 
 }  // namespace fotelle

@@ -1,6 +1,7 @@
 #include "editor/layers_panel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,6 +161,12 @@ void LayersPanel::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && index.isValid() &&
       lockRect(index.row()).contains(event->position().toPoint()))
     emit lockClicked(index.row());
+}
+
+// Keys would move the list's own selection away from the document's; they go
+// to the window (Undo, Delete and the rest act as anywhere else).
+void LayersPanel::keyPressEvent(QKeyEvent* event) {
+  event->ignore();
 }
 
 void LayersPanel::paintEvent(QPaintEvent* event) {

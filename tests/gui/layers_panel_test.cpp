@@ -173,6 +173,13 @@ TEST_F(LayersPanelTest, DraggingALineRestacksAsOneUndoStep) {
   EXPECT_FALSE(window->history().canUndo()) << "the drag was one step";
   run("Redo");
   EXPECT_EQ(lines(), "dceba");
+
+  // A locked layer keeps its place, as with the Layer menu.
+  layer("d")->Locked = true;
+  QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 5; ++i) QTest::mouseMove(list, from + (to - from) * i / 5);
+  QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(lines(), "dceba");
 }
 
 TEST_F(LayersPanelTest, ViewMenuSwitchesAreKeptForTheNextStart) {
