@@ -2,7 +2,7 @@
 // twelve 12 MP photos shown 900x675, rotated, half of them masked, all with a
 // drop shadow) in the editor's canvas widget at 1920x1080 and 40 %: the time
 // from a mouse-move event to the finished repaint of the canvas, median over
-// the drag.
+// the drag, once without and once with snapping to guides.
 //   canvas_drag_bench [DATA]   DATA holds p01.jpg .. p12.jpg and mask.png
 //                              (bench/make-data.sh); generated pictures without it
 // Prints its figures and the peak resident memory.
@@ -121,41 +121,50 @@ int main(int argc, char* argv[]) {
   QWidget* view = canvas.viewport();
   view->repaint();  // the page picture at the view scale is built once
 
-  // Pick the middle photo and drag it from its centre to the right and down.
+  // Pick the middle photo and drag it from its centre to the right and down,
+  // first without snapping, then again with it (the editor's default).
   fotelle::TNewRotLayer* layer = document.Layers.contentAt(document.Layers.count() / 2);
-  const fotelle::FloatRect& r = layer->Location;
-  const QPointF start = document.Layers.view().pageToView(
-      QPointF((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0));
-  sendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
-  sendMouse(view, QEvent::MouseButtonRelease, start, Qt::NoButton);  // selected now
-  view->repaint();
-  sendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
-  if (!canvas.dragSession().active()) {
-    std::fprintf(stderr, "the press did not start a frame drag\n");
-    return 1;
-  }
-
-  std::vector<double> times;
-  QPointF at = start;
-  for (int i = 0; i < 150; ++i) {
-    at += QPointF(3, 1);
-    const auto t = Clock::now();
-    sendMouse(view, QEvent::MouseMove, at, Qt::LeftButton);
+  bool allMoved = true;
+  for (const bool snapping : {false, true}) {
+    canvas.dragSession().snapping.enabled = snapping;
+    const fotelle::FloatRect r = layer->Location;
+    const QPointF start = document.Layers.view().pageToView(
+        QPointF((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0));
+    sendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, start, Qt::NoButton);  // selected now
     view->repaint();
-    times.push_back(msSince(t));
-  }
-  const auto releaseStart = Clock::now();
-  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-  view->repaint();
-  const double releaseMs = msSince(releaseStart);
-  const bool moved = std::abs(layer->Location.Left - r.Left) > 0 || history.canUndo();
+    sendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    if (!canvas.dragSession().active()) {
+      std::fprintf(stderr, "the press did not start a frame drag\n");
+      return 1;
+    }
 
-  std::sort(times.begin(), times.end());
-  std::printf(
-      "canvas drag, 1920x1080 at 40 %%%s: move to repaint median %.2f ms (min %.2f, max "
-      "%.2f, %zu moves); release with the undo step %.1f ms; layer moved: %s; "
-      "peak RSS %ld MB\n",
-      generated ? " (generated photos)" : "", times[times.size() / 2], times.front(), times.back(),
-      times.size(), releaseMs, moved ? "yes" : "NO", peakRssMb());
-  return moved ? 0 : 1;
+    std::vector<double> times;
+    int guided = 0;  // moves that showed guides
+    QPointF at = start;
+    for (int i = 0; i < 150; ++i) {
+      at += QPointF(3, 1);
+      const auto t = Clock::now();
+      sendMouse(view, QEvent::MouseMove, at, Qt::LeftButton);
+      view->repaint();
+      times.push_back(msSince(t));
+      guided += canvas.dragSession().guides().empty() ? 0 : 1;
+    }
+    const auto releaseStart = Clock::now();
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    view->repaint();
+    const double releaseMs = msSince(releaseStart);
+    const bool moved = std::abs(layer->Location.Left - r.Left) > 0;
+    allMoved = allMoved && moved;
+
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "canvas drag, 1920x1080 at 40 %%%s, snapping %s: move to repaint median %.2f ms (min "
+        "%.2f, max %.2f, %zu moves, %d with guides); release with the undo step %.1f ms; layer "
+        "moved: %s; peak RSS %ld MB\n",
+        generated ? " (generated photos)" : "", snapping ? "on" : "off", times[times.size() / 2],
+        times.front(), times.back(), times.size(), guided, releaseMs, moved ? "yes" : "NO",
+        peakRssMb());
+  }
+  return allMoved ? 0 : 1;
 }

@@ -145,9 +145,54 @@ void FrameDragSession::moveOthers(TRotRubberbandLayer& frame) {
   }
 }
 
+void FrameDragSession::constrain(TRotRubberbandLayer& frame, FloatRect& rect, uint8_t state) {
+  guides_.clear();
+  if (&frame != frame_ || !snapping.enabled || snapping.suspended) return;
+  const bool move = state == FrameDrag::Move;
+  // A turned frame is resized along its own axes, which no page line
+  // follows: only its moves snap (by the box around it).
+  if (!move && frame.FrameAngle != 0) return;
+  const double scale = c_.document.viewScale();
+  if (!(scale > 0)) return;
+  const double reach = snapping.reach / scale;
+  const QSizeF page(c_.document.Page.width(), c_.document.Page.height());
+  std::vector<FloatRect> others;
+  for (int i = 0; i < c_.document.Layers.count(); ++i) {
+    const TNewRotLayer* layer = c_.document.Layers.contentAt(i);
+    // Selected layers move with the frame; the page frame lies on the page's
+    // own lines.
+    if (layer == nullptr || layer->Rubberband != nullptr || layer->Kind == lkFrame) continue;
+    others.push_back(RotatedBounds(layer->Location, layer->Angle));
+  }
+  if (move) {
+    const SnapResult r = SnapBox(RotatedBounds(rect, frame.FrameAngle), others, page, reach);
+    rect = {float(rect.Left + r.dx), float(rect.Top + r.dy), float(rect.Right + r.dx),
+            float(rect.Bottom + r.dy)};
+    guides_ = r.guides;
+    return;
+  }
+  uint8_t edges = 0;
+  if (state == FrameDrag::Left || state == FrameDrag::TopLeft || state == FrameDrag::BottomLeft)
+    edges |= SnapEdges::Left;
+  if (state == FrameDrag::Right || state == FrameDrag::TopRight || state == FrameDrag::BottomRight)
+    edges |= SnapEdges::Right;
+  if (state == FrameDrag::Top || state == FrameDrag::TopLeft || state == FrameDrag::TopRight)
+    edges |= SnapEdges::Top;
+  if (state == FrameDrag::Bottom || state == FrameDrag::BottomLeft ||
+      state == FrameDrag::BottomRight)
+    edges |= SnapEdges::Bottom;
+  const bool corner = state >= FrameDrag::TopLeft;
+  const SnapResize r = SnapResizedBox(rect, edges, corner, others, page, reach);
+  // Snapping never takes a frame below its smallest size.
+  if (r.box.width() < float(frame.MinWidth) || r.box.height() < float(frame.MinHeight)) return;
+  rect = r.box;
+  guides_ = r.guides;
+}
+
 void FrameDragSession::release(TRotRubberbandLayer& frame, uint8_t state, float x, float y) {
   if (&frame != frame_) return;
   frame_ = nullptr;
+  guides_.clear();
   const bool dragged = QPointF(x, y) != pressPointer_;
   TNewRotLayer* layer = frame.ChildLayer;
   if (layer != nullptr) {
@@ -258,6 +303,9 @@ void ConnectFrame(TRotRubberbandLayer& frame, FrameDragSession& session) {
   };
   frame.OnRelease = [&session](TRotRubberbandLayer& f, uint8_t s, float x, float y) {
     session.release(f, s, x, y);
+  };
+  frame.OnConstrain = [&session, f = &frame](const FloatRect&, FloatRect& rect, uint8_t s) {
+    session.constrain(*f, rect, s);
   };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/edit_context.h"
+#include "core/snapping.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -37,8 +38,24 @@ class FrameDragSession {
   void dragStep(TRotRubberbandLayer& frame, uint8_t state, float x, float y);
   void release(TRotRubberbandLayer& frame, uint8_t state, float x, float y);
 
+  // The frame's new rectangle during a move or a resize, lined up with the
+  // page and the layers that do not move with it (see core/snapping.h).
+  void constrain(TRotRubberbandLayer& frame, FloatRect& rect, uint8_t state);
+
   bool active() const { return frame_ != nullptr; }
   TRotRubberbandLayer* draggedFrame() const { return frame_; }
+
+  // Snapping: `enabled` is the user's setting (off until the window gives
+  // it), `suspended` a modifier held for this move; the reach is in screen
+  // pixels, whatever the view scale.
+  struct Snapping {
+    bool enabled = false;
+    bool suspended = false;
+    double reach = 6;
+  };
+  Snapping snapping;
+  // The lines the dragged frame sits on (page pixels), for the canvas to draw.
+  const std::vector<SnapGuide>& guides() const { return guides_; }
 
  private:
   void pan(TRotRubberbandLayer& frame, float x, float y);
@@ -55,9 +72,11 @@ class FrameDragSession {
   QPointF pressPointer_, lastPointer_;
   bool pointerMoved_ = false;
   IntRect pressCrop_;  // the layer's crop at the press
+  std::vector<SnapGuide> guides_;
 };
 
-// Connects a selection frame's press, drag and release to a drag session.
+// Connects a selection frame's press, drag, constraint and release to a drag
+// session.
 void ConnectFrame(TRotRubberbandLayer& frame, FrameDragSession& session);
 // Makes every selection frame the document creates from now on report to the
 // session (the window and the tests wire frames the same way).

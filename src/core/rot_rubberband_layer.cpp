@@ -380,8 +380,8 @@ void TRotRubberbandLayer::move(float x, float y) {
       n.Bottom = n.Top + OldLocation.height();
     } else {
       n = resizedLocation(x, y);
-      if (OnConstrain) OnConstrain(OldLocation, n, DragState);
     }
+    if (OnConstrain) OnConstrain(OldLocation, n, DragState);
     if (!(n == Location)) SetLocation(n);
   }
   if (OnDragStep) OnDragStep(*this, DragState, x, y);

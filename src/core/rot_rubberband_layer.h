@@ -119,7 +119,7 @@ class TRotRubberbandLayer : public CanvasLayer {
   PointerEvent OnRelease;
   FrameEvent OnDblClick;
   FrameEvent OnUserChange;  // a gesture ended with another rectangle or angle
-  ConstrainEvent OnConstrain;
+  ConstrainEvent OnConstrain;  // may change the new rectangle of a move or a resize
 
   // --- setters ----------------------------------------------------------------
   void SetChildLayer(TNewRotLayer* layer) { ChildLayer = layer; }

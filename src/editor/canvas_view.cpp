@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fotelle {
@@ -329,8 +330,34 @@ void CanvasView::paintEvent(QPaintEvent*) {
       p.drawRect(QRect(marquee_->first, marquee_->second).normalized());
     }
   }
+  paintGuides();
   QPainter w(viewport());
   w.drawImage(0, 0, image_);
+}
+
+// The lines a dragged frame snapped to, in one colour that no photo is
+// likely to hide, a pixel wide at any scale.
+void CanvasView::paintGuides() {
+  const std::vector<SnapGuide>& guides = session_.guides();
+  if (guides.empty()) return;
+  const ViewTransform view = c_.document.Layers.view();
+  QPainter p(&image_);
+  p.setPen(QPen(QColor(255, 0, 200), 1));
+  for (const SnapGuide& g : guides) {
+    const double at = g.vertical ? g.position * view.scaleX + view.shiftX
+                                 : g.position * view.scaleY + view.shiftY;
+    const double from = g.vertical ? g.from * view.scaleY + view.shiftY
+                                   : g.from * view.scaleX + view.shiftX;
+    const double to = g.vertical ? g.to * view.scaleY + view.shiftY : g.to * view.scaleX + view.shiftX;
+    // On the pixel the edge starts in, so a guide at the page's right edge shows.
+    const int line = std::min(int(std::floor(at)), (g.vertical ? image_.width() : image_.height()) - 1);
+    const int a = int(std::floor(from)), b = int(std::ceil(to));
+    if (g.vertical) {
+      p.drawLine(line, a, line, b);
+    } else {
+      p.drawLine(a, line, b, line);
+    }
+  }
 }
 
 // --- helpers --------------------------------------------------------------------------------
@@ -516,6 +543,8 @@ int CanvasView::wheelZoomPercent(int percent, int steps) {
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   ensureView();
   const QPointF at = event->position();
+  // Alt held places freely, for this move only.
+  session_.snapping.suspended = event->modifiers() & Qt::AltModifier;
   if (pressedFrame_ != nullptr) {
     if (TRotRubberbandLayer* frame = liveFrame(pressedFrame_)) {
       frame->move(float(at.x()), float(at.y()));
@@ -541,6 +570,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
     pressedFrame_ = nullptr;
     if (frame != nullptr) frame->release(float(at.x()), float(at.y()));
     updateHoverCursor(at);
+    viewport()->update();  // the guides go
     return;
   }
   if (marquee_) {

@@ -178,6 +178,7 @@ class CanvasView : public QAbstractScrollArea {
 
  private:
   void buildMenu();
+  void paintGuides();
   void layoutView();
   void placeView();
   void ensureView();

@@ -10,6 +10,7 @@
 #include "editor/filter_controller.h"
 #include "editor/key_dispatcher.h"
 #include "editor/layer_controller.h"
+#include "editor/layers_panel_controller.h"
 #include "editor/minor_controllers.h"
 #include "editor/output_controller.h"
 #include "editor/scale_controls.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -71,6 +73,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   languages_ = new LanguagesController(*state_, actions_, *this, this);
   help_ = new HelpController(*state_, actions_, *this, this);
   filter_ = new FilterController(*state_, actions_, *this, this);
+  layersPanel_ = new LayersPanelController(*state_, actions_, *this, this);
   icons_.apply(actions_);
 
   buildMenus();
@@ -89,6 +92,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   showPopupIcons();
   row->addWidget(canvas_, 1);
   buildStatusBar();
+  view_->applySnapping();
+  addDockWidget(Qt::RightDockWidgetArea, layersPanel_->buildDock(this, captions_));
   assetPages_ = new AssetPages(state_->context(), *canvas_, programDir, state_->settings(),
                                state_->texts(), state_->prompter(), pageByCaption_, this);
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
@@ -143,7 +148,7 @@ void MainWindow::buildMenus() {
           {"AddPhoto", "AddWebCam", "AddClipart", "AddText", "-", "Mask", "DelMask", "SubFrame",
            "DelSubFrame", "Frame", "DelFrame", "-", "Shadow", "DelShadow", "Transparent", "Crop",
            "-", "ZoomIn", "ZoomOut"});
-  addMenu("View", "&View", {"Preview"});
+  addMenu("View", "&View", {"Preview", "-", "Snapping", "LayersPanel"});
   addMenu("Layer", "&Layer",
           {"SendToFront", "SendToBack", "LayerTop", "LayerBottom", "-", "Lock", "Unlock"});
   languages_->fillMenu(addMenu("", "Languages", {}));
@@ -383,11 +388,15 @@ void MainWindow::connectParts() {
   connect(edit_, &EditController::stepApplied, design_, &DesignController::refresh);
 
   connect(canvas_, &CanvasView::commandRequested, design_, &DesignController::runCanvasCommand);
-  connect(canvas_, &CanvasView::layerPressed, this, [this](TNewRotLayer* layer) {
+  // The side pages follow a layer pressed on the canvas or chosen in the
+  // layers panel.
+  const auto followLayer = [this](TNewRotLayer* layer) {
     if (layer && layer->Kind == lkText) textPage_->loadFromLayer(*layer);
     design_->followSelection(layer);
     filter_->followPhoto(layer);
-  });
+  };
+  connect(canvas_, &CanvasView::layerPressed, this, followLayer);
+  connect(layersPanel_, &LayersPanelController::layerChosen, this, followLayer);
   connect(canvas_, &CanvasView::frameDoubleClicked, design_, &DesignController::choosePictureFor);
   connect(canvas_, &CanvasView::projectFileDropped, file_, &FileController::openDropped);
   connect(canvas_, &CanvasView::layersRebuilt, this, &MainWindow::showProgress);

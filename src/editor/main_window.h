@@ -28,6 +28,7 @@ class HelpController;
 class KeyDispatcher;
 class LanguagesController;
 class LayerController;
+class LayersPanelController;
 class OutputController;
 class ScaleControls;
 class TextPage;
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   WallpaperController& wallpaper() { return *wallpaper_; }
 
   FilterController& filters() { return *filter_; }
+  LayersPanelController& layersPanel() { return *layersPanel_; }
   Document& document() { return state_->document(); }
   TUnReDo& history() { return state_->history(); }
   bool isModified() const { return state_->isModified(); }
@@ -119,6 +121,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   WallpaperController* wallpaper_ = nullptr;
 
   FilterController* filter_ = nullptr;
+  LayersPanelController* layersPanel_ = nullptr;
   KeyDispatcher* keys_ = nullptr;
 
   QStackedWidget* pages_ = nullptr;

@@ -1,5 +1,6 @@
 #include "editor/minor_controllers.h"
 
+#include "editor/canvas_view.h"
 #include "editor/file_controller.h"
 #include "editor/preview_form.h"
 #include "imaging/picture_file.h"
@@ -27,6 +28,17 @@ ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSur
                                QObject* parent)
     : Controller(state, actions, surface, parent) {
   actions_.add("Preview", "&Preview", "Ctrl+P", [this] { preview(); });
+  QAction* snap = actions_.add("Snapping", "Snap to &Guides", {}, [] {}, "Snap to Guides");
+  snap->setCheckable(true);
+  snap->setChecked(state_.settings().Snapping);
+  connect(snap, &QAction::toggled, this, [this](bool on) {
+    state_.settings().Snapping = on;
+    applySnapping();
+  });
+}
+
+void ViewController::applySnapping() {
+  surface_.canvas().dragSession().snapping.enabled = state_.settings().Snapping;
 }
 
 void ViewController::preview() {

@@ -10,7 +10,8 @@ namespace fotelle {
 // Opens a web page in the desktop's browser; a desktop that cannot is told.
 void OpenWebPage(EditorState& state, const QUrl& page);
 
-// The View menu: the full-screen preview of the flattened page.
+// The View menu: the full-screen preview of the flattened page, and whether
+// dragged layers snap to guide lines (a setting kept in the settings file).
 class ViewController : public Controller {
   Q_OBJECT
 
@@ -20,6 +21,8 @@ class ViewController : public Controller {
 
   // `MenuPreviewClick`.
   void preview();
+  // Gives the canvas the snapping setting (once the canvas exists).
+  void applySnapping();
 };
 
 // The Languages menu: English, one item per language file, More Languages.

@@ -189,6 +189,9 @@ const QStringList& englishTexts() {
       "Help",
       "Help Contents",
       "Download More Templates",
+      // View menu: snapping and the layers panel
+      "Snap to Guides",
+      "Layers",
       // The New Project chooser and the template browser
       "CHOOSE A TEMPLATE",
       "BLANK TEMPLATE",
@@ -272,6 +275,9 @@ const QStringList& englishTexts() {
       "GIF Format (for web)",
       "Png Format(*.png)",
       "Language list create error.",
+      // Lines of the layers panel
+      "Placeholder",
+      "Locked",
       // Pictures missing after an open
       "These pictures of the project were not found:",
       "Do you want to look for them in a folder?",

@@ -139,6 +139,9 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   if (const QString page = web.text("LanguagePage").trimmed(); !page.isEmpty())
     s.LanguagePage = page;
   s.LastFolder = Reader(ini, "Dialogs").text("LastFolder");
+  const Reader view(ini, "View");
+  s.Snapping = view.flag("Snapping", s.Snapping);
+  s.LayersPanel = view.flag("LayersPanel", s.LayersPanel);
   return s;
 }
 
@@ -192,6 +195,9 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.value("LanguagePage", s.LanguagePage);
   w.section("Dialogs");
   w.value("LastFolder", s.LastFolder);
+  w.section("View");
+  w.value("Snapping", s.Snapping);
+  w.value("LayersPanel", s.LayersPanel);
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

@@ -31,6 +31,10 @@ struct AppSettings {
   QString LanguagePage = kDefaultLanguagePage;
   // The folder of the file last chosen in a file dialog.
   QString LastFolder;
+  // View menu switches: layers snap to guide lines while dragged; the layers
+  // panel shows.
+  bool Snapping = true;
+  bool LayersPanel = true;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

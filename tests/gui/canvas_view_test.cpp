@@ -164,6 +164,66 @@ TEST_F(CanvasViewTest, APressOnAnUnselectedLayerDragsItInTheSameGesture) {
   EXPECT_FALSE(history.canUndo());  // the drag was one step
 }
 
+// Snapping: the page is 3000 x 2400 at 10 %, so the 6 pixels of reach on
+// screen are 60 page pixels.
+TEST_F(CanvasViewTest, ADragEndingNearThePageCentreEndsOnItUnlessAltIsHeld) {
+  canvas->dragSession().snapping.enabled = true;
+  TNewRotLayer* a = addPhoto({200, 200, 1000, 800});  // centre (600, 500)
+  const FloatRect start = a->Location;
+  const DocumentState before = stateOf(document);
+  // 2 screen pixels right of and above the page's centre (1500, 1200).
+  const QPoint from = centreOf(a), to = toView(1520, 1180);
+  QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(view(), from + (to - from) * i / 4);
+  // While held, the guides show on the page's centre lines.
+  const QImage shown = view()->grab().toImage();
+  const QPoint centreLine = toView(1500, 300);  // above the layer, on the vertical line
+  EXPECT_EQ(shown.pixelColor(centreLine.x(), centreLine.y()), QColor(255, 0, 200));
+  QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_FLOAT_EQ((a->Location.Left + a->Location.Right) / 2, 1500);
+  EXPECT_FLOAT_EQ((a->Location.Top + a->Location.Bottom) / 2, 1200);
+  EXPECT_FLOAT_EQ(a->Location.width(), 800);
+  EXPECT_TRUE(canvas->dragSession().guides().empty()) << "the guides go with the button";
+  EXPECT_NE(view()->grab().toImage().pixelColor(centreLine.x(), centreLine.y()),
+            QColor(255, 0, 200));
+  undo();
+  EXPECT_EQ(a->Location, start);
+  EXPECT_EQ(stateOf(document), before) << firstDifference(stateOf(document), before);
+
+  // The same drag with Alt held ends where the pointer put it.
+  QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i)
+    QTest::mouseEvent(QTest::MouseMove, view(), Qt::NoButton, Qt::AltModifier,
+                      from + (to - from) * i / 4);
+  QTest::mouseRelease(view(), Qt::LeftButton, Qt::AltModifier, to);
+  EXPECT_NEAR((a->Location.Left + a->Location.Right) / 2, 1520, 5);
+  EXPECT_NEAR((a->Location.Top + a->Location.Bottom) / 2, 1180, 5);
+  undo();
+  EXPECT_EQ(a->Location, start);
+}
+
+TEST_F(CanvasViewTest, ASideDragSnapsToAnotherLayersEdgeAndTurnedLayersByTheirBox) {
+  canvas->dragSession().snapping.enabled = true;
+  TNewRotLayer* fixed = addPhoto({1600, 1500, 2400, 1800});
+  TNewRotLayer* a = addPhoto({400, 200, 1000, 800});
+  click(centreOf(a));
+  // The right side handle, pulled to 3 screen pixels short of the other
+  // layer's left edge.
+  drag(toView(1000, 500) - QPoint(1, 0), toView(1570, 500));
+  EXPECT_FLOAT_EQ(a->Location.Right, 1600);
+  EXPECT_FLOAT_EQ(a->Location.Left, 400);
+  undo();
+
+  // Turned a quarter, the 800 x 300 layer covers 300 x 800 about its centre
+  // (2000, 1650): that box's left edge, 30 page pixels from the page's left
+  // edge after the drag, goes onto it.
+  fixed->SetAngle(90);
+  click(centreOf(fixed));
+  const QPoint from = centreOf(fixed);
+  drag(from, from - QPoint(182, 0));
+  EXPECT_FLOAT_EQ((fixed->Location.Left + fixed->Location.Right) / 2, 150);
+}
+
 // A photo's frame shows the pan mark in its middle, right where a user
 // presses to move the photo: that press moves it too, its picture stays.
 TEST_F(CanvasViewTest, APressOnTheMiddleOfAnUnselectedPhotoMovesItNotItsPicture) {

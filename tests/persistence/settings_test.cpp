@@ -73,6 +73,9 @@ TEST_F(SettingsTest, ReadingRules) {
       {"[Autosave]\nMinutes=0", [](const AppSettings& s) { return s.AutosaveMinutes == 0; }},
       {"[Autosave]\nMinutes=-5", [](const AppSettings& s) { return s.AutosaveMinutes == 3; }},
       {"[Autosave]\nMinutes=100000", [](const AppSettings& s) { return s.AutosaveMinutes == 3; }},
+      {"[View]\nSnapping=0\nLayersPanel=0",
+       [](const AppSettings& s) { return !s.Snapping && !s.LayersPanel; }},
+      {"[View]\nSnapping=off", [](const AppSettings& s) { return s.Snapping; }},
       {"\x01\x02\xFF garbage \x00", [](const AppSettings& s) { return s == AppSettings{}; }},
   };
   for (const Case& c : cases) {
@@ -95,6 +98,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   s.LanguageIndex = 1;
   s.TemplatePage = "https://example.org/more?kind=templates";
   s.LastFolder = "/home/me/Exports";
+  s.Snapping = false;
   writeSettings("[Old]\nStale=1\n");
   SaveSettings(path(), s);
   const QByteArray text = fileText();
@@ -107,7 +111,8 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   EXPECT_TRUE(
       text.endsWith("[Web]\nTemplatePage=https://example.org/more?kind=templates\n"
                     "LanguagePage=https://fotelle.org/languages/\n\n"
-                    "[Dialogs]\nLastFolder=/home/me/Exports\n"));
+                    "[Dialogs]\nLastFolder=/home/me/Exports\n\n"
+                    "[View]\nSnapping=0\nLayersPanel=1\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;

@@ -156,6 +156,9 @@ const std::vector<Translation>& translations() {
       {"Help", "Hilfe", "Aide"},
       {"Help Contents", "Hilfethemen", "Sommaire de l'aide"},
       {"Download More Templates", "Weitere Vorlagen herunterladen", "Télécharger d'autres modèles"},
+      // View menu: snapping and the layers panel
+      {"Snap to Guides", "An Hilfslinien ausrichten", "Aligner sur les repères"},
+      {"Layers", "Ebenen", "Calques"},
       {"CHOOSE A TEMPLATE", "WÄHLEN SIE EINE VORLAGE", "CHOISISSEZ UN MODÈLE"},
       {"BLANK TEMPLATE", "LEERE SEITE", "PAGE VIERGE"},
       {"Template", "Vorlage", "Modèle"},
@@ -241,6 +244,9 @@ const std::vector<Translation>& translations() {
       {"Png Format(*.png)", "PNG-Format(*.png)", "Format PNG(*.png)"},
       {"Language list create error.", "Die Sprachliste konnte nicht erstellt werden.",
        "Impossible de créer la liste des langues."},
+      // Lines of the layers panel
+      {"Placeholder", "Platzhalter", "Emplacement"},
+      {"Locked", "Gesperrt", "Verrouillé"},
       {"Opened File", "Geöffnete Datei", "Fichier ouvert"},
       {"Webcam", "Webcam", "Webcam"},
       {"Captured Photo", "Aufgenommenes Foto", "Photo capturée"},

@@ -1,0 +1,128 @@
+#include "editor/layers_panel_controller.h"
+
+#include "core/new_rot_layer.h"
+#include "editor/action_set.h"
+#include "editor/captions.h"
+#include "editor/editor_state.h"
+#include "editor/layers_panel.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QPointer>
+
+namespace fotelle {
+
+LayersPanelController::LayersPanelController(EditorState& state, ActionSet& actions,
+                                             EditorSurface& surface, QObject* parent)
+    : Controller(state, actions, surface, parent) {
+  QAction* show = actions_.add("LayersPanel", "&Layers", {}, [] {}, "Layers");
+  show->setCheckable(true);
+  show->setChecked(state_.settings().LayersPanel);
+  connect(show, &QAction::toggled, this, &LayersPanelController::showPanel);
+
+  // The document may outlive this object (the window's children go after its
+  // members): the hook only asks for a refresh and checks that we are here.
+  const QPointer<LayersPanelController> self(this);
+  LayerCollection& layers = document().Layers;
+  layers.onChanged = [self, previous = std::move(layers.onChanged)] {
+    if (self) self->requestRefresh();
+    if (previous) previous();
+  };
+  // Undo of a lock on a layer that is not selected changes no picture: the
+  // step's hooks tell of it.
+  connect(&state_, &EditorState::undoEnabledChanged, this, &LayersPanelController::requestRefresh);
+  connect(&state_, &EditorState::redoEnabledChanged, this, &LayersPanelController::requestRefresh);
+  connect(&state_, &EditorState::languageChanged, this, [this] {
+    shown_.clear();  // every line's kind is shown in the new language
+    requestRefresh();
+  });
+}
+
+LayersPanelController::~LayersPanelController() = default;
+
+QDockWidget* LayersPanelController::buildDock(QWidget* window, Captions& captions) {
+  dock_ = new QDockWidget(window);
+  dock_->setObjectName("LayersDock");
+  // Only the View menu hides it, so the menu's tick and the setting always
+  // say what shows.
+  dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  captions.addCustom(dock_, [this] {
+    dock_->setWindowTitle(state_.text("Layers"));
+    dock_->setAccessibleName(dock_->windowTitle());
+  });
+  panel_ = new LayersPanel(dock_);
+  captions.addCustom(panel_, [this] { panel_->setAccessibleName(state_.text("Layers")); });
+  dock_->setWidget(panel_);
+  dock_->setMinimumWidth(190);
+  dock_->setVisible(state_.settings().LayersPanel);
+  connect(panel_, &LayersPanel::lineClicked, this, &LayersPanelController::selectRow);
+  connect(panel_, &LayersPanel::lockClicked, this, &LayersPanelController::toggleLock);
+  connect(panel_, &LayersPanel::lineDragged, this, &LayersPanelController::moveRow);
+  refresh();
+  return dock_;
+}
+
+void LayersPanelController::showPanel(bool on) {
+  state_.settings().LayersPanel = on;
+  if (dock_ == nullptr) return;
+  dock_->setVisible(on);
+  if (on) refresh();
+}
+
+void LayersPanelController::requestRefresh() {
+  if (pending_) return;
+  pending_ = true;
+  QMetaObject::invokeMethod(this, &LayersPanelController::refresh, Qt::QueuedConnection);
+}
+
+void LayersPanelController::refresh() {
+  pending_ = false;
+  if (panel_ == nullptr || !dock_->isVisibleTo(dock_->parentWidget())) return;
+  std::vector<LayerRow> rows = LayerRows(document());
+  if (rows == shown_) return;
+  thumbnails_.keepOnly(rows);
+  panel_->setLineCount(int(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const LayerRow& row = rows[i];
+    if (i < shown_.size() && shown_[i] == row) continue;
+    LayersPanel::Line line;
+    const QString kind = state_.text(LayerKindKey(row.kind));
+    line.text = row.name.isEmpty() ? kind : kind + ": " + row.name;
+    line.accessible = row.locked ? line.text + ", " + state_.text("Locked") : line.text;
+    line.thumbnail = thumbnails_.of(*row.layer, row.pictureKey);
+    line.selected = row.selected;
+    line.locked = row.locked;
+    panel_->setLine(int(i), line);
+  }
+  shown_ = std::move(rows);
+}
+
+TNewRotLayer* LayersPanelController::layerOfRow(int row) const {
+  if (row < 0 || size_t(row) >= shown_.size()) return nullptr;
+  return LiveLayer(state_.document(), shown_[size_t(row)].layer);
+}
+
+void LayersPanelController::selectRow(int row, bool adding) {
+  TNewRotLayer* layer = layerOfRow(row);
+  if (layer == nullptr) return;
+  SelectFromList(document(), layer, adding);
+  if (layer->Rubberband != nullptr) emit layerChosen(layer);
+  refresh();
+}
+
+void LayersPanelController::toggleLock(int row) {
+  TNewRotLayer* layer = layerOfRow(row);
+  if (layer == nullptr) return;
+  SetLayerLocked(context(), *layer, !layer->Locked);
+  refresh();
+}
+
+void LayersPanelController::moveRow(int from, int to) {
+  TNewRotLayer* layer = layerOfRow(from);
+  TNewRotLayer* target = layerOfRow(to);
+  if (layer == nullptr || target == nullptr) return;
+  MoveLayerInStack(context(), *layer, target->index());
+  refresh();
+}
+
+}  // namespace fotelle
