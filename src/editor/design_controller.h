@@ -29,6 +29,9 @@ class DesignController : public Controller {
   void crop(std::optional<QPointF> popupPoint = {});
   // An item of the canvas's pop-up menu.
   void runCanvasCommand(CanvasView::Command command);
+  // Puts the canvas pop-up's items in the language: each follows the caption
+  // of the menu item it runs. The canvas must exist.
+  void captionCanvasMenu();
   // A double-click on a layer's selection frame: another picture for it.
   void choosePictureFor(TNewRotLayer* layer);
   // Controls that show the selected layer follow an undo step or a press.

@@ -1,5 +1,7 @@
 #include "editor/dialog_prompter.h"
 
+#include "editor/captions.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -44,27 +46,41 @@ Prompter::Answer DialogPrompter::askYesNoCancelTitled(const QString& title, cons
 
 QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filter,
                                        const QString& folder) {
-  return QFileDialog::getOpenFileName(parent_, title, folder, qtFilter(filter));
+  return QFileDialog::getOpenFileName(parent_, dialogTitle(title), folder, shownFilter(filter));
 }
 
 QString DialogPrompter::chooseFolder(const QString& title, const QString& folder) {
-  return QFileDialog::getExistingDirectory(parent_, title, folder);
+  return QFileDialog::getExistingDirectory(parent_, dialogTitle(title), folder);
 }
 
 QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                        const QString& suggestedPath) {
-  return QFileDialog::getSaveFileName(parent_, title, suggestedPath, qtFilter(filter));
+  return QFileDialog::getSaveFileName(parent_, dialogTitle(title), suggestedPath,
+                                      shownFilter(filter));
 }
 
 QString DialogPrompter::chooseSaveFileEntry(const QString& title, const QString& filter,
                                             const QString& suggestedPath, int& entry) {
-  const QStringList entries = qtFilter(filter).split(";;");
+  const QStringList entries = shownFilter(filter).split(";;");
   QString selected = entries.value(entry - 1);
-  const QString file =
-      QFileDialog::getSaveFileName(parent_, title, suggestedPath, entries.join(";;"), &selected);
+  const QString file = QFileDialog::getSaveFileName(parent_, dialogTitle(title), suggestedPath,
+                                                    entries.join(";;"), &selected);
   const int chosen = int(entries.indexOf(selected));
   if (chosen >= 0) entry = chosen + 1;
   return file;
+}
+
+// Titles and filter names come as English keys or already translated; a
+// translated text is no key, so looking it up again leaves it as it is.
+QString DialogPrompter::dialogTitle(const QString& title) const {
+  return accessibleCaption(texts_.text(title, title));
+}
+
+QString DialogPrompter::shownFilter(const QString& filter) const {
+  if (!filter.contains('|')) return qtFilter(filter);
+  QStringList parts = filter.split('|');
+  for (int i = 0; i < parts.size(); i += 2) parts[i] = texts_.text(parts[i], parts[i]);
+  return qtFilter(parts.join('|'));
 }
 
 QString DialogPrompter::qtFilter(const QString& filter) {

@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
 #include "editor/asset_pages.h"
+#include "editor/captions.h"
 #include "editor/canvas_view.h"
 #include "editor/capture_controller.h"
 #include "editor/design_controller.h"
@@ -29,16 +30,28 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fotelle {
 
 namespace {
 
 const QColor kPanelColour(230, 231, 233);
 
-// The side pages, by caption (the book switches by caption, ignoring case).
-const char* const kPageCaptions[] = {
-    "Import Photo", "Mask",  "SubFrame", "Save",   "Clipart",
-    "Text",         "Print", "Frame",    "Filter", "Filter Parameter"};
+// The side pages, by caption (the book switches by caption, ignoring case),
+// with the key of the title each shows.
+const struct {
+  const char* caption;
+  const char* titleKey;
+} kPages[] = {
+    {"Import Photo", "Import Photo"}, {"Mask", "Mask"},     {"SubFrame", "Sub Frame"},
+    {"Save", "Save"},                 {"Clipart", "Clip Art"}, {"Text", "Text"},
+    {"Print", "Print"},               {"Frame", "Frame"},   {"Filter", "Filter"},
+    {"Filter Parameter", "Filter Parameter"}};
+
+// Room a push button needs around its caption (frame and padding of the style).
+constexpr int kButtonPadding = 14;
+constexpr int kToolButtonWidth = 98;
 
 void paintPanel(QWidget* panel) {
   panel->setAutoFillBackground(true);
@@ -80,11 +93,15 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   filter_->buildPages(pageByCaption_.value("filter"), pageByCaption_.value("filter parameter"),
                       captions_);
   canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
-  canvas_->setAccessibleName("Canvas");
+  // Its accessible name follows the language ("Canvas" is a filter's name too).
+  captions_.addCustom(canvas_, [this] { canvas_->setAccessibleName(state_->text("Canvas")); });
   row->addWidget(canvas_, 1);
+  design_->captionCanvasMenu();
   buildStatusBar();
   assetPages_ = new AssetPages(state_->context(), *canvas_, programDir, state_->settings(),
                                state_->texts(), state_->prompter(), pageByCaption_, this);
+  // The category lists and the Customize buttons follow the language.
+  captions_.addCustom(assetPages_, [this] { assetPages_->applyLanguage(); });
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
   connectParts();
 
@@ -140,7 +157,7 @@ void MainWindow::buildMenus() {
   addMenu("View", "&View", {"Preview"});
   addMenu("Layer", "&Layer",
           {"SendToFront", "SendToBack", "LayerTop", "LayerBottom", "-", "Lock", "Unlock"});
-  languages_->fillMenu(addMenu("", "Languages", {}));
+  languages_->fillMenu(addMenu("Languages", "Languages", {}));
   addMenu("Help", "&Help", {"HelpContents", "DownloadTemplates", "CheckUpdates", "About"});
 }
 
@@ -182,7 +199,8 @@ void MainWindow::buildToolbar() {
 
 void MainWindow::buildToolColumn() {
   auto* column = new QWidget(centralWidget());
-  column->setFixedWidth(103);
+  toolColumn_ = column;
+  column->setFixedWidth(kToolButtonWidth + 5);
   paintPanel(column);
   auto* stack = new QVBoxLayout(column);
   stack->setContentsMargins(2, 4, 2, 4);
@@ -191,7 +209,7 @@ void MainWindow::buildToolColumn() {
   const auto button = [&](const QString& key, const QString& design, const QString& actionName,
                           const QString& page = {}) {
     auto* b = new QPushButton(design, column);
-    b->setFixedSize(98, 33);
+    b->setFixedSize(kToolButtonWidth, 33);
     QFont small = b->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     b->setFont(small);
@@ -227,20 +245,38 @@ void MainWindow::buildToolColumn() {
   // Present but hidden, as the window's design has it (so is the menu item).
   button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
+  captions_.addCustom(column, [this] { fitToolColumn(); });
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
+}
+
+void MainWindow::fitToolColumn() {
+  const QList<QPushButton*> buttons =
+      toolColumn_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+  int width = kToolButtonWidth;
+  for (QPushButton* b : buttons) {
+    const int needed =
+        b->fontMetrics().horizontalAdvance(accessibleCaption(b->text())) + kButtonPadding;
+    width = std::max(width, needed);
+  }
+  for (QPushButton* b : buttons) b->setFixedWidth(width);
+  toolColumn_->setFixedWidth(width + 5);
 }
 
 void MainWindow::buildSidePanel() {
   pages_ = new QStackedWidget(centralWidget());
   pages_->setFixedWidth(194);
   paintPanel(pages_);
-  for (const char* caption : kPageCaptions) {
+  for (const auto& entry : kPages) {
+    const char* caption = entry.caption;
     auto* page = new QWidget(pages_);
     page->setObjectName(caption);
     auto* layout = new QVBoxLayout(page);
     auto* title = new QLabel(page);
-    captions_.addCustom(title, [this, title, caption] {
-      title->setText(QString("<b>%1</b>").arg(state_->text(caption)));
+    const char* key = entry.titleKey;
+    captions_.addCustom(title, [this, title, key] {
+      const QString text = state_->text(key);
+      title->setText(QString("<b>%1</b>").arg(text.toHtmlEscaped()));
+      title->setAccessibleName(text);
     });
     layout->addWidget(title);
     if (QString(caption) == "Save") {
@@ -250,6 +286,7 @@ void MainWindow::buildSidePanel() {
     } else if (QString(caption) == "Text") {
       textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
                                state_->settings().AuthoringAccessText, page);
+      textPage_->addCaptions(captions_, state_->texts());
       layout->addWidget(textPage_, 1);
     } else if (QString(caption).startsWith("Filter")) {
       // The filter controller fills the filter pages.
@@ -315,6 +352,15 @@ void MainWindow::buildStatusBar() {
   statusBar()->addWidget(progress_);
   scaleControls_ = new ScaleControls(state_->context(), *canvas_, statusBar());
   statusBar()->addPermanentWidget(scaleControls_);
+  // "Image:" and "Page:" are the "Image" and "Page" texts with a colon.
+  const auto colonCaption = [this](QLabel* label, const QString& key) {
+    captions_.addCustom(label, [this, label, key] {
+      label->setText(state_->text(key) + ":");
+      label->setAccessibleName(label->text());
+    });
+  };
+  colonCaption(scaleControls_->layerCaption(), "Image");
+  colonCaption(scaleControls_->pageCaption(), "Page");
   statusBar()->setFixedHeight(26);
   // The size label keeps its numbers and follows the language's word.
   captions_.addCustom(sizeLabel_, [this] {

@@ -92,6 +92,8 @@ class MainWindow : public QMainWindow, public EditorSurface {
   void buildMenus();
   void buildToolbar();
   void buildToolColumn();
+  // Widens the tool column so the longest caption of the language fits.
+  void fitToolColumn();
   void buildSidePanel();
   void buildSavePage(QWidget* page);
   void buildPrintPage(QWidget* page);
@@ -119,6 +121,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   KeyDispatcher* keys_ = nullptr;
 
   QStackedWidget* pages_ = nullptr;
+  QWidget* toolColumn_ = nullptr;
   QMap<QString, QWidget*> pageByCaption_;
   CanvasView* canvas_ = nullptr;
   ScaleControls* scaleControls_ = nullptr;

@@ -76,7 +76,7 @@ void TPrintPreviewForm::build() {
   setFixedSize(691, 345);
   preview_ = new SheetPreviewPanel(picture_, kPanelSide, this);
   preview_->move(14, 40);
-  preview_->setAccessibleName("Preview");
+  preview_->setAccessibleName(accessibleCaption(texts_.text("Preview")));
 
   const auto check = [this](QWidget* parent, const char* key, QPoint at) {
     auto* box = new QCheckBox(parent);
