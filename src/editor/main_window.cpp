@@ -52,6 +52,7 @@ const struct {
 // Room a push button needs around its caption (frame and padding of the style).
 constexpr int kButtonPadding = 14;
 constexpr int kToolButtonWidth = 98;
+constexpr int kSidePanelWidth = 194;
 
 void paintPanel(QWidget* panel) {
   panel->setAutoFillBackground(true);
@@ -92,6 +93,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   buildSidePanel();
   filter_->buildPages(pageByCaption_.value("filter"), pageByCaption_.value("filter parameter"),
                       captions_);
+  // After the captions of both columns, so it measures the language's texts.
+  captions_.addCustom(toolColumn_, [this] { fitColumns(); });
   canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
   // Its accessible name follows the language ("Canvas" is a filter's name too).
   captions_.addCustom(canvas_, [this] { canvas_->setAccessibleName(state_->text("Canvas")); });
@@ -245,11 +248,10 @@ void MainWindow::buildToolColumn() {
   // Present but hidden, as the window's design has it (so is the menu item).
   button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
-  captions_.addCustom(column, [this] { fitToolColumn(); });
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
 }
 
-void MainWindow::fitToolColumn() {
+void MainWindow::fitColumns() {
   const QList<QPushButton*> buttons =
       toolColumn_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
   int width = kToolButtonWidth;
@@ -260,11 +262,21 @@ void MainWindow::fitToolColumn() {
   }
   for (QPushButton* b : buttons) b->setFixedWidth(width);
   toolColumn_->setFixedWidth(width + 5);
+
+  // The side panel likewise fits the buttons of the Save and Print pages.
+  int panel = kSidePanelWidth;
+  for (const char* caption : {"save", "print"}) {
+    QWidget* page = pageByCaption_.value(caption);
+    const QMargins margins = page->layout()->contentsMargins();
+    for (QPushButton* b : page->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+      panel = std::max(panel, b->sizeHint().width() + margins.left() + margins.right());
+  }
+  pages_->setFixedWidth(panel);
 }
 
 void MainWindow::buildSidePanel() {
   pages_ = new QStackedWidget(centralWidget());
-  pages_->setFixedWidth(194);
+  pages_->setFixedWidth(kSidePanelWidth);
   paintPanel(pages_);
   for (const auto& entry : kPages) {
     const char* caption = entry.caption;

@@ -92,8 +92,9 @@ class MainWindow : public QMainWindow, public EditorSurface {
   void buildMenus();
   void buildToolbar();
   void buildToolColumn();
-  // Widens the tool column so the longest caption of the language fits.
-  void fitToolColumn();
+  // Widens the tool column and the side panel so the longest captions of
+  // the language fit.
+  void fitColumns();
   void buildSidePanel();
   void buildSavePage(QWidget* page);
   void buildPrintPage(QWidget* page);

@@ -318,8 +318,9 @@ const std::vector<Translation>& translations() {
 }
 
 // The names of the library's categories, folders and templates as the
-// template browser shows them (the first letter in capitals); the chooser
-// asks for the same keys in capitals, and keys compare without case.
+// template browser and the asset pages' category lists show them (the first
+// letter in capitals); the chooser asks for the same keys in capitals, and
+// keys compare without case.
 const std::vector<Translation>& libraryNames() {
   static const std::vector<Translation> table = {
       {"Birthday", "Geburtstag", "Anniversaire"},
@@ -392,6 +393,16 @@ const std::vector<Translation>& libraryNames() {
       {"Skyline", "Stadtsilhouette", "Silhouette urbaine"},
       {"Travel journal", "Reisetagebuch", "Carnet de voyage"},
       {"Weekend away", "Wochenende weg", "Week-end ailleurs"},
+      // The categories of the mask, frame, sub-frame and clip art pages
+      {"Brush", "Pinsel", "Pinceau"},
+      {"Classic", "Klassisch", "Classique"},
+      {"Soft Edges", "Weiche Kanten", "Bords doux"},
+      {"Modern", "Modern", "Moderne"},
+      {"Playful", "Verspielt", "Ludique"},
+      {"Celebration", "Feier", "Fête"},
+      {"Decorations", "Dekoration", "Décorations"},
+      {"Love", "Liebe", "Amour"},
+      {"Nature", "Natur", "Nature"},
   };
   return table;
 }
