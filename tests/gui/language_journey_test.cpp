@@ -13,6 +13,7 @@
 #include "editor/template_form.h"
 #include "i18n/ini_file.h"
 #include "i18n/language.h"
+#include "imaging/save_formats.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -105,7 +107,10 @@ class EnglishFinder {
         }
       }
       if (auto* l = qobject_cast<QLabel*>(w)) check(name, l->text());
-      if (auto* g = qobject_cast<QGroupBox*>(w)) check(name, g->title());
+      if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty()) offenders << name + ": a group without its title";
+        check(name, g->title());
+      }
       if (auto* e = qobject_cast<QLineEdit*>(w)) check(name, e->placeholderText());
       if (auto* c = qobject_cast<QComboBox*>(w); c && !qobject_cast<QFontComboBox*>(w)) {
         for (int i = 0; i < c->count(); ++i) check(name + " item", c->itemText(i));
@@ -241,6 +246,29 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
   EXPECT_TRUE(finder.offenders.isEmpty())
       << finder.offenders.size() << " texts left in English:\n"
       << finder.offenders.join("\n").toStdString();
+}
+
+// File dialogs are Qt's (its catalogue translates their controls); their
+// title and the names of the formats are the program's texts.
+TEST_F(LanguageJourneyTest, FileDialogsShowTheirTitleAndFormatsInTheLanguage) {
+  startAndSwitch(nullptr);
+  QString title;
+  QStringList formats;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 5000));
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    title = dialog->windowTitle();
+    formats = dialog->nameFilters();
+    dialog->reject();
+  });
+  // As a command asks: English title and format names.
+  window->state().prompter().chooseOpenFile(
+      "Open", pictureOpenFilter([](const QString& text) { return text; }), program.path());
+  EXPECT_EQ(title, kOpen + "Open" + kClose);
+  ASSERT_EQ(formats.size(), 5);
+  for (const QString& format : formats)
+    EXPECT_TRUE(format.startsWith(kOpen)) << format.toStdString();
 }
 
 // Two texts whose keys once differed from the language files' keys.
