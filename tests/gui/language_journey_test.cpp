@@ -213,10 +213,14 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
     const char* label;
     const char* action;
   } dialogs[] = {
-      {"image settings", "ImageSettings"}, {"new project", "NewProject"},
-      {"shadow", "Shadow"},                {"crop", "Crop"},
-      {"wallpaper", "SaveAsWallpaper"},    {"print setup", "PrintSetup"},
-      {"preview", "Preview"},              {"about", "About"},
+      {"image settings", "ImageSettings"},
+      {"new project", "NewProject"},
+      {"shadow", "Shadow"},
+      {"crop", "Crop"},
+      {"wallpaper", "SaveAsWallpaper"},
+      {"print setup", "PrintSetup"},
+      {"preview", "Preview"},
+      {"about", "About"},
       {"webcam", "AddWebCam"},
   };
   for (const auto& d : dialogs) {
@@ -243,9 +247,8 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible() && top != window.get()) finder.walk(top, "transparency");
 
-  EXPECT_TRUE(finder.offenders.isEmpty())
-      << finder.offenders.size() << " texts left in English:\n"
-      << finder.offenders.join("\n").toStdString();
+  EXPECT_TRUE(finder.offenders.isEmpty()) << finder.offenders.size() << " texts left in English:\n"
+                                          << finder.offenders.join("\n").toStdString();
 }
 
 // File dialogs are Qt's (its catalogue translates their controls); their
@@ -271,14 +274,21 @@ TEST_F(LanguageJourneyTest, FileDialogsShowTheirTitleAndFormatsInTheLanguage) {
     EXPECT_TRUE(format.startsWith(kOpen)) << format.toStdString();
 }
 
+// A German language file with `strings` in its "String" section, chosen in
+// the settings.
+void chooseGerman(const QTemporaryDir& program, const QTemporaryDir& settings,
+                  const QString& strings) {
+  QDir(program.path()).mkpath("Languages");
+  writeFile(program.filePath("Languages/de.ini"),
+            "[Info]\nLanguage=Deutsch\n[String]\n" + strings.toUtf8());
+  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+}
+
 // Two texts whose keys once differed from the language files' keys.
 TEST(LanguageKeysTest, TheClipartDeleteButtonAndTheDownloadItemReadTheirKeys) {
   QTemporaryDir program, settings;
-  QDir(program.path()).mkpath("Languages");
-  writeFile(program.filePath("Languages/de.ini"),
-            "[Info]\nLanguage=Deutsch\n[String]\nDelete=Löschen\n"
-            "**Download More Templates**=**Mehr Vorlagen**\n");
-  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+  chooseGerman(program, settings,
+               "Delete=Löschen\n**Download More Templates**=**Mehr Vorlagen**\n");
   RecordingPrompter prompter;
   MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter);
   EXPECT_EQ(window.findChild<QPushButton*>("BtnDelClipart")->text(), "Löschen");
@@ -289,9 +299,7 @@ TEST(LanguageKeysTest, TheClipartDeleteButtonAndTheDownloadItemReadTheirKeys) {
 // through Qt's catalogue of the language's locale, and go back to English.
 TEST(QtTranslationsTest, MessageBoxButtonsFollowTheLanguage) {
   QTemporaryDir program, settings;
-  QDir(program.path()).mkpath("Languages");
-  writeFile(program.filePath("Languages/de.ini"), "[Info]\nLanguage=Deutsch\n");
-  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+  chooseGerman(program, settings, {});
   RecordingPrompter prompter;
   {
     MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter);

@@ -59,8 +59,7 @@ TEST(TextKeysTest, EveryKeyTheProgramReadsIsInTheTemplate) {
                                       "UserPhoto"};
   QStringList missing;
   int filesRead = 0;
-  QDirIterator it(FOTELLE_SOURCE_SRC, {"*.cpp", "*.h"}, QDir::Files,
-                  QDirIterator::Subdirectories);
+  QDirIterator it(FOTELLE_SOURCE_SRC, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     if (path.contains("/persistence/settings_file")) continue;
