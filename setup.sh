@@ -13,6 +13,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libqt6svg6               # Qt's SVG icon engine: the bundled command icons, sharp at any scale
+  qt6-translations-l10n  # Qt's own texts (file dialogs, message box buttons) in the chosen language
   fontconfig fonts-dejavu-core  # text layers are drawn with installed fonts
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev
   nettle-dev libsqlite3-dev libexif-dev

@@ -8,6 +8,7 @@
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
+#include "imaging/save_formats.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,8 +316,9 @@ bool ChoosePictureForLayer(EditContext& c, TNewRotLayer* layer, QString& folder)
   if (!takesPictures(layer)) return false;
   const QString photos = QDir(c.programDir).filePath("Photos");
   if (folder.isEmpty() && QFileInfo(photos).isDir()) folder = photos;
+  // English title and format names: the prompter shows them in the language.
   const QString path = c.prompter.chooseOpenFile(
-      "Open", "Pictures (*.jpg *.jpeg *.bmp *.png *.gif);;All files (*)", folder);
+      "Open", pictureOpenFilter([](const QString& text) { return text; }), folder);
   if (path.isEmpty()) return false;
   folder = QFileInfo(path).absolutePath();
   return ReplacePicture(c, *layer, path);

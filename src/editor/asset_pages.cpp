@@ -1,8 +1,10 @@
 #include "editor/asset_pages.h"
 
 #include "browse/widgets/thumb_grid_view.h"
+#include "editor/captions.h"
 #include "editor/dialog_prompter.h"
 #include "i18n/language.h"
+#include "imaging/save_formats.h"
 #include "persistence/settings_file.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -29,8 +32,6 @@ namespace fotelle {
 namespace {
 
 constexpr const char* kCustomizeCategory = "Customize";
-constexpr const char* kPictureFilter =
-    "Pictures (*.jpg *.jpeg *.jpe *.png *.gif *.bmp *.JPG *.JPEG *.JPE *.PNG *.GIF *.BMP)";
 
 // The look the program gives all five browsers.
 constexpr int kThumbSize = 79;
@@ -154,15 +155,17 @@ AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& 
       texts_(texts),
       prompter_(prompter) {
   chooseClipartFiles = [this]() -> QStringList {
-    const QString title = texts_.text("Add...");
+    const QString title = accessibleCaption(texts_.text("Add..."));
+    const QString filter =
+        pictureOpenFilter([this](const QString& text) { return texts_.text(text); });
     // The window's own dialogs take several files at once.
     if (auto* dialogs = dynamic_cast<DialogPrompter*>(&prompter_)) {
       const QStringList files = QFileDialog::getOpenFileNames(
-          canvas_.window(), title, dialogs->startIn({}), kPictureFilter);
+          canvas_.window(), title, dialogs->startIn({}), DialogPrompter::qtFilter(filter));
       if (!files.isEmpty()) dialogs->remember(files.first());
       return files;
     }
-    const QString file = prompter_.chooseOpenFile(title, kPictureFilter, {});
+    const QString file = prompter_.chooseOpenFile(title, filter, {});
     return file.isEmpty() ? QStringList() : QStringList{file};
   };
   startDrag = [this](const AssetDrag& asset, const QPixmap& picture) {
@@ -297,6 +300,8 @@ void AssetPages::buildCategoryPage(Page page, QWidget* pageWidget) {
     // "Add..." can be reached; adding makes the folder.
     category.folders << kCustomizeCategory;
   }
+  category.title = new QLabel(pageWidget);
+  layout->addWidget(category.title);
   category.display = new QComboBox(pageWidget);
   category.display->setObjectName(QString("ComboBox%1Type2")
                                       .arg(page == Page::Mask      ? "Mask"
@@ -328,8 +333,22 @@ void AssetPages::buildCategoryPage(Page page, QWidget* pageWidget) {
 
 void AssetPages::applyLanguage() {
   for (Page page : {Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) fillDisplayList(page);
-  if (addButton_ != nullptr) addButton_->setText(texts_.text("Add..."));
-  if (deleteButton_ != nullptr) deleteButton_->setText(texts_.text("&Delete", "&Delete"));
+  const auto caption = [](auto* widget, const QString& text) {
+    if (widget == nullptr) return;
+    widget->setText(text);
+    widget->setAccessibleName(accessibleCaption(text));
+  };
+  caption(addButton_, texts_.text("Add..."));
+  caption(deleteButton_, texts_.text("Delete", "&Delete"));
+  static const std::pair<Page, const char*> kTitles[] = {{Page::Mask, "Mask Type"},
+                                                         {Page::SubFrame, "Sub Frame Type"},
+                                                         {Page::Frame, "Frame Type"},
+                                                         {Page::Clipart, "Clipart Type"}};
+  for (const auto& [page, key] : kTitles) {
+    caption(categories_[size_t(page)].title, texts_.text(key));
+    if (QComboBox* list = categories_[size_t(page)].display)
+      list->setAccessibleName(texts_.text(key));
+  }
 }
 
 void AssetPages::fillDisplayList(Page page) {

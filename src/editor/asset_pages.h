@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QFileSystemModel;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -110,6 +111,7 @@ class AssetPages : public QObject {
   struct CategoryPage {
     QStringList folders;  // the category folder names, as the file system has them
     QComboBox* display = nullptr;
+    QLabel* title = nullptr;  // "Clipart Type", "Mask Type", ...
     int index = -1;
   };
   void buildPhotoPage(QWidget* page);

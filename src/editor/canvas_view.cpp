@@ -169,7 +169,7 @@ CanvasView::~CanvasView() = default;
 void CanvasView::buildMenu() {
   menu_ = new QMenu(this);
   const auto add = [this](QMenu* menu, Command command, const char* caption) {
-    QAction* a = menu->addAction(tr(caption));
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
     actions_[size_t(command)] = a;
     connect(a, &QAction::triggered, this, [this, command] { emit commandRequested(command); });
   };
@@ -191,7 +191,7 @@ void CanvasView::buildMenu() {
   menu_->addSeparator();
   add(menu_, Command::Delete, "&Delete");
   menu_->addSeparator();
-  QMenu* layer = menu_->addMenu(tr("&Layer"));
+  QMenu* layer = menu_->addMenu(QStringLiteral("&Layer"));
   layerMenuAction_ = layer->menuAction();
   add(layer, Command::SendToFront, "Send to &Front");
   add(layer, Command::SendToBack, "Send to &Back");

@@ -135,6 +135,8 @@ class CanvasView : public QAbstractScrollArea {
   // --- the pop-up menu ----------------------------------------------------------
   QMenu* popupMenu() const { return menu_; }
   QAction* action(Command command) const { return actions_[size_t(command)]; }
+  // The pop-up's "&Layer" sub-menu.
+  QAction* layerMenuAction() const { return layerMenuAction_; }
   // Shows and hides the menu's items for a menu opening at `viewPoint`.
   void preparePopupMenu(QPointF viewPoint);
 

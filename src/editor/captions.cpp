@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 
@@ -54,6 +55,9 @@ void Captions::apply(const Entry& e) const {
   } else if (auto* l = qobject_cast<QLabel*>(e.target)) {
     l->setText(text);
     l->setAccessibleName(accessibleCaption(text));
+  } else if (auto* g = qobject_cast<QGroupBox*>(e.target)) {
+    g->setTitle(text);
+    g->setAccessibleName(accessibleCaption(text));
   }
 }
 

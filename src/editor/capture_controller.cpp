@@ -13,12 +13,15 @@ CaptureController::CaptureController(EditorState& state, ActionSet& actions,
                                      EditorSurface& surface, QObject* parent)
     : Controller(state, actions, surface, parent),
       sourceFactory_([] { return std::make_unique<V4L2Source>(); }) {
-  actions_.add("AddWebCam", "Add Photo From &WebCam", {}, [this] { addFromWebcam(); })
+  actions_.add(
+          "AddWebCam", "Add Photo From &WebCam", {}, [this] { addFromWebcam(); },
+          "Add Photo From WebCam")
       ->setVisible(false);
   // The canvas pop-up's item runs this one; it is in no menu, and a hidden
   // action would count as disabled.
-  actions_.add("PutWebCam", "&WebCam", {},
-               [this] { putFromWebcam(surface_.canvas().popupPoint()); });
+  actions_.add(
+      "PutWebCam", "&WebCam", {}, [this] { putFromWebcam(surface_.canvas().popupPoint()); },
+      "Webcam");
 }
 
 std::optional<Bitmap32> CaptureController::capturePhoto() {

@@ -3,6 +3,7 @@
 #include "commands/canvas_gestures.h"
 #include "commands/placing.h"
 #include "commands/property_dialogs.h"
+#include "editor/captions.h"
 #include "editor/crop_dialog.h"
 #include "editor/shadow_dialog.h"
 #include "editor/transparency_popup.h"
@@ -20,20 +21,29 @@ DesignController::DesignController(EditorState& state, ActionSet& actions, Edito
   actions_.add("AddPhoto", "Add &Photo", {}, page("Import Photo"), "Add Photo");
   actions_.add("AddClipart", "Add &Clipart", {}, page("Clipart"), "Add Clipart");
   actions_.add("AddText", "Add &Text", {}, page("Text"), "Add Text");
-  actions_.add("Mask", "&Mask", {}, page("Mask"));
-  actions_.add("DelMask", "&Del Mask", {}, [this] { DeleteMasks(context()); });
-  actions_.add("SubFrame", "&SubFrame", {}, page("SubFrame"));
-  actions_.add("DelSubFrame", "&Del SubFrame", {}, [this] { DeleteSubFrames(context()); });
-  actions_.add("Frame", "&Frame", {}, page("Frame"));
-  actions_.add("DelFrame", "&Del Frame", {}, [this] { DeletePageFrame(context()); });
-  actions_.add("Shadow", "&Shadow", {}, [this] { shadowDialog(); });
+  actions_.add("Mask", "&Mask", {}, page("Mask"), "Mask");
+  actions_.add(
+      "DelMask", "&Del Mask", {}, [this] { DeleteMasks(context()); }, "Delete Mask");
+  actions_.add("SubFrame", "&SubFrame", {}, page("SubFrame"), "Sub Frame");
+  actions_.add(
+      "DelSubFrame", "&Del SubFrame", {}, [this] { DeleteSubFrames(context()); },
+      "Delete Sub Frame");
+  actions_.add("Frame", "&Frame", {}, page("Frame"), "Frame");
+  actions_.add(
+      "DelFrame", "&Del Frame", {}, [this] { DeletePageFrame(context()); }, "Delete Frame");
+  actions_.add(
+      "Shadow", "&Shadow", {}, [this] { shadowDialog(); }, "Shadow");
   actions_.add(
       "DelShadow", "&Del Shadow", {}, [this] { DeleteShadows(context()); }, "Delete Shadow");
-  actions_.add("Transparent", "Trans&parent", {}, [this] { transparency(); });
-  actions_.add("Crop", "&Crop", {}, [this] { crop(); });
+  actions_.add(
+      "Transparent", "Trans&parent", {}, [this] { transparency(); }, "Transparent");
+  actions_.add(
+      "Crop", "&Crop", {}, [this] { crop(); }, "Crop");
   // The canvas's own zoom steps also show the layer's new scale.
-  actions_.add("ZoomIn", "Zoom &In", "Ctrl+I", [this] { surface_.canvas().zoomIn(); });
-  actions_.add("ZoomOut", "Zoom &Out", "Ctrl+O", [this] { surface_.canvas().zoomOut(); });
+  actions_.add(
+      "ZoomIn", "Zoom &In", "Ctrl+I", [this] { surface_.canvas().zoomIn(); }, "Zoom In");
+  actions_.add(
+      "ZoomOut", "Zoom &Out", "Ctrl+O", [this] { surface_.canvas().zoomOut(); }, "Zoom Out");
 }
 
 void DesignController::shadowDialog() {
@@ -72,33 +82,59 @@ void DesignController::choosePictureFor(TNewRotLayer* layer) {
   ChoosePictureForLayer(context(), layer, photoFolder_);
 }
 
+namespace {
+
+// The main-menu action behind each item of the canvas pop-up.
+const std::pair<CanvasView::Command, const char*> kActionOf[] = {
+    {CanvasView::Command::Cut, "Cut"},
+    {CanvasView::Command::Copy, "Copy"},
+    {CanvasView::Command::Paste, "Paste"},
+    {CanvasView::Command::SetShadow, "Shadow"},
+    {CanvasView::Command::DeleteShadow, "DelShadow"},
+    {CanvasView::Command::DeleteMask, "DelMask"},
+    {CanvasView::Command::DeleteSubFrame, "DelSubFrame"},
+    {CanvasView::Command::Crop, "Crop"},
+    {CanvasView::Command::WebCam, "PutWebCam"},
+    {CanvasView::Command::Rotate90, "Rotate90"},
+    {CanvasView::Command::FlipHorizontally, "FlipH"},
+    {CanvasView::Command::FlipVertically, "FlipV"},
+    {CanvasView::Command::Delete, "Delete"},
+    {CanvasView::Command::SendToFront, "SendToFront"},
+    {CanvasView::Command::SendToBack, "SendToBack"},
+    {CanvasView::Command::LayerTop, "LayerTop"},
+    {CanvasView::Command::LayerBottom, "LayerBottom"},
+    {CanvasView::Command::Lock, "Lock"},
+    {CanvasView::Command::Unlock, "Unlock"},
+};
+
+}  // namespace
+
 QString DesignController::actionOf(CanvasView::Command command) {
-  using Command = CanvasView::Command;
-  static const std::pair<Command, const char*> kActionOf[] = {
-      {Command::Cut, "Cut"},
-      {Command::Copy, "Copy"},
-      {Command::Paste, "Paste"},
-      {Command::SetShadow, "Shadow"},
-      {Command::DeleteShadow, "DelShadow"},
-      {Command::DeleteMask, "DelMask"},
-      {Command::DeleteSubFrame, "DelSubFrame"},
-      {Command::Crop, "Crop"},
-      {Command::WebCam, "PutWebCam"},
-      {Command::Rotate90, "Rotate90"},
-      {Command::FlipHorizontally, "FlipH"},
-      {Command::FlipVertically, "FlipV"},
-      {Command::Delete, "Delete"},
-      {Command::SendToFront, "SendToFront"},
-      {Command::SendToBack, "SendToBack"},
-      {Command::LayerTop, "LayerTop"},
-      {Command::LayerBottom, "LayerBottom"},
-      {Command::Lock, "Lock"},
-      {Command::Unlock, "Unlock"},
-  };
   for (const auto& [c, name] : kActionOf) {
     if (c == command) return name;
   }
   return {};
+}
+
+void DesignController::captionCanvasMenu() {
+  CanvasView& canvas = surface_.canvas();
+  Captions& captions = actions_.captions();
+  // Each item shows its menu action's caption, without the shortcut; Set
+  // Shadow has its own text, and Crop keeps its menu action's "&Crop".
+  for (const auto& [command, name] : kActionOf) {
+    QAction* item = canvas.action(command);
+    QAction* menuAction = actions_.get(name);
+    if (command == CanvasView::Command::SetShadow || command == CanvasView::Command::Crop ||
+        item == nullptr || menuAction == nullptr)
+      continue;
+    captions.addCustom(
+        item, [item, menuAction] { item->setText(menuAction->text().section('\t', 0, 0)); });
+  }
+  captions.add(canvas.action(CanvasView::Command::SetShadow), "Set Shadow", "Set &Shadow");
+  QAction* crop = canvas.action(CanvasView::Command::Crop);
+  QAction* cropAction = actions_.get("Crop");
+  captions.addCustom(crop, [crop, cropAction] { crop->setText(cropAction->text()); });
+  captions.add(canvas.layerMenuAction(), "Layer", "&Layer");
 }
 
 void DesignController::runCanvasCommand(CanvasView::Command command) {

@@ -31,6 +31,9 @@ class DesignController : public Controller {
   void runCanvasCommand(CanvasView::Command command);
   // The menus' action a pop-up menu item stands for (its icon too).
   static QString actionOf(CanvasView::Command command);
+  // Puts the canvas pop-up's items in the language: each follows the caption
+  // of the menu item it runs. The canvas must exist.
+  void captionCanvasMenu();
   // A double-click on a layer's selection frame: another picture for it.
   void choosePictureFor(TNewRotLayer* layer);
   // Controls that show the selected layer follow an undo step or a press.

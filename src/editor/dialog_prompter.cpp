@@ -1,5 +1,6 @@
 #include "editor/dialog_prompter.h"
 
+#include "editor/captions.h"
 #include "persistence/settings_file.h"
 
 #include <QFileDialog>
@@ -59,36 +60,50 @@ void DialogPrompter::remember(const QString& chosen, bool isFolder) {
 
 QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filter,
                                        const QString& folder) {
-  const QString file =
-      QFileDialog::getOpenFileName(parent_, title, startIn(folder), qtFilter(filter));
+  const QString file = QFileDialog::getOpenFileName(parent_, dialogTitle(title), startIn(folder),
+                                                    shownFilter(filter));
   remember(file);
   return file;
 }
 
 QString DialogPrompter::chooseFolder(const QString& title, const QString& folder) {
-  const QString chosen = QFileDialog::getExistingDirectory(parent_, title, startIn(folder));
+  const QString chosen =
+      QFileDialog::getExistingDirectory(parent_, dialogTitle(title), startIn(folder));
   remember(chosen, true);
   return chosen;
 }
 
 QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                        const QString& suggestedPath) {
-  const QString file =
-      QFileDialog::getSaveFileName(parent_, title, startIn(suggestedPath), qtFilter(filter));
+  const QString file = QFileDialog::getSaveFileName(parent_, dialogTitle(title),
+                                                    startIn(suggestedPath), shownFilter(filter));
   remember(file);
   return file;
 }
 
 QString DialogPrompter::chooseSaveFileEntry(const QString& title, const QString& filter,
                                             const QString& suggestedPath, int& entry) {
-  const QStringList entries = qtFilter(filter).split(";;");
+  const QStringList entries = shownFilter(filter).split(";;");
   QString selected = entries.value(entry - 1);
-  const QString file = QFileDialog::getSaveFileName(parent_, title, startIn(suggestedPath),
-                                                    entries.join(";;"), &selected);
+  const QString file = QFileDialog::getSaveFileName(
+      parent_, dialogTitle(title), startIn(suggestedPath), entries.join(";;"), &selected);
   const int chosen = int(entries.indexOf(selected));
   if (chosen >= 0) entry = chosen + 1;
   remember(file);
   return file;
+}
+
+// Titles and filter names come as English keys or already translated; a
+// translated text is no key, so looking it up again leaves it as it is.
+QString DialogPrompter::dialogTitle(const QString& title) const {
+  return accessibleCaption(texts_.text(title, title));
+}
+
+QString DialogPrompter::shownFilter(const QString& filter) const {
+  if (!filter.contains('|')) return qtFilter(filter);
+  QStringList parts = filter.split('|');
+  for (int i = 0; i < parts.size(); i += 2) parts[i] = texts_.text(parts[i], parts[i]);
+  return qtFilter(parts.join('|'));
 }
 
 QString DialogPrompter::qtFilter(const QString& filter) {

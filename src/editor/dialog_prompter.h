@@ -43,6 +43,8 @@ class DialogPrompter : public Prompter {
 
  private:
   QString message(const QString& text, const QString& detail) const;
+  QString dialogTitle(const QString& title) const;
+  QString shownFilter(const QString& filter) const;
 
   QWidget* parent_;
   const Translator& texts_;

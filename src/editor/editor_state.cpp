@@ -12,6 +12,7 @@ EditorState::EditorState(const QString& programDir, const QString& settingsPath,
   document_.Settings = settings_.Page;
   document_.Selection.marks = SelectionMarks::load(programDir_);
   fileHead_ = defaultFileHead();
+  qtTexts_.follow(texts_.locale());
 }
 
 EditorState::~EditorState() {
@@ -43,6 +44,7 @@ void EditorState::clearHistory() {
 void EditorState::setLanguage(int index) {
   texts_ = Translator(programDir_, languages_.files, index);
   settings_.LanguageIndex = texts_.index();
+  qtTexts_.follow(texts_.locale());
   emit languageChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "commands/text_render.h"
 #include "core/document.h"
 #include "editor/dialog_prompter.h"
+#include "editor/qt_translations.h"
 #include "history/editor_hooks.h"
 #include "history/un_re_do.h"
 #include "i18n/language.h"
@@ -44,6 +45,8 @@ class EditorState : public QObject, public EditorHooks {
   AppSettings& settings() { return settings_; }
   const LanguageList& languages() const { return languages_; }
   const Translator& texts() const { return texts_; }
+  // The locale of Qt's own translations in use, empty when Qt shows English.
+  QString qtLocale() const { return qtTexts_.installedLocale(); }
   // The language's text of `key` (the key itself when untranslated).
   QString text(const QString& key) const { return texts_.text(key); }
   Prompter& prompter() { return prompter_; }
@@ -97,6 +100,7 @@ class EditorState : public QObject, public EditorHooks {
   AppSettings settings_;
   LanguageList languages_;
   Translator texts_;
+  QtTranslations qtTexts_;
   DialogPrompter dialogPrompter_{nullptr, texts_, &settings_.LastFolder};
   Prompter& prompter_;
   Document document_;

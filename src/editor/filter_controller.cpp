@@ -26,13 +26,15 @@ void FilterController::buildPages(QWidget* filterPage, QWidget* parameterPage,
   filterPage->layout()->setContentsMargins(2, 4, 2, 2);
   parameterPage->layout()->setContentsMargins(4, 4, 4, 4);
   list_ = new FilterList(filterPage);
-  list_->setAccessibleName("Filter");
   filterPage->layout()->addWidget(list_);
   static_cast<QVBoxLayout*>(filterPage->layout())->setStretchFactor(list_, 1);
   for (const FilterInfo& filter : filterTable()) {
     list_->AddFilter(filter, state_.text(QString::fromLatin1(filter.name)));
   }
-  captions.addCustom(list_, [this] { applyNames(); });
+  captions.addCustom(list_, [this] {
+    applyNames();
+    list_->setAccessibleName(state_.text("Filter"));
+  });
   connect(list_, &FilterList::filterDoubleClicked, this, &FilterController::useFilter);
 
   page_ = new FilterParameterPage(state_.texts(), captions, parameterPage);

@@ -34,7 +34,6 @@ FilterParameterPage::FilterParameterPage(const Translator& texts, Captions& capt
   QPalette white = preview_->palette();
   white.setColor(QPalette::Window, Qt::white);
   preview_->setPalette(white);
-  preview_->setAccessibleName("Filter Preview");
 
   checkBox_ = new QCheckBox(this);
   checkBox_->setGeometry(5, 223, 97, 17);
@@ -60,7 +59,10 @@ FilterParameterPage::FilterParameterPage(const Translator& texts, Captions& capt
   cancel_->setGeometry(96, 389, 80, 27);
   captions.add(cancel_, {}, "&Cancel");
   connect(cancel_, &QPushButton::clicked, this, &FilterParameterPage::cancelRequested);
-  captions.addCustom(this, [this] { applyTexts(); });
+  captions.addCustom(this, [this] {
+    applyTexts();
+    preview_->setAccessibleName(accessibleCaption(texts_.text("Preview")));
+  });
   close();
 }
 

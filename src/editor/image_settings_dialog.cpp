@@ -3,6 +3,7 @@
 #include "i18n/language.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
+#include "imaging/save_formats.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -37,10 +38,6 @@ uint8_t knownUnit(uint8_t unit) {
   return unit == kUnitMillimetre ? uint8_t(kUnitMillimetre) : uint8_t(kUnitInch);
 }
 
-const char* const kPictureFilter =
-    "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|GIF Image "
-    "(*.gif)|*.gif|Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG "
-    "Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
 }  // namespace
 
@@ -270,7 +267,9 @@ void ImageSettingsDialog::chooseColor(int32_t color) {
 
 void ImageSettingsDialog::loadBackground() {
   if (loadFolder_.isEmpty()) loadFolder_ = QDir(programDir_).filePath("background") + "/";
-  const QString path = prompter_.chooseOpenFile(load_->text(), kPictureFilter, loadFolder_);
+  // The format names go in English; the prompter shows them in the language.
+  const QString path = prompter_.chooseOpenFile(
+      load_->text(), pictureOpenFilter([](const QString& text) { return text; }), loadFolder_);
   if (path.isEmpty()) return;
   loadFolder_ = QFileInfo(path).absolutePath() + "/";
   imageFile_ = path;

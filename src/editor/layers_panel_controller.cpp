@@ -6,7 +6,9 @@
 #include "editor/editor_state.h"
 #include "editor/layers_panel.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QPointer>
 
@@ -15,7 +17,8 @@ namespace fotelle {
 LayersPanelController::LayersPanelController(EditorState& state, ActionSet& actions,
                                              EditorSurface& surface, QObject* parent)
     : Controller(state, actions, surface, parent) {
-  QAction* show = actions_.add("LayersPanel", "&Layers", {}, [] {}, "Layers");
+  QAction* show = actions_.add(
+      "LayersPanel", "&Layers", {}, [] {}, "Layers");
   show->setCheckable(true);
   show->setChecked(state_.settings().LayersPanel);
   connect(show, &QAction::toggled, this, &LayersPanelController::showPanel);
@@ -49,6 +52,14 @@ QDockWidget* LayersPanelController::buildDock(QWidget* window, Captions& caption
   captions.addCustom(dock_, [this] {
     dock_->setWindowTitle(state_.text("Layers"));
     dock_->setAccessibleName(dock_->windowTitle());
+    // Qt names its title bar buttons once, when the dock is made: name them
+    // again from Qt's catalogue, which follows the language.
+    for (auto* button : dock_->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+      if (button->objectName() == "qt_dockwidget_floatbutton")
+        button->setAccessibleName(QCoreApplication::translate("QDockWidget", "Float"));
+      else if (button->objectName() == "qt_dockwidget_closebutton")
+        button->setAccessibleName(QCoreApplication::translate("QDockWidget", "Close"));
+    }
   });
   panel_ = new LayersPanel(dock_);
   captions.addCustom(panel_, [this] { panel_->setAccessibleName(state_.text("Layers")); });

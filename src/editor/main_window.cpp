@@ -3,6 +3,7 @@
 #include "editor/action_icons.h"
 #include "editor/asset_pages.h"
 #include "editor/canvas_view.h"
+#include "editor/captions.h"
 #include "editor/capture_controller.h"
 #include "editor/design_controller.h"
 #include "editor/edit_controller.h"
@@ -40,10 +41,25 @@ namespace {
 
 const QColor kPanelColour(230, 231, 233);
 
-// The side pages, by caption (the book switches by caption, ignoring case).
-const char* const kPageCaptions[] = {
-    "Import Photo", "Mask",  "SubFrame", "Save",   "Clipart",
-    "Text",         "Print", "Frame",    "Filter", "Filter Parameter"};
+// The side pages, by caption (the book switches by caption, ignoring case),
+// with the key of the title each shows.
+const struct {
+  const char* caption;
+  const char* titleKey;
+} kPages[] = {{"Import Photo", "Import Photo"},
+              {"Mask", "Mask"},
+              {"SubFrame", "Sub Frame"},
+              {"Save", "Save"},
+              {"Clipart", "Clip Art"},
+              {"Text", "Text"},
+              {"Print", "Print"},
+              {"Frame", "Frame"},
+              {"Filter", "Filter"},
+              {"Filter Parameter", "Filter Parameter"}};
+
+// Room a push button needs around its caption (frame and padding of the style).
+constexpr int kToolButtonWidth = 98;
+constexpr int kSidePanelWidth = 194;
 
 void paintPanel(QWidget* panel) {
   panel->setAutoFillBackground(true);
@@ -87,15 +103,21 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   buildSidePanel();
   filter_->buildPages(pageByCaption_.value("filter"), pageByCaption_.value("filter parameter"),
                       captions_);
+  // After the captions of both columns, so it measures the language's texts.
+  captions_.addCustom(toolColumn_, [this] { fitColumns(); });
   canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
-  canvas_->setAccessibleName("Canvas");
+  // Its accessible name follows the language ("Canvas" is a filter's name too).
+  captions_.addCustom(canvas_, [this] { canvas_->setAccessibleName(state_->text("Canvas")); });
   showPopupIcons();
   row->addWidget(canvas_, 1);
+  design_->captionCanvasMenu();
   buildStatusBar();
   view_->applySnapping();
   addDockWidget(Qt::RightDockWidgetArea, layersPanel_->buildDock(this, captions_));
   assetPages_ = new AssetPages(state_->context(), *canvas_, programDir, state_->settings(),
                                state_->texts(), state_->prompter(), pageByCaption_, this);
+  // The category lists and the Customize buttons follow the language.
+  captions_.addCustom(assetPages_, [this] { assetPages_->applyLanguage(); });
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
   connectParts();
 
@@ -151,7 +173,7 @@ void MainWindow::buildMenus() {
   addMenu("View", "&View", {"Preview", "-", "Snapping", "LayersPanel"});
   addMenu("Layer", "&Layer",
           {"SendToFront", "SendToBack", "LayerTop", "LayerBottom", "-", "Lock", "Unlock"});
-  languages_->fillMenu(addMenu("", "Languages", {}));
+  languages_->fillMenu(addMenu("Languages", "Languages", {}));
   addMenu("Help", "&Help", {"HelpContents", "DownloadTemplates", "CheckUpdates", "About"});
 }
 
@@ -197,17 +219,18 @@ void MainWindow::buildToolbar() {
 
 void MainWindow::buildToolColumn() {
   auto* column = new QWidget(centralWidget());
+  toolColumn_ = column;
+  column->setFixedWidth(kToolButtonWidth + 5);
   paintPanel(column);
   auto* stack = new QVBoxLayout(column);
   stack->setContentsMargins(2, 4, 2, 4);
   stack->setSpacing(2);
-  QList<QPushButton*> buttons;
   // A button runs an action (and follows its enabled state) or shows a page;
   // it shows the icon of `iconAction` beside its caption.
   const auto button = [&](const QString& key, const QString& design, const QString& actionName,
                           const QString& page = {}, const QString& iconAction = {}) {
     auto* b = new QPushButton(design, column);
-    b->setFixedHeight(33);
+    b->setFixedSize(kToolButtonWidth, 33);
     b->setIcon(icons_.iconOfAction(iconAction.isEmpty() ? actionName : iconAction));
     b->setIconSize(QSize(20, 20));
     QFont small = b->font();
@@ -224,7 +247,6 @@ void MainWindow::buildToolColumn() {
     }
     captions_.add(b, key, design);
     stack->addWidget(b);
-    buttons << b;
     return b;
   };
   button("New", "New", "NewProject");
@@ -246,14 +268,6 @@ void MainWindow::buildToolColumn() {
   // Present but hidden, as the window's design has it (so is the menu item).
   button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
   stack->addStretch(1);
-  // The column is as wide as its widest caption in the language shown, so
-  // no caption is cut (captions with an icon beside them run long in some
-  // languages).
-  captions_.addCustom(column, [column, buttons] {
-    int width = 103;
-    for (const QPushButton* b : buttons) width = std::max(width, b->sizeHint().width() + 5);
-    column->setFixedWidth(width);
-  });
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
 }
 
@@ -270,17 +284,41 @@ void MainWindow::showPopupIcons() {
   }
 }
 
+void MainWindow::fitColumns() {
+  const QList<QPushButton*> buttons =
+      toolColumn_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+  // A button's size hint holds its caption and the icon beside it.
+  int width = kToolButtonWidth;
+  for (QPushButton* b : buttons) width = std::max(width, b->sizeHint().width());
+  for (QPushButton* b : buttons) b->setFixedWidth(width);
+  toolColumn_->setFixedWidth(width + 5);
+
+  // The side panel likewise fits the buttons of the Save and Print pages.
+  int panel = kSidePanelWidth;
+  for (const char* caption : {"save", "print"}) {
+    QWidget* page = pageByCaption_.value(caption);
+    const QMargins margins = page->layout()->contentsMargins();
+    for (QPushButton* b : page->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+      panel = std::max(panel, b->sizeHint().width() + margins.left() + margins.right());
+  }
+  pages_->setFixedWidth(panel);
+}
+
 void MainWindow::buildSidePanel() {
   pages_ = new QStackedWidget(centralWidget());
-  pages_->setFixedWidth(194);
+  pages_->setFixedWidth(kSidePanelWidth);
   paintPanel(pages_);
-  for (const char* caption : kPageCaptions) {
+  for (const auto& entry : kPages) {
+    const char* caption = entry.caption;
     auto* page = new QWidget(pages_);
     page->setObjectName(caption);
     auto* layout = new QVBoxLayout(page);
     auto* title = new QLabel(page);
-    captions_.addCustom(title, [this, title, caption] {
-      title->setText(QString("<b>%1</b>").arg(state_->text(caption)));
+    const char* key = entry.titleKey;
+    captions_.addCustom(title, [this, title, key] {
+      const QString text = state_->text(key);
+      title->setText(QString("<b>%1</b>").arg(text.toHtmlEscaped()));
+      title->setAccessibleName(text);
     });
     layout->addWidget(title);
     if (QString(caption) == "Save") {
@@ -290,6 +328,7 @@ void MainWindow::buildSidePanel() {
     } else if (QString(caption) == "Text") {
       textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
                                state_->settings().AuthoringAccessText, page);
+      textPage_->addCaptions(captions_, state_->texts());
       layout->addWidget(textPage_, 1);
     } else if (QString(caption).startsWith("Filter")) {
       // The filter controller fills the filter pages.
@@ -355,6 +394,15 @@ void MainWindow::buildStatusBar() {
   statusBar()->addWidget(progress_);
   scaleControls_ = new ScaleControls(state_->context(), *canvas_, statusBar());
   statusBar()->addPermanentWidget(scaleControls_);
+  // "Image:" and "Page:" are the "Image" and "Page" texts with a colon.
+  const auto colonCaption = [this](QLabel* label, const QString& key) {
+    captions_.addCustom(label, [this, label, key] {
+      label->setText(state_->text(key) + ":");
+      label->setAccessibleName(label->text());
+    });
+  };
+  colonCaption(scaleControls_->layerCaption(), "Image");
+  colonCaption(scaleControls_->pageCaption(), "Page");
   statusBar()->setFixedHeight(26);
   // The size label keeps its numbers and follows the language's word.
   captions_.addCustom(sizeLabel_, [this] {

@@ -96,6 +96,9 @@ class MainWindow : public QMainWindow, public EditorSurface {
   void buildToolbar();
   void buildToolColumn();
   void showPopupIcons();
+  // Widens the tool column and the side panel so the longest captions of
+  // the language fit.
+  void fitColumns();
   void buildSidePanel();
   void buildSavePage(QWidget* page);
   void buildPrintPage(QWidget* page);
@@ -125,6 +128,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   KeyDispatcher* keys_ = nullptr;
 
   QStackedWidget* pages_ = nullptr;
+  QWidget* toolColumn_ = nullptr;
   QMap<QString, QWidget*> pageByCaption_;
   CanvasView* canvas_ = nullptr;
   ScaleControls* scaleControls_ = nullptr;

@@ -19,6 +19,16 @@
 
 namespace fotelle {
 
+namespace {
+
+// The menu item's key carries the asterisks it is shown with, so language
+// files written for the item translate it.
+const char* const kDownloadTemplatesKey = "**Download More Templates**";
+const char* const kAboutText =
+    "A photo collage editor: photos, masks, frames, clip art and text on one page at 300 dpi.";
+
+}  // namespace
+
 void OpenWebPage(EditorState& state, const QUrl& page) {
   if (!QDesktopServices::openUrl(page))
     state.prompter().error("The web page could not be opened.", page.toString());
@@ -27,8 +37,10 @@ void OpenWebPage(EditorState& state, const QUrl& page) {
 ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
     : Controller(state, actions, surface, parent) {
-  actions_.add("Preview", "&Preview", "Ctrl+P", [this] { preview(); });
-  QAction* snap = actions_.add("Snapping", "Snap to &Guides", {}, [] {}, "Snap to Guides");
+  actions_.add(
+      "Preview", "&Preview", "Ctrl+P", [this] { preview(); }, "Preview");
+  QAction* snap = actions_.add(
+      "Snapping", "Snap to &Guides", {}, [] {}, "Snap to Guides");
   snap->setCheckable(true);
   snap->setChecked(state_.settings().Snapping);
   connect(snap, &QAction::toggled, this, [this](bool on) {
@@ -103,12 +115,13 @@ HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSur
   actions_.add(
       "HelpContents", "Help &Contents", "F1", [this] { helpContents(); }, "Help Contents");
   actions_.add(
-      "DownloadTemplates", "Download More &Templates", {},
+      "DownloadTemplates", "**Download More &Templates**", {},
       [this] {
         OpenWebPage(state_, WebPageUrl(state_.settings().TemplatePage, kDefaultTemplatePage));
       },
-      "Download More Templates");
-  actions_.add("CheckUpdates", "Check For &Updates", {}, {})->setVisible(false);
+      kDownloadTemplatesKey);
+  actions_.add("CheckUpdates", "Check For &Updates", {}, {}, "Check For Updates")
+      ->setVisible(false);
   actions_.add(
       "About", "&About...", {}, [this] { about(); }, "About...");
 }
@@ -123,11 +136,10 @@ void HelpController::helpContents() {
 }
 
 void HelpController::about() {
-  QMessageBox::about(surface_.dialogParent(), state_.text("About"),
-                     QString("<b>%1</b><p>%2</p>")
-                         .arg(FileController::baseCaption(),
-                              tr("A photo collage editor: photos, masks, frames, clip art and "
-                                 "text on one page at 300 dpi.")));
+  QMessageBox::about(
+      surface_.dialogParent(), state_.text("About"),
+      QString("<b>%1</b><p>%2</p>")
+          .arg(FileController::baseCaption(), state_.text(kAboutText).toHtmlEscaped()));
 }
 
 }  // namespace fotelle

@@ -3,6 +3,8 @@
 #include "imaging/picture_geometry.h"
 
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -80,6 +82,7 @@ void PicPanel::setText(const QString& text) {
   if (shown == label_->text()) return;
   label_->setText(shown);
   setAccessibleName(QString(shown).replace('\n', ' '));
+  fitName();
   placeLabel();
 }
 
@@ -93,13 +96,47 @@ void PicPanel::setShowName(bool show) {
 }
 
 int PicPanel::labelHeight() const {
-  return label_->isVisibleTo(this) ? label_->sizeHint().height() : 0;
+  return label_->isVisibleTo(this) ? labelSize().height() : 0;
+}
+
+// The room a name has: the tile's width less a small margin.
+static int nameRoom(const QWidget* tile) {
+  return tile->width() - 4;
+}
+
+QSize PicPanel::labelSize() const {
+  if (!label_->wordWrap()) return label_->sizeHint();
+  return {nameRoom(this), label_->heightForWidth(nameRoom(this))};
+}
+
+void PicPanel::fitName() {
+  // A name wider than the tile (a longer word in another language) breaks at
+  // its spaces, and a word wider than the tile takes a smaller font: a name
+  // is never cut at the tile's edges.
+  QFont font = this->font();
+  label_->setFont(font);
+  label_->setWordWrap(false);
+  if (label_->sizeHint().width() <= nameRoom(this)) return;
+  label_->setWordWrap(true);
+  const QStringList words = label_->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+  const auto widestWord = [&words](const QFont& f) {
+    const QFontMetrics metrics(f);
+    int widest = 0;
+    for (const QString& word : words) widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+  };
+  qreal points = QFontInfo(font).pointSizeF();
+  while (points > 5 && widestWord(font) > nameRoom(this)) {
+    points -= 0.5;
+    font.setPointSizeF(points);
+  }
+  label_->setFont(font);
 }
 
 void PicPanel::placeLabel() {
-  const QSize hint = label_->sizeHint();
-  label_->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 2, hint.width(),
-                      hint.height());
+  const QSize size = labelSize();
+  label_->setGeometry((width() - size.width()) / 2, height() - size.height() - 2, size.width(),
+                      size.height());
   update();
 }
 

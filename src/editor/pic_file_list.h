@@ -71,6 +71,9 @@ class PicPanel : public QFrame {
 
  private:
   int labelHeight() const;
+  // The name's size on the tile, and its font and line breaks so it fits.
+  QSize labelSize() const;
+  void fitName();
   void placeLabel();
 
   QLabel* label_ = nullptr;

@@ -1,5 +1,6 @@
 #include "editor/preview_form.h"
 
+#include "editor/captions.h"
 #include "i18n/language.h"
 #include "imaging/bitmap32.h"
 #include "imaging/picture_geometry.h"
@@ -20,7 +21,7 @@ TPreviewForm::TPreviewForm(const QImage& picture, const Translator& texts, QWidg
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);
   picture_ = new QLabel(this);
-  picture_->setAccessibleName("Preview");
+  picture_->setAccessibleName(accessibleCaption(texts.text("Preview")));
   picture_->installEventFilter(this);
   // A shadowed caption: grey one pixel below and right of the white one.
   const QString hint = texts.text("Click left mouse button or press [Esc] key to close");

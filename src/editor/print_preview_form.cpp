@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace fotelle {
 
 namespace {
@@ -75,7 +77,7 @@ void TPrintPreviewForm::build() {
   setFixedSize(691, 345);
   preview_ = new SheetPreviewPanel(picture_, kPanelSide, this);
   preview_->move(14, 40);
-  preview_->setAccessibleName("Preview");
+  preview_->setAccessibleName(accessibleCaption(texts_.text("Preview")));
 
   const auto check = [this](QWidget* parent, const char* key, QPoint at) {
     auto* box = new QCheckBox(parent);
@@ -170,6 +172,43 @@ void TPrintPreviewForm::build() {
   fitLabel_->setGeometry(14, 312, 663, 24);
   fitLabel_->setWordWrap(true);
   fitLabel_->setStyleSheet("color: #b00000");
+  fitCaptions(position, size);
+}
+
+void TPrintPreviewForm::fitCaptions(QWidget* position, QWidget* size) {
+  // The boxes of each group start where its widest label ends.
+  constexpr int kBoxesAt = 60, kGap = 6;
+  int groupRight = 0;
+  for (QWidget* group : {position, size}) {
+    int labelsEnd = 0;
+    for (QLabel* label : group->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (label->x() < kBoxesAt) labelsEnd = std::max(labelsEnd, label->geometry().right());
+    }
+    int shift = std::max(0, labelsEnd + kGap - kBoxesAt);
+    for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->x() >= kBoxesAt) w->move(w->x() + shift, w->y());
+    }
+    // A check box beside the boxes may reach past the group's edge.
+    for (QCheckBox* box : group->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+      if (!box->isVisibleTo(this)) continue;
+      shift = std::max(shift, box->geometry().right() + kGap - group->width());
+    }
+    group->resize(group->width() + shift, group->height());
+    groupRight = std::max(groupRight, group->geometry().right());
+  }
+  // The buttons and "Crop Marks" stand right of the groups, as wide as the
+  // widest caption.
+  const int columnAt = std::max(590, groupRight + 13);
+  int columnWidth = 98;
+  const QPushButton* const buttons[] = {print_, cancel_, save_, pageSet_};
+  for (const QPushButton* b : buttons) columnWidth = std::max(columnWidth, b->sizeHint().width());
+  for (QPushButton* b : {print_, cancel_, save_, pageSet_})
+    b->setGeometry(columnAt, b->y(), columnWidth, b->height());
+  cropMarks_->move(columnAt, cropMarks_->y());
+  columnWidth = std::max(columnWidth, cropMarks_->width());
+  const int width = std::max(691, columnAt + columnWidth + 3);
+  setFixedSize(width, height());
+  fitLabel_->resize(width - 28, fitLabel_->height());
 }
 
 // Copies the model into the widgets; the widgets' own signals stay quiet, so

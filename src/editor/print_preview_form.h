@@ -61,6 +61,9 @@ class TPrintPreviewForm : public QDialog {
 
  private:
   void build();
+  // Moves the boxes and buttons aside where the language's captions are
+  // longer than the English ones, so no caption is cut.
+  void fitCaptions(QWidget* position, QWidget* size);
   void showModel();
   void showMessage(const std::optional<PrintSetupMessage>& message);
   void edited(PrintField field, const QString& text);

@@ -48,17 +48,19 @@ ScaleControls::ScaleControls(EditContext& context, CanvasView& canvas, QWidget* 
       layerEdit_(makeEdit(this, 0)),
       layerSlider_(makeSlider(this)),
       pageEdit_(makeEdit(this, 3)),
-      pageSlider_(makeSlider(this)) {
+      pageSlider_(makeSlider(this)),
+      layerCaption_(new QLabel(QStringLiteral("Image:"), this)),
+      pageCaption_(new QLabel(QStringLiteral("Page:"), this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
   row->setSpacing(4);
   row->addStretch(1);  // the controls keep to the right, as in the status bar
-  row->addWidget(new QLabel(tr("Image:"), this));
+  row->addWidget(layerCaption_);
   row->addWidget(layerEdit_);
   row->addWidget(new QLabel(QStringLiteral("%"), this));
   row->addWidget(layerSlider_);
   row->addSpacing(12);
-  row->addWidget(new QLabel(tr("Page:"), this));
+  row->addWidget(pageCaption_);
   row->addWidget(pageEdit_);
   row->addWidget(new QLabel(QStringLiteral("%"), this));
   row->addWidget(pageSlider_);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QSlider;
 
@@ -33,6 +34,9 @@ class ScaleControls : public QWidget {
   QSlider* layerSlider() const { return layerSlider_; }
   QLineEdit* pageEdit() const { return pageEdit_; }
   QSlider* pageSlider() const { return pageSlider_; }
+  // The "Image:" and "Page:" captions, which the window keeps in the language.
+  QLabel* layerCaption() const { return layerCaption_; }
+  QLabel* pageCaption() const { return pageCaption_; }
 
  public slots:
   // Shows a layer's scale without acting on the layer.
@@ -57,6 +61,8 @@ class ScaleControls : public QWidget {
   QSlider* layerSlider_;
   QLineEdit* pageEdit_;
   QSlider* pageSlider_;
+  QLabel* layerCaption_;
+  QLabel* pageCaption_;
 };
 
 }  // namespace fotelle

@@ -1,6 +1,8 @@
 #include "editor/text_page.h"
 
+#include "editor/captions.h"
 #include "editor/pic_file_list.h"
+#include "i18n/language.h"
 #include "imaging/bitmap32.h"
 
 #include <QButtonGroup>
@@ -38,14 +40,59 @@ QString layerText(const QString& boxText) {
   return text.replace("\r\n", "\n").replace("\n", "\r\n");
 }
 
+// The placement lists, in the order of the placement numbers.
+const QStringList kHorizontalPlaces = {"Left", "Center", "Right", "Custom"};
+const QStringList kVerticalPlaces = {"Top", "Middle", "Bottom", "Custom"};
+
+// Refills a list with the texts of `keys`, keeping its chosen entry and
+// telling nobody (the page state has not changed).
+void refill(QComboBox* box, const QStringList& keys, const Translator& texts) {
+  const QSignalBlocker quiet(box);
+  const int chosen = box->currentIndex();
+  box->clear();
+  for (const QString& key : keys) box->addItem(texts.text(key));
+  box->setCurrentIndex(chosen);
+}
+
 }  // namespace
+
+void TextPage::addCaptions(Captions& captions, const Translator& texts) {
+  captions.add(inputLabel_, "Please Input Text", "Please Input Text");
+  captions.add(horizontalLabel_, "Horizontal", "Horizontal");
+  captions.add(verticalLabel_, "Vertical", "Vertical");
+  captions.add(insert_, "Insert Text", "&Insert Text");
+  captions.add(modifyButton_, "Modify Text", "&Modify Text");
+  captions.add(shadow_, "Shadow", "Shadow");
+  captions.add(outline_, "Outline", "Outline");
+  captions.add(texture_, "Texture", "Texture");
+  captions.addCustom(this, [this, &texts] {
+    refill(horizontal_, kHorizontalPlaces, texts);
+    refill(vertical_, kVerticalPlaces, texts);
+    // The paragraph buttons show the first letter of their word.
+    for (int i = 0; i < 3; ++i) {
+      const QString word = texts.text(kHorizontalPlaces[i]);
+      paragraph_[i]->setText(word.left(1));
+      paragraph_[i]->setToolTip(word);
+      paragraph_[i]->setAccessibleName(word);
+    }
+    const auto hint = [](QWidget* w, const QString& text) {
+      w->setToolTip(text);
+      w->setAccessibleName(text);
+    };
+    hint(colour_, texts.text("Color"));
+    hint(outlineColour_, texts.text("Outline") + " - " + texts.text("Color"));
+    hint(outlineWidth_, texts.text("Outline") + " - " + texts.text("Value"));
+    hint(size_, texts.text("Size"));
+  });
+}
 
 TextPage::TextPage(EditContext& context, TextPageState& state, const QString& programDir,
                    const QString& accessText, QWidget* parent)
     : QWidget(parent), c_(context), page_(state), accessText_(accessText) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
-  column->addWidget(new QLabel(tr("Please Input Text"), this));
+  inputLabel_ = new QLabel(QStringLiteral("Please Input Text"), this);
+  column->addWidget(inputLabel_);
   text_ = new QPlainTextEdit(this);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text_->setFixedHeight(70);
@@ -86,10 +133,8 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
   fontRow->addWidget(italic_, 2, 1);
   fontRow->addWidget(underline_, 2, 2);
   auto* paragraphs = new QButtonGroup(this);
-  const char* const marks[] = {"Left", "Center", "Right"};
   for (int i = 0; i < 3; ++i) {
-    paragraph_[i] = toggle(tr(marks[i]).left(1));
-    paragraph_[i]->setToolTip(tr(marks[i]));
+    paragraph_[i] = toggle({});
     paragraphs->addButton(paragraph_[i], i);
     fontRow->addWidget(paragraph_[i], 3, i);
   }
@@ -97,26 +142,29 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
 
   auto* placement = new QGridLayout;
   horizontal_ = new QComboBox(this);
-  horizontal_->addItems({tr("Left"), tr("Center"), tr("Right"), tr("Custom")});
+  horizontal_->addItems(kHorizontalPlaces);
   vertical_ = new QComboBox(this);
-  vertical_->addItems({tr("Top"), tr("Middle"), tr("Bottom"), tr("Custom")});
-  placement->addWidget(new QLabel(tr("Horizontal"), this), 0, 0);
+  vertical_->addItems(kVerticalPlaces);
+  horizontalLabel_ = new QLabel(QStringLiteral("Horizontal"), this);
+  verticalLabel_ = new QLabel(QStringLiteral("Vertical"), this);
+  placement->addWidget(horizontalLabel_, 0, 0);
   placement->addWidget(horizontal_, 0, 1);
-  placement->addWidget(new QLabel(tr("Vertical"), this), 1, 0);
+  placement->addWidget(verticalLabel_, 1, 0);
   placement->addWidget(vertical_, 1, 1);
   column->addLayout(placement);
 
-  auto* buttons = new QHBoxLayout;
-  auto* insert = new QPushButton(tr("&Insert Text"), this);
-  auto* modifyButton = new QPushButton(tr("&Modify Text"), this);
-  buttons->addWidget(insert);
-  buttons->addWidget(modifyButton);
+  // One above the other: side by side, longer captions than English are cut.
+  auto* buttons = new QVBoxLayout;
+  insert_ = new QPushButton(QStringLiteral("&Insert Text"), this);
+  modifyButton_ = new QPushButton(QStringLiteral("&Modify Text"), this);
+  buttons->addWidget(insert_);
+  buttons->addWidget(modifyButton_);
   column->addLayout(buttons);
 
-  shadow_ = new QCheckBox(tr("Shadow"), this);
+  shadow_ = new QCheckBox(QStringLiteral("Shadow"), this);
   column->addWidget(shadow_);
   auto* outlineRow = new QHBoxLayout;
-  outline_ = new QCheckBox(tr("Outline"), this);
+  outline_ = new QCheckBox(QStringLiteral("Outline"), this);
   outlineColour_ = new QPushButton(this);
   outlineColour_->setFixedSize(24, 22);
   outlineRow->addWidget(outline_);
@@ -125,7 +173,7 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
   outlineWidth_ = new QSlider(Qt::Horizontal, this);
   outlineWidth_->setRange(1, 100);
   column->addWidget(outlineWidth_);
-  texture_ = new QCheckBox(tr("Texture"), this);
+  texture_ = new QCheckBox(QStringLiteral("Texture"), this);
   column->addWidget(texture_);
   textures_ = new PicFileList(this);
   textures_->files = TileFiles::Photos;
@@ -172,9 +220,9 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
     page_.vAlign = uint8_t(index);
     AlignTextOnPage(c_, false, uint8_t(index));
   });
-  connect(insert, &QPushButton::clicked, this,
+  connect(insert_, &QPushButton::clicked, this,
           [this] { handle(InsertText(c_, page_, accessText_)); });
-  connect(modifyButton, &QPushButton::clicked, this, [this] { modify(); });
+  connect(modifyButton_, &QPushButton::clicked, this, [this] { modify(); });
   connect(shadow_, &QCheckBox::clicked, this, [this](bool on) {
     page_.shadow = on;
     if (on) {

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -14,6 +15,7 @@ class QToolButton;
 
 namespace fotelle {
 
+class Captions;
 class PicFileList;
 class Translator;
 
@@ -25,6 +27,10 @@ class TextPage : public QWidget {
  public:
   TextPage(EditContext& context, TextPageState& state, const QString& programDir,
            const QString& accessText, QWidget* parent = nullptr);
+
+  // Registers the page's captions, the placement lists and the hints of the
+  // colour and width controls, so they follow the language.
+  void addCaptions(Captions& captions, const Translator& texts);
 
   // The page as a selected text layer shows it (nothing is re-rendered).
   void loadFromLayer(const TNewRotLayer& layer);
@@ -72,6 +78,11 @@ class TextPage : public QWidget {
   QPushButton* outlineColour_ = nullptr;
   QSlider* outlineWidth_ = nullptr;
   QCheckBox* texture_ = nullptr;
+  QLabel* inputLabel_ = nullptr;
+  QLabel* horizontalLabel_ = nullptr;
+  QLabel* verticalLabel_ = nullptr;
+  QPushButton* insert_ = nullptr;
+  QPushButton* modifyButton_ = nullptr;
   PicFileList* textures_ = nullptr;
 };
 

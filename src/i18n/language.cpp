@@ -32,6 +32,8 @@ Translator::Translator(const QString& programDir, const QStringList& files, int 
   if (index < 0 || index >= files.size()) return;
   index_ = index;
   file_ = IniFile::read(QDir(programDir).filePath("Languages/" + files[index]));
+  locale_ = file_.value("Info", "Locale").trimmed();
+  if (locale_.isEmpty()) locale_ = QFileInfo(files[index]).completeBaseName();
 }
 
 QString Translator::text(const QString& english) const {
@@ -188,7 +190,7 @@ const QStringList& englishTexts() {
       "More Languages",
       "Help",
       "Help Contents",
-      "Download More Templates",
+      "**Download More Templates**",
       // View menu: snapping and the layers panel
       "Snap to Guides",
       "Layers",
@@ -287,6 +289,51 @@ const QStringList& englishTexts() {
       // Picture loading
       "Picture does not exists!",
       "Picture format must be bmp, jpeg, jpg or png!",
+      // Window parts named since: page titles, the Languages menu, hidden items,
+      // message box titles, About
+      "Languages",
+      "Import Photo",
+      "Filter",
+      "Filter Parameter",
+      "Add Photo From WebCam",
+      "Check For Updates",
+      "Error",
+      "Confirm",
+      "About",
+      "A photo collage editor: photos, masks, frames, clip art and text on one page at 300 dpi.",
+      // Shadow, transparency and crop dialogs
+      "Offset_X",
+      "Offset_Y",
+      "Opacity",
+      "Smoothness",
+      "Show Color",
+      "Apply",
+      "Close",
+      "Reset",
+      // Image settings dialog and its messages
+      "CUSTOM SETTINGS",
+      "Predefine",
+      "Customize",
+      "Orientation",
+      "Landscape",
+      "Portrait",
+      "Background",
+      "Load...",
+      "Cm",
+      "Please choose a collage size.",
+      "Please input width value.",
+      "Width is invalid.",
+      "Width must be range from 10px to 10000px.",
+      "Please input height value.",
+      "Height is invalid.",
+      "Height must be range from 10px to 10000px.",
+      "Please load an image for background.",
+      // Messages of files and memory
+      "Picture format must be bmp, jpeg, jpg, gif or png!",
+      "The file could not be copied.",
+      "The file could not be moved to the recycle bin; it was kept.",
+      "The project needs about %1 MB of memory, more than the %2 MB one open project may use.",
+      "The recovered project cannot be moved.",
   };
   return texts;
 }

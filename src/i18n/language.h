@@ -40,10 +40,15 @@ class Translator {
   QString text(const QString& english) const;
   // For texts whose caption differs from their key.
   QString text(const QString& key, const QString& fallback) const;
+  // The locale whose Qt translations go with this language ("de", "fr_CA"):
+  // the file's "Locale" entry of section "Info", else the file's base name;
+  // empty for the built-in English.
+  QString locale() const { return locale_; }
 
  private:
   int index_ = -1;
   IniFile file_;
+  QString locale_;
 };
 
 // The built-in default of a key: the key itself, except for the captions whose

@@ -10,6 +10,13 @@ QString exportFilter(const std::function<QString(const QString&)>& translate) {
          "|*.gif|" + translate("Png Format(*.png)") + "|*.png";
 }
 
+QString pictureOpenFilter(const std::function<QString(const QString&)>& translate) {
+  return translate("All Supported Format") + "|*.bmp;*.jpg;*.jpeg;*.gif;*.png|" +
+         translate("BMP Format (high quality)") + "|*.bmp|" + translate("GIF Format (for web)") +
+         "|*.gif|" + translate("Png Format(*.png)") + "|*.png|" +
+         translate("JPG Format (small file size)") + "|*.jpg;*.jpeg";
+}
+
 ExportFormat exportFormatOfEntry(int entry) {
   switch (entry) {
     case 2:

@@ -16,6 +16,10 @@ enum class ExportFormat { Jpeg = 1, Bmp = 2, Gif = 3, Png = 4 };
 // patterns, joined with "|".
 QString exportFilter(const std::function<QString(const QString&)>& translate);
 
+// The open dialog's filter for pictures: every readable format first, then
+// each format by its (translated) name, joined with "|".
+QString pictureOpenFilter(const std::function<QString(const QString&)>& translate);
+
 // The format of a 1-based filter entry; JPEG for anything else.
 ExportFormat exportFormatOfEntry(int entry);
 

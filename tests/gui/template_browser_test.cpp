@@ -254,7 +254,7 @@ TEST_F(TemplateBrowserTest, FindNeedsAWordAndKeepsTheMatchingTemplates) {
 TEST_F(TemplateBrowserTest, DownloadMoreTemplatesIsOfferedUnderItsLanguageKey) {
   QDir(program.path()).mkpath("Languages");
   writeFile(program.filePath("Languages/de.ini"),
-            "[Info]\nLanguage=Deutsch\n[String]\nDownload More Templates=Mehr Vorlagen\n");
+            "[Info]\nLanguage=Deutsch\n[String]\n**Download More Templates**=Mehr Vorlagen\n");
   writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
   startWindow();
   QAction* download = window->action("DownloadTemplates");

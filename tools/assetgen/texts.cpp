@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QPainterPath>
 
-#include <cstdio>
 
 namespace assetgen {
 
@@ -145,30 +144,40 @@ void makeLanguages(const QString& dir) {
   fotelle::IniWriter blank;
   blank.section("Info");
   blank.value("Language", QString());
+  blank.value("Locale", QString());
   blank.section("String");
   for (const QString& key : keys) blank.value(key, QString());
   for (const Translation& name : libraryNames())
     blank.value(QString::fromUtf8(name.english), QString());
   if (!blank.save(folder + "template.ini")) throw std::runtime_error("cannot write template.ini");
 
+  // Every text of the program is translated into each shipped language: a
+  // text added without its translations stops the build here, so the files
+  // cannot drift from the program.
+  QStringList untranslated;
+  for (const QString& key : keys)
+    if (!byKey.contains(key)) untranslated << key;
+  if (!untranslated.isEmpty()) {
+    throw std::runtime_error(
+        "no German and French for these texts (tools/assetgen/translations.cpp): \"" +
+        untranslated.join("\", \"").toStdString() + "\"");
+  }
+
   struct Target {
     const char* file;
     const char* name;
+    const char* locale;
     bool german;
-  } targets[] = {{"de.ini", "Deutsch", true}, {"fr.ini", "Français", false}};
+  } targets[] = {{"de.ini", "Deutsch", "de", true}, {"fr.ini", "Français", "fr", false}};
   for (const Target& target : targets) {
     fotelle::IniWriter ini;
     ini.section("Info");
     ini.value("Language", QString::fromUtf8(target.name));
+    // Qt's own dialog texts follow the language through this locale.
+    ini.value("Locale", QString::fromUtf8(target.locale));
     ini.section("String");
     for (const QString& key : keys) {
       const Translation* t = byKey.value(key);
-      if (t == nullptr) {
-        // A text added to the program after these translations: it stays
-        // English until a translator fills it in.
-        std::fprintf(stderr, "assetgen: no translation for \"%s\"\n", qPrintable(key));
-        continue;
-      }
       ini.value(key, QString::fromUtf8(target.german ? t->german : t->french));
     }
     for (const Translation& name : libraryNames()) {
