@@ -32,7 +32,7 @@ void SetWorkerCount(int count) {
 }
 
 void ParallelFor(int count, const std::function<void(int)>& task,
-                 const std::function<void(int)>& beforeEach) {
+                 const std::function<void(int)>& progress) {
   if (count <= 0) return;
   std::atomic<int> next{0}, done{0};
   std::atomic<bool> failed{false};
@@ -40,7 +40,6 @@ void ParallelFor(int count, const std::function<void(int)>& task,
   std::mutex errorMutex;
   const auto work = [&](bool caller) {
     for (;;) {
-      if (caller && beforeEach) beforeEach(done.load());
       if (failed.load()) return;
       const int i = next.fetch_add(1);
       if (i >= count) return;
@@ -51,9 +50,13 @@ void ParallelFor(int count, const std::function<void(int)>& task,
         if (!error) error = std::current_exception();
         failed.store(true);
       }
-      done.fetch_add(1);
+      const int ended = done.fetch_add(1) + 1;
+      if (caller && progress && ended < count) progress(ended);
     }
   };
+  // Told before any task starts: the helpers may end them all before the
+  // calling thread takes its first.
+  if (progress) progress(0);
   {
     std::vector<std::jthread> helpers;
     const int threads = std::min(WorkerCount(), count);
