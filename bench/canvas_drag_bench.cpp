@@ -73,7 +73,7 @@ void buildScene(fotelle::Document& d, const QString& data, const QString& sceneF
       photo = standIn;
       generated = true;
     }
-    bench::addSceneLayer(d, photo, row, mask);
+    bench::addSceneLayer(d, photo, row, mask, file);
   }
 }
 

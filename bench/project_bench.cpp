@@ -3,6 +3,7 @@
 //   project_bench DATA OUTDIR
 
 #include "core/document.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 #include "persistence/project_io.h"
@@ -77,10 +78,21 @@ int main(int argc, char* argv[]) {
   t = Clock::now();
   const bool reopened = fotelle::OpenProject(c2, file, false);
   const double openMs = msSince(t);
+
+  // The same open for an export (`fotelle-cli render`): no view pictures.
+  fotelle::Document exported;
+  fotelle::ProjectContext c3{
+      exported,         head2, path2, QCoreApplication::applicationDirPath(), prompter, english,
+      QSize(1920, 1080)};
+  c3.forExport = true;
+  t = Clock::now();
+  const bool exportOpened = fotelle::OpenProject(c3, file, false);
+  const double exportMs = msSince(t);
   std::printf(
-      "20 photo layers: save %.0f ms%s, open %.0f ms%s; decoding the 20 JPEGs %.0f ms "
-      "(open / decode = %.2f)\n",
-      saveMs, saved ? "" : " (FAILED)", openMs, reopened ? "" : " (FAILED)", decodeMs,
+      "20 photo layers (%d threads): save %.0f ms%s, open %.0f ms%s, open for export %.0f ms%s; "
+      "decoding the 20 JPEGs one after another %.0f ms (open / decode = %.2f)\n",
+      fotelle::WorkerCount(), saveMs, saved ? "" : " (FAILED)", openMs,
+      reopened ? "" : " (FAILED)", exportMs, exportOpened ? "" : " (FAILED)", decodeMs,
       openMs / decodeMs);
-  return saved && reopened ? 0 : 1;
+  return saved && reopened && exportOpened ? 0 : 1;
 }

@@ -7,10 +7,13 @@
 //   scene_bench canvas DATA           repaint a 1920x1080 view at 40 % (with a page frame)
 //   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
 //   scene_bench project DATA OUT.fcg  saves the scene as a project, for `fotelle-cli render`
+//   scene_bench open-render SCENE.fcg OUT.jpg   what `fotelle-cli render` does, by phase
+//                                      (FOTELLE_THREADS=1 for one thread)
 // Each prints its figures and the peak resident memory.
 
 #include "bench_scene.h"
 #include "core/document.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
@@ -169,6 +172,33 @@ int project(const QString& data, const QString& file) {
   return fotelle::SaveProject(scene.c, file, false) ? 0 : 1;
 }
 
+// `fotelle-cli render` of the scene's project, by phase: the open for export
+// (decoding on the workers, building here), FlattenPage, SaveJpegFile.
+int renderProject(const QString& file, const QString& out) {
+  const auto start = Clock::now();
+  fotelle::StderrPrompter prompter;
+  Document d;
+  fotelle::TFileHead head;
+  QString path;
+  const fotelle::Translator english;
+  fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1280, 800)};
+  c.forExport = true;
+  if (!fotelle::OpenProject(c, file, false)) return 1;
+  const double openMs = msSince(start);
+  const auto flattenStart = Clock::now();
+  Bitmap32 page;
+  fotelle::FlattenPage(d, page);
+  const double flattenMs = msSince(flattenStart);
+  const auto saveStart = Clock::now();
+  fotelle::SaveJpegFile(out, page);
+  std::printf(
+      "render of the project (%d threads): total %.0f ms (open %.0f, flatten %.0f, save %.0f), "
+      "peak RSS %ld MB\n",
+      fotelle::WorkerCount(), msSince(start), openMs, flattenMs, msSince(saveStart),
+      peakRssMb());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -181,8 +211,9 @@ int main(int argc, char* argv[]) {
   if (args.size() >= 3 && args[1] == "refresh") return refresh(args[2]);
   if (args.size() >= 4 && args[1] == "autosave") return autosave(args[2], args[3]);
   if (args.size() >= 4 && args[1] == "project") return project(args[2], args[3]);
+  if (args.size() >= 4 && args[1] == "open-render") return renderProject(args[2], args[3]);
   std::fprintf(stderr,
                "usage: scene_bench render DATA OUT.jpg|OUT.pdf | canvas DATA | refresh DATA | "
-               "autosave DATA FOLDER | project DATA OUT.fcg\n");
+               "autosave DATA FOLDER | project DATA OUT.fcg | open-render SCENE.fcg OUT.jpg\n");
   return 2;
 }

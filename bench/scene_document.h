@@ -12,10 +12,12 @@ namespace bench {
 
 // One photo of the scene as a layer: 900x675 at its centre, turned, masked,
 // translucent and shadowed as its row says.
+// `file` is the photo's path: a project saved from the scene copies the camera
+// JPEG, as it does for a photo the user placed.
 inline void addSceneLayer(fotelle::Document& d, const fotelle::Bitmap32& photo, const SceneRow& row,
-                          const fotelle::Bitmap32& mask) {
+                          const fotelle::Bitmap32& mask, const QString& file) {
   const fotelle::FloatRect at{row.cx - 450, row.cy - 337.5f, row.cx + 450, row.cy + 337.5f};
-  fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, row.photo);
+  fotelle::TNewRotLayer* l = d.addContentLayer(photo, fotelle::lkPhoto, at, file);
   l->SetAngle(-row.angle);  // the scene turns clockwise; our angles turn the other way
   l->Opacity = int(row.opacity * 255 + 0.5f);
   if (row.masked) l->SetMask(mask);
@@ -40,7 +42,7 @@ inline double buildScene(fotelle::Document& d, const QString& data,
     const auto t = Clock::now();
     fotelle::LoadPictureFile(data + "/" + row.photo, photo, prompter);
     decodeMs += msSince(t);
-    addSceneLayer(d, photo, row, mask);
+    addSceneLayer(d, photo, row, mask, data + "/" + row.photo);
   }
   return decodeMs;
 }

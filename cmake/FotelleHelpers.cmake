@@ -21,6 +21,13 @@ if(FOTELLE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(FOTELLE_TSAN)
+  # The pixel kernels then keep one copy: the loader would run the resolvers of
+  # multi-versioned functions before the ThreadSanitizer runtime is up.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # fotelle_module(NAME SOURCES... [LINKS libs...])
 # One static library per module; includes are written from src/.
 function(fotelle_module name)

@@ -143,6 +143,7 @@ int runRender(const QStringList& args) {
   ProjectContext context{
       document, head,    projectPath,     libraryFolderFor(QCoreApplication::applicationDirPath()),
       prompter, english, QSize(1280, 800)};
+  context.forExport = true;
   if (side > 0) {
     // A file manager runs this on any file it shows: a slow or hostile
     // project ends the run with nothing written.
@@ -196,6 +197,7 @@ int runFill(const QStringList& args) {
   const QString programDir = libraryFolderFor(QCoreApplication::applicationDirPath());
   ProjectContext project{document, head,    projectPath,     programDir,
                          prompter, english, QSize(1280, 800)};
+  project.forExport = true;  // filled and saved, never shown
   if (!OpenProject(project, templateFile, true)) return 1;
   reportMissingPictures(project);
 

@@ -2,6 +2,7 @@
 
 #include "core/rot_rubberband_layer.h"
 #include "imaging/picture_error.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_file.h"
 #include "imaging/resample.h"
 
@@ -168,15 +169,29 @@ TNewRotLayer* Document::SelectedLayer(int kind) const {
 
 void Document::RefreshAllLayers(const std::function<void(int, int)>& progress) {
   const int total = Layers.count();
-  for (int i = 0; i < total; ++i) {
-    if (progress) progress(i, total);
-    if (TNewRotLayer* layer = Layers.contentAt(i)) {
-      layer->Refresh();
-      layer->ZoomPreview = false;
-    }
+  // Each layer's view pictures come from its own pictures alone, so layers
+  // are refreshed on several threads; listeners hear of it once, here, on
+  // this thread.
+  Layers.beginUpdate();
+  try {
+    ParallelFor(
+        total,
+        [this](int i) {
+          if (TNewRotLayer* layer = Layers.contentAt(i)) {
+            layer->Refresh();
+            layer->ZoomPreview = false;
+          }
+        },
+        [&](int done) {
+          if (progress) progress(done, total);
+        });
+  } catch (...) {
+    Layers.endUpdate();
+    throw;
   }
   if (progress) progress(total, total);
   Layers.notifyChanged();
+  Layers.endUpdate();
 }
 
 QRect Document::pageViewRect() const {

@@ -3,6 +3,7 @@
 #include "core/canvas_layer.h"
 #include "core/geometry.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,11 @@ class LayerCollection {
   const ViewTransform& view() const { return view_; }
   void setView(const ViewTransform& view);
 
+  // Whether a screen shows the layers. When none does (an export), content
+  // layers keep no pictures at the view scale: nothing is resampled for it.
+  bool viewShown() const { return viewShown_; }
+  void setViewShown(bool shown) { viewShown_ = shown; }
+
   // Called whenever a layer changed or the stack changed (the canvas repaints).
   std::function<void()> onChanged;
   void notifyChanged() const {
@@ -65,8 +71,10 @@ class LayerCollection {
 
   std::vector<std::unique_ptr<CanvasLayer>> layers_;
   ViewTransform view_;
+  bool viewShown_ = true;
   int updating_ = 0;
-  mutable bool pending_ = false;
+  // Layers refreshed on several threads inside one update all set it.
+  mutable std::atomic<bool> pending_ = false;
 };
 
 }  // namespace fotelle

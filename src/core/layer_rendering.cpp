@@ -177,6 +177,11 @@ void TNewRotLayer::Refresh() {
   const QSize v = viewSize();
   if (CropRect.width() != 0) ScaleX = float(v.width()) / float(CropRect.width());
   if (CropRect.height() != 0) ScaleY = float(v.height()) / float(CropRect.height());
+  if (!viewShown()) {
+    dropViewCaches();
+    changed();
+    return;
+  }
   // The whole picture at view scale lets a crop change (panning a photo in its
   // frame) rebuild the composed picture without touching the source. When the
   // crop is a small part of a large picture shown large, that picture would be
@@ -197,8 +202,20 @@ void TNewRotLayer::Refresh() {
   changed();
 }
 
+void TNewRotLayer::dropViewCaches() {
+  ScaledBitmap = Bitmap32();
+  SubFrameFitted = SubFrameMaskFitted = MaskFitted = Bitmap32();
+  ComposedBitmap = ShadowView = Bitmap32();
+  composedPaint_ = shadowViewPaint_ = QImage();
+  lastPictureTransform_ = viewPictureTransform(QSize());
+}
+
+bool TNewRotLayer::viewShown() const {
+  return collection() == nullptr || collection()->viewShown();
+}
+
 void TNewRotLayer::rebuildFitted() {
-  if (deferred()) return;
+  if (deferred() || !viewShown()) return;
   const QSize v = viewSize();
   SubFrameFitted = fitted(SubFrameBitmap, v);
   SubFrameMaskFitted = fitted(SubFrameMask, v);
@@ -206,7 +223,7 @@ void TNewRotLayer::rebuildFitted() {
 }
 
 void TNewRotLayer::rebuildComposed() {
-  if (deferred()) return;
+  if (deferred() || !viewShown()) return;
   const QSize v = viewSize();
   if (v.isEmpty() || Bitmap.empty()) {
     ComposedBitmap = Bitmap32();
@@ -295,7 +312,7 @@ void TNewRotLayer::rebuildShadow() {
 }
 
 void TNewRotLayer::rebuildShadowView() {
-  if (ShadowBitmap.empty()) {
+  if (ShadowBitmap.empty() || !viewShown()) {
     ShadowView = Bitmap32();
     shadowViewPaint_ = QImage();
     return;
@@ -394,13 +411,18 @@ void TNewRotLayer::Paint(QImage& target, const QRect& pageRect) {
 }
 
 void TNewRotLayer::PaintToPage(QImage& target) {
-  if (Bitmap.empty()) return;
+  DrawPagePaint(PreparePagePaint(), target, target.rect());
+}
+
+TNewRotLayer::PagePaint TNewRotLayer::PreparePagePaint() {
+  PagePaint paint;
+  if (Bitmap.empty()) return paint;
   const bool wasScaled = Scaled;
   Scaled = false;
-  const QRect clip = target.rect();
   if (ShadowOn && !ShadowBitmap.empty()) {
-    drawPicture(target, paintCopy(ShadowBitmap), pageShadowTransform(ShadowBitmap.image().size()),
-                shadowAlpha(ShadowOpacity, Opacity), clip);
+    paint.shadow = paintCopy(ShadowBitmap);
+    paint.shadowTransform = pageShadowTransform(ShadowBitmap.image().size());
+    paint.shadowAlpha = shadowAlpha(ShadowOpacity, Opacity);
   }
   const QSize size(roundEven(Location.width()), roundEven(Location.height()));
   if (!size.isEmpty()) {
@@ -411,17 +433,25 @@ void TNewRotLayer::PaintToPage(QImage& target) {
       if (!SubFrameMask.empty()) MaskAlpha(ViewBitmap, fitted(SubFrameMask, size));
     }
     if (!MaskBitmap.empty()) MaskAlpha(ViewBitmap, fitted(MaskBitmap, size));
-    drawPicture(target, paintCopyWithClearBorder(ViewBitmap),
-                withBorderOffset(pagePictureTransform(size)), Opacity, clip);
+    paint.picture = paintCopyWithClearBorder(ViewBitmap);
+    paint.pictureTransform = withBorderOffset(pagePictureTransform(size));
+    paint.alpha = Opacity;
     // A work picture only: a page of layers would otherwise keep one page-scale
     // copy of every layer after an export. The page-scale crop stays only for
     // a shadow to be rebuilt from.
     ViewBitmap = Bitmap32();
     if (!ShadowOn) pageCrop_ = Bitmap32();
   }
-  drawPlaceholderHint(target, Location, clip);
+  paint.hint = Kind == lkPlaceholder && !HintLine1.isEmpty();
   Scaled = wasScaled;
   lastPictureTransform_ = viewPictureTransform(innerSize(composedPaint_));
+  return paint;
+}
+
+void TNewRotLayer::DrawPagePaint(const PagePaint& paint, QImage& target, const QRect& clip) const {
+  drawPicture(target, paint.shadow, paint.shadowTransform, paint.shadowAlpha, clip);
+  drawPicture(target, paint.picture, paint.pictureTransform, paint.alpha, clip);
+  if (paint.hint) drawPlaceholderHint(target, Location, clip);
 }
 
 void TNewRotLayer::drawPlaceholderHint(QImage& target, const FloatRect& r,

@@ -154,6 +154,19 @@ class TNewRotLayer : public CanvasLayer {
   // Draws the layer at page scale, from the source pictures, onto a
   // premultiplied page-size picture.
   void PaintToPage(QImage& target);
+  // What PaintToPage draws, made once (the page-scale crop with its sub-frame
+  // and masks, the shadow) so that parts of the page can be drawn from it on
+  // several threads at once.
+  struct PagePaint {
+    QImage shadow, picture;  // premultiplied; null when not drawn
+    QTransform shadowTransform, pictureTransform;
+    int shadowAlpha = 0, alpha = 0;
+    bool hint = false;  // a placeholder's hint text is drawn over them
+  };
+  PagePaint PreparePagePaint();
+  // Draws a prepared layer onto the part `clip` of a page picture. Calls for
+  // distinct clips may run at once; the layer is only read.
+  void DrawPagePaint(const PagePaint& paint, QImage& target, const QRect& clip) const;
   bool hitTest(QPointF viewPoint) const override;
 
   // The transformations of Algorithms "Transformations" (exposed for tests and
@@ -168,6 +181,9 @@ class TNewRotLayer : public CanvasLayer {
   void rebuildShadowView();
   void rebuildComposed();
   void rebuildFitted();
+  // Without a screen that shows the layer, the view pictures go.
+  bool viewShown() const;
+  void dropViewCaches();
   void drawViewCrop(Bitmap32& target) const;
   void drawPlaceholderHint(QImage& target, const FloatRect& r, const QRect& clip) const;
   // The crop of Bitmap resampled to `size` (page scale), kept while Bitmap,

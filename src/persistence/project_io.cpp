@@ -2,6 +2,7 @@
 
 #include "core/rot_rubberband_layer.h"
 #include "imaging/file_io.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <memory>
+#include <set>
 
 namespace fotelle {
 
@@ -427,6 +430,20 @@ int64_t newLayersBytes(const Document& d, int from) {
   return bytes;
 }
 
+// The distinct picture files the layers read, in the order the open reads them.
+std::vector<QString> layerPictureFiles(const InfoFile& info, const QString& folder,
+                                       const QString& programDir) {
+  std::vector<QString> files;
+  std::set<QString> seen;
+  for (const TLayerFileHead& r : info.Layers) {
+    if (r.Kind == lkFrame || r.Kind == lkPlaceholder) continue;
+    const QString path = layerPicturePath(r, folder, programDir);
+    if (path.isEmpty() || !QFileInfo::exists(path) || !seen.insert(path).second) continue;
+    files.push_back(path);
+  }
+  return files;
+}
+
 void reportOverBudget(ProjectContext& c, const QString& file, int64_t needed) {
   const auto megabytes = [](int64_t bytes) {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
@@ -475,8 +492,17 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     return false;
   }
 
+  // The layers' pictures are decoded on other threads from here on, the
+  // background picture meanwhile on this one.
+  std::unique_ptr<PicturePrefetch> prefetch;
+  if (WorkerCount() > 1) {
+    prefetch = std::make_unique<PicturePrefetch>(layerPictureFiles(info, folder, c.programDir),
+                                                 WorkerCount());
+  }
+
   Document& d = c.document;
   d.Layers.clear();
+  d.Layers.setViewShown(!c.forExport);
   d.FrameLayer = nullptr;
   d.Settings = page;
   c.fileHead = info.Head;
@@ -490,7 +516,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   const ProgressDone done{c};
   // The estimate above reads headers only; what the layers really take is
   // counted as they are built, and building stops at the budget.
-  SharedPictures pictures;
+  SharedPictures pictures(prefetch.get());
   int64_t used = 2 * int64_t(d.Page.image().sizeInBytes());
   for (const TLayerFileHead& r : info.Layers) {
     c.progress(d.Layers.count(), total);

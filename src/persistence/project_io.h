@@ -49,6 +49,9 @@ struct ProjectContext {
   // The memory one open project may take (pictures and the caches of its
   // layers); OpenProject refuses a project that needs more.
   int64_t memoryBudget = kProjectMemoryBudget;
+  // An open for export only (the command-line tool): no screen shows the
+  // layers, so the pictures they keep for the view are not made.
+  bool forExport = false;
   // Filled by OpenProject: the layers it left out because their picture files
   // are missing, in the order of the file.
   std::vector<MissingPicture> missingPictures = {};

@@ -139,7 +139,9 @@ bool SharedPictures::load(const QString& path, bool mirrorH, bool mirrorV, Bitma
   auto plain = pictures_.find(plainKey);
   if (plain == pictures_.end()) {
     Bitmap32 decoded;
-    if (!LoadPictureFile(path, decoded, prompter) || decoded.empty()) return false;
+    const bool loaded = prefetch_ != nullptr ? prefetch_->take(path, decoded, prompter)
+                                             : LoadPictureFile(path, decoded, prompter);
+    if (!loaded || decoded.empty()) return false;
     plain = pictures_.emplace(plainKey, std::move(decoded)).first;
   }
   Bitmap32 result = plain->second;

@@ -4,6 +4,7 @@
 #include "imaging/bitmap32.h"
 #include "imaging/prompter.h"
 #include "persistence/info_file.h"
+#include "persistence/picture_prefetch.h"
 
 #include <QSize>
 #include <QString>
@@ -41,6 +42,9 @@ int64_t EstimateProjectMemory(const InfoFile& info, const PageSettings& page,
 // a layer flipped later in the editor gets its own.
 class SharedPictures {
  public:
+  // Decodes through `prefetch` when given (the open's pictures decoded ahead
+  // on other threads), else here.
+  explicit SharedPictures(PicturePrefetch* prefetch = nullptr) : prefetch_(prefetch) {}
   // The picture at `path` mirrored as asked; decoded once per file, mirrored
   // once per file and mirroring. Throws PictureError; false (a missing file,
   // an unknown extension) after the loader's own message.
@@ -49,6 +53,7 @@ class SharedPictures {
   int64_t bytes() const;
 
  private:
+  PicturePrefetch* prefetch_;
   std::map<std::tuple<QString, bool, bool>, Bitmap32> pictures_;
 };
 

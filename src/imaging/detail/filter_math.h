@@ -11,9 +11,11 @@
 #include <cstring>
 
 // Hot pixel loops get an AVX2 copy next to the baseline one; the loader picks
-// the one the processor can run. Sanitizer and non-GCC builds keep one copy.
+// the one the processor can run. Sanitizer and non-GCC builds keep one copy:
+// ThreadSanitizer would be entered by the copy-choosing resolvers, which the
+// loader runs before the sanitizer's runtime is set up.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    !defined(__SANITIZE_ADDRESS__)
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define FOTELLE_PIXEL_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define FOTELLE_PIXEL_KERNEL
