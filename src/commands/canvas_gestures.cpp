@@ -172,15 +172,10 @@ void FrameDragSession::constrain(TRotRubberbandLayer& frame, FloatRect& rect, ui
     return;
   }
   uint8_t edges = 0;
-  if (state == FrameDrag::Left || state == FrameDrag::TopLeft || state == FrameDrag::BottomLeft)
-    edges |= SnapEdges::Left;
-  if (state == FrameDrag::Right || state == FrameDrag::TopRight || state == FrameDrag::BottomRight)
-    edges |= SnapEdges::Right;
-  if (state == FrameDrag::Top || state == FrameDrag::TopLeft || state == FrameDrag::TopRight)
-    edges |= SnapEdges::Top;
-  if (state == FrameDrag::Bottom || state == FrameDrag::BottomLeft ||
-      state == FrameDrag::BottomRight)
-    edges |= SnapEdges::Bottom;
+  if (FrameDrag::movesLeft(state)) edges |= SnapEdges::Left;
+  if (FrameDrag::movesRight(state)) edges |= SnapEdges::Right;
+  if (FrameDrag::movesTop(state)) edges |= SnapEdges::Top;
+  if (FrameDrag::movesBottom(state)) edges |= SnapEdges::Bottom;
   const bool corner = state >= FrameDrag::TopLeft;
   const SnapResize r = SnapResizedBox(rect, edges, corner, others, page, reach);
   // Snapping never takes a frame below its smallest size.

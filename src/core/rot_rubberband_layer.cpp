@@ -69,18 +69,6 @@ QPoint middleOf(QPoint a, QPoint b) {
   return {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2};
 }
 
-bool isLeftState(uint8_t s) {
-  return s == FrameDrag::Left || s == FrameDrag::TopLeft || s == FrameDrag::BottomLeft;
-}
-bool isRightState(uint8_t s) {
-  return s == FrameDrag::Right || s == FrameDrag::TopRight || s == FrameDrag::BottomRight;
-}
-bool isTopState(uint8_t s) {
-  return s == FrameDrag::Top || s == FrameDrag::TopLeft || s == FrameDrag::TopRight;
-}
-bool isBottomState(uint8_t s) {
-  return s == FrameDrag::Bottom || s == FrameDrag::BottomLeft || s == FrameDrag::BottomRight;
-}
 bool isResizeState(uint8_t s) {
   return s >= FrameDrag::Left && s <= FrameDrag::BottomRight;
 }
@@ -292,22 +280,22 @@ FloatRect TRotRubberbandLayer::resizedLocation(float x, float y) const {
   const uint8_t s = DragState;
 
   FloatRect n = old;
-  if (isLeftState(s)) {
+  if (FrameDrag::movesLeft(s)) {
     n.Left = mx;
     if (n.Right - n.Left < MinWidth) n.Left = n.Right - MinWidth;
     if (MinWidth <= MaxWidth && n.Right - n.Left > MaxWidth) n.Left = n.Right - MaxWidth;
   }
-  if (isRightState(s)) {
+  if (FrameDrag::movesRight(s)) {
     n.Right = mx;
     if (n.Right - n.Left < MinWidth) n.Right = n.Left + MinWidth;
     if (MinWidth <= MaxWidth && n.Right - n.Left > MaxWidth) n.Right = n.Left + MaxWidth;
   }
-  if (isTopState(s)) {
+  if (FrameDrag::movesTop(s)) {
     n.Top = my;
     if (n.Bottom - n.Top < MinHeight) n.Top = n.Bottom - MinHeight;
     if (MinHeight <= MaxHeight && n.Bottom - n.Top > MaxHeight) n.Top = n.Bottom - MaxHeight;
   }
-  if (isBottomState(s)) {
+  if (FrameDrag::movesBottom(s)) {
     n.Bottom = my;
     if (n.Bottom - n.Top < MinHeight) n.Bottom = n.Top + MinHeight;
     if (MinHeight <= MaxHeight && n.Bottom - n.Top > MaxHeight) n.Bottom = n.Top + MaxHeight;
@@ -320,7 +308,7 @@ FloatRect TRotRubberbandLayer::resizedLocation(float x, float y) const {
   if (corner && oldW != 0) {
     const double newW = double(n.Right) - n.Left;
     const long long h = std::llrint(double(old.height()) * newW) / oldW;
-    if (isTopState(s)) {
+    if (FrameDrag::movesTop(s)) {
       n.Top = float(double(n.Bottom) - double(h));
     } else {
       n.Bottom = float(double(n.Top) + double(h));
@@ -332,10 +320,10 @@ FloatRect TRotRubberbandLayer::resizedLocation(float x, float y) const {
   // in view pixels, since that is where the turn is seen.
   const double nw = double(n.Right) - n.Left, nh = double(n.Bottom) - n.Top;
   QPointF anchor = centreOf(old);
-  if (isLeftState(s)) anchor.setX(old.Right - nw / 2);
-  if (isRightState(s)) anchor.setX(old.Left + nw / 2);
-  if (isTopState(s)) anchor.setY(old.Bottom - nh / 2);
-  if (isBottomState(s)) anchor.setY(old.Top + nh / 2);
+  if (FrameDrag::movesLeft(s)) anchor.setX(old.Right - nw / 2);
+  if (FrameDrag::movesRight(s)) anchor.setX(old.Left + nw / 2);
+  if (FrameDrag::movesTop(s)) anchor.setY(old.Bottom - nh / 2);
+  if (FrameDrag::movesBottom(s)) anchor.setY(old.Top + nh / 2);
   const QPointF centre = vt.viewToPage(turn.forward(vt.pageToView(anchor)));
   const QPointF current = centreOf(n);
   const float dx = float(centre.x() - current.x()), dy = float(centre.y() - current.y());

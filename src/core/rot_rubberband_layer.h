@@ -49,6 +49,18 @@ struct FrameDrag {
   static constexpr uint8_t TopRight = 9;
   static constexpr uint8_t BottomLeft = 10;
   static constexpr uint8_t BottomRight = 11;
+
+  // Which sides of the frame a drag from state `s` moves.
+  static constexpr bool movesLeft(uint8_t s) {
+    return s == Left || s == TopLeft || s == BottomLeft;
+  }
+  static constexpr bool movesRight(uint8_t s) {
+    return s == Right || s == TopRight || s == BottomRight;
+  }
+  static constexpr bool movesTop(uint8_t s) { return s == Top || s == TopLeft || s == TopRight; }
+  static constexpr bool movesBottom(uint8_t s) {
+    return s == Bottom || s == BottomLeft || s == BottomRight;
+  }
 };
 
 // The pointer shape the frame asks for; the canvas widget maps it to a QCursor
@@ -118,7 +130,7 @@ class TRotRubberbandLayer : public CanvasLayer {
   PointerEvent OnDragStep;
   PointerEvent OnRelease;
   FrameEvent OnDblClick;
-  FrameEvent OnUserChange;  // a gesture ended with another rectangle or angle
+  FrameEvent OnUserChange;     // a gesture ended with another rectangle or angle
   ConstrainEvent OnConstrain;  // may change the new rectangle of a move or a resize
 
   // --- setters ----------------------------------------------------------------
