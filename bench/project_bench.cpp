@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -68,6 +69,10 @@ int main(int argc, char* argv[]) {
   t = Clock::now();
   const bool saved = fotelle::SaveProject(c, file, false);
   const double saveMs = msSince(t);
+  // Each document is let go before the next open, so that every open, like
+  // the decoding above, meets memory the process gave back rather than pages
+  // the machine has not handed it for a while (dearer on this machine kind).
+  d.Layers.clear();
 
   fotelle::Document opened;
   fotelle::TFileHead head2;
@@ -76,8 +81,11 @@ int main(int argc, char* argv[]) {
       opened,           head2, path2, QCoreApplication::applicationDirPath(), prompter, english,
       QSize(1920, 1080)};
   t = Clock::now();
+  const std::clock_t cpu0 = std::clock();
   const bool reopened = fotelle::OpenProject(c2, file, false);
   const double openMs = msSince(t);
+  std::fprintf(stderr, "open cpu %.0f ms\n", double(std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC);
+  opened.Layers.clear();
 
   // The same open for an export (`fotelle-cli render`): no view pictures.
   fotelle::Document exported;
