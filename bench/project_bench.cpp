@@ -13,8 +13,8 @@
 #include <QGuiApplication>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
   const std::clock_t cpu0 = std::clock();
   const bool reopened = fotelle::OpenProject(c2, file, false);
   const double openMs = msSince(t);
-  std::fprintf(stderr, "open cpu %.0f ms\n", double(std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC);
+  const double openCpuMs = double(std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC;
   opened.Layers.clear();
 
   // The same open for an export (`fotelle-cli render`): no view pictures.
@@ -97,9 +97,9 @@ int main(int argc, char* argv[]) {
   const bool exportOpened = fotelle::OpenProject(c3, file, false);
   const double exportMs = msSince(t);
   std::printf(
-      "20 photo layers (%d threads): save %.0f ms%s, open %.0f ms%s, open for export %.0f ms%s; "
-      "decoding the 20 JPEGs one after another %.0f ms (open / decode = %.2f)\n",
-      fotelle::WorkerCount(), saveMs, saved ? "" : " (FAILED)", openMs,
+      "20 photo layers (%d threads): save %.0f ms%s, open %.0f ms (processor %.0f ms)%s, open for "
+      "export %.0f ms%s; decoding the 20 JPEGs one after another %.0f ms (open / decode = %.2f)\n",
+      fotelle::WorkerCount(), saveMs, saved ? "" : " (FAILED)", openMs, openCpuMs,
       reopened ? "" : " (FAILED)", exportMs, exportOpened ? "" : " (FAILED)", decodeMs,
       openMs / decodeMs);
   return saved && reopened && exportOpened ? 0 : 1;

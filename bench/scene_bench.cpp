@@ -7,11 +7,12 @@
 //   scene_bench canvas DATA           repaint a 1920x1080 view at 40 % (with a page frame)
 //   scene_bench refresh DATA          Refresh of one 12 MP photo layer at 25 %
 //   scene_bench project DATA OUT.fcg  saves the scene as a project, for `fotelle-cli render`
-//   scene_bench open-render SCENE.fcg OUT.jpg   what `fotelle-cli render` does, by phase
+//   scene_bench open-render SCENE.fcg OUT.jpg   what `fotelle-cli render` does: open and draw, save
 //                                      (FOTELLE_THREADS=1 for one thread)
 // Each prints its figures and the peak resident memory.
 
 #include "bench_scene.h"
+#include "commands/project_render.h"
 #include "core/document.h"
 #include "imaging/parallel.h"
 #include "imaging/picture_file.h"
@@ -173,7 +174,8 @@ int project(const QString& data, const QString& file) {
 }
 
 // `fotelle-cli render` of the scene's project, by phase: the open for export
-// (decoding on the workers, building here), FlattenPage, SaveJpegFile.
+// with each layer drawn as it is built (decoding on the workers, building and
+// drawing here), then SaveJpegFile.
 int renderProject(const QString& file, const QString& out) {
   const auto start = Clock::now();
   fotelle::StderrPrompter prompter;
@@ -182,20 +184,15 @@ int renderProject(const QString& file, const QString& out) {
   QString path;
   const fotelle::Translator english;
   fotelle::ProjectContext c{d, head, path, QString(), prompter, english, QSize(1280, 800)};
-  c.forExport = true;
-  if (!fotelle::OpenProject(c, file, false)) return 1;
-  const double openMs = msSince(start);
-  const auto flattenStart = Clock::now();
   Bitmap32 page;
-  fotelle::FlattenPage(d, page);
-  const double flattenMs = msSince(flattenStart);
+  if (!fotelle::RenderProject(c, file, page)) return 1;
+  const double openMs = msSince(start);
   const auto saveStart = Clock::now();
   fotelle::SaveJpegFile(out, page);
   std::printf(
-      "render of the project (%d threads): total %.0f ms (open %.0f, flatten %.0f, save %.0f), "
+      "render of the project (%d threads): total %.0f ms (open and draw %.0f, save %.0f), "
       "peak RSS %ld MB\n",
-      fotelle::WorkerCount(), msSince(start), openMs, flattenMs, msSince(saveStart),
-      peakRssMb());
+      fotelle::WorkerCount(), msSince(start), openMs, msSince(saveStart), peakRssMb());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "commands/edit_context.h"
 #include "commands/placing.h"
+#include "commands/project_render.h"
 #include "core/document.h"
 #include "imaging/file_io.h"
 #include "imaging/picture_error.h"
@@ -143,29 +144,38 @@ int runRender(const QStringList& args) {
   ProjectContext context{
       document, head,    projectPath,     libraryFolderFor(QCoreApplication::applicationDirPath()),
       prompter, english, QSize(1280, 800)};
-  context.forExport = true;
+  // Each layer is drawn as soon as it is built (RenderProject).
+  Bitmap32 page;
+  const auto render = [&](const QString& project) {
+    try {
+      return RenderProject(context, project, page);
+    } catch (const PictureError& e) {
+      complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
+      return false;
+    }
+  };
   if (side > 0) {
     // A file manager runs this on any file it shows: a slow or hostile
     // project ends the run with nothing written.
     ThumbnailGuard guard(files[1], kThumbnailSeconds);
-    if (!OpenProject(context, files[0], false)) return 1;
+    if (!render(files[0])) return 1;
     try {
-      SaveAsThumbnail(document, guard.partPath(), format, side);
+      SavePageWithin(page, guard.partPath(), format, side, side);
     } catch (const PictureError& e) {
       complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
       return 1;
     }
     return guard.commit() && !prompter.sawError() ? 0 : 1;
   }
-  if (!OpenProject(context, files[0], false)) return 1;
+  if (!render(files[0])) return 1;
   reportMissingPictures(context);
   try {
     if (pdf) {
-      SaveAsPdf(document, files[1]);
+      WritePagePdf(files[1], page);
     } else if (small) {
-      SaveAsSmallImage(document, files[1], format);
+      SavePageWithin(page, files[1], format, kSmallImageWidth, kSmallImageHeight);
     } else {
-      SaveAsImage(document, files[1], format);
+      SavePageImage(page, files[1], format);
     }
   } catch (const PictureError& e) {
     complain(QString("Error: %1").arg(QString::fromStdString(e.what())));

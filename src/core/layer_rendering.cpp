@@ -454,6 +454,13 @@ void TNewRotLayer::DrawPagePaint(const PagePaint& paint, QImage& target, const Q
   if (paint.hint) drawPlaceholderHint(target, Location, clip);
 }
 
+void TNewRotLayer::ReleasePictures() {
+  Bitmap = ViewBitmap = Bitmap32();
+  SubFrameBitmap = SubFrameMask = MaskBitmap = ShadowBitmap = Bitmap32();
+  filterPreview_ = pageCrop_ = Bitmap32();
+  dropViewCaches();
+}
+
 void TNewRotLayer::drawPlaceholderHint(QImage& target, const FloatRect& r,
                                        const QRect& clip) const {
   if (Kind != lkPlaceholder || HintLine1.isEmpty()) return;

@@ -167,6 +167,9 @@ class TNewRotLayer : public CanvasLayer {
   // Draws a prepared layer onto the part `clip` of a page picture. Calls for
   // distinct clips may run at once; the layer is only read.
   void DrawPagePaint(const PagePaint& paint, QImage& target, const QRect& clip) const;
+  // Lets go of every picture the layer holds (source, shadow, sub-frame, masks
+  // and caches) once an export has drawn it: the layer then draws nothing.
+  void ReleasePictures();
   bool hitTest(QPointF viewPoint) const override;
 
   // The transformations of Algorithms "Transformations" (exposed for tests and

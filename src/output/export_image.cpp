@@ -6,29 +6,36 @@
 
 namespace fotelle {
 
-void SaveAsImage(Document& document, const QString& path, ExportFormat format) {
-  Bitmap32 page;
-  FlattenPage(document, page);
+void SavePageImage(const Bitmap32& page, const QString& path, ExportFormat format) {
   SavePictureAs(path, page, format);
+}
+
+void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat format, int width,
+                    int height) {
+  FitWithin(page.width(), page.height(), width, height);
+  SavePictureAs(path, resampled(page, width, height), format);
 }
 
 namespace {
 
-void writeWithin(Document& document, const QString& path, ExportFormat format, int w, int h) {
+Bitmap32 flattened(Document& document) {
   Bitmap32 page;
   FlattenPage(document, page);
-  FitWithin(page.width(), page.height(), w, h);
-  SavePictureAs(path, resampled(page, w, h), format);
+  return page;
 }
 
 }  // namespace
 
+void SaveAsImage(Document& document, const QString& path, ExportFormat format) {
+  SavePageImage(flattened(document), path, format);
+}
+
 void SaveAsSmallImage(Document& document, const QString& path, ExportFormat format) {
-  writeWithin(document, path, format, 125, 90);
+  SavePageWithin(flattened(document), path, format, kSmallImageWidth, kSmallImageHeight);
 }
 
 void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side) {
-  writeWithin(document, path, format, side, side);
+  SavePageWithin(flattened(document), path, format, side, side);
 }
 
 }  // namespace fotelle

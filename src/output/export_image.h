@@ -19,4 +19,10 @@ void SaveAsSmallImage(Document& document, const QString& path, ExportFormat form
 // thumbnail of the project.
 void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side);
 
+// What these write, from a page flattened already.
+void SavePageImage(const Bitmap32& page, const QString& path, ExportFormat format);
+void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat format, int width,
+                    int height);
+constexpr int kSmallImageWidth = 125, kSmallImageHeight = 90;
+
 }  // namespace fotelle

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fotelle {
@@ -29,49 +30,55 @@ bool drawsInBands(const TNewRotLayer::PagePaint& paint) {
          upright(paint.shadow, paint.shadowTransform);
 }
 
-void drawLayer(TNewRotLayer& layer, const TNewRotLayer::PagePaint& paint, QImage& page,
-               uchar* pixels, int bands) {
-  if (bands == 1 || !drawsInBands(paint)) {
-    layer.DrawPagePaint(paint, page, page.rect());
+}  // namespace
+
+PageFlattener::PageFlattener(const Bitmap32& page)
+    // Layers draw through QPainter, which blends premultiplied pixels; the
+    // page goes over once and comes back once.
+    : page_(page.image().convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+      pixels_(page_.bits()),  // detached here, written in place by every band
+      bands_(std::clamp(page_.height() / kMinBandRows, 1, WorkerCount())) {}
+
+void PageFlattener::draw(TNewRotLayer& layer, const TNewRotLayer::PagePaint& paint) {
+  if (bands_ == 1 || !drawsInBands(paint)) {
+    layer.DrawPagePaint(paint, page_, page_.rect());
     return;
   }
   // Each band draws over the whole page's coordinates, clipped to its rows,
   // through its own QImage over the same pixels.
-  ParallelFor(bands, [&](int band) {
-    QImage whole(pixels, page.width(), page.height(), page.bytesPerLine(), page.format());
-    const int top = int(int64_t(page.height()) * band / bands);
-    const int bottom = int(int64_t(page.height()) * (band + 1) / bands);
-    layer.DrawPagePaint(paint, whole, QRect(0, top, page.width(), bottom - top));
+  ParallelFor(bands_, [&](int band) {
+    QImage whole(pixels_, page_.width(), page_.height(), page_.bytesPerLine(), page_.format());
+    const int top = int(int64_t(page_.height()) * band / bands_);
+    const int bottom = int(int64_t(page_.height()) * (band + 1) / bands_);
+    layer.DrawPagePaint(paint, whole, QRect(0, top, page_.width(), bottom - top));
   });
 }
 
-}  // namespace
+Bitmap32 PageFlattener::finish() {
+  page_.convertTo(QImage::Format_ARGB32);  // in place: no second page of memory
+  return Bitmap32(std::exchange(page_, QImage()));
+}
 
 void FlattenPage(Document& document, Bitmap32& target) {
-  // Layers draw through QPainter, which blends premultiplied pixels; the page
-  // goes over once and comes back once.
-  QImage page = document.Page.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  uchar* const pixels = page.bits();  // detached here, written in place by every band
-  const int workers = WorkerCount();
-  const int bands = std::clamp(page.height() / kMinBandRows, 1, workers);
+  PageFlattener flattener(document.Page);
   std::vector<TNewRotLayer*> layers;
   for (int i = 0; i < document.Layers.count(); ++i) {
     if (TNewRotLayer* layer = document.Layers.contentAt(i)) layers.push_back(layer);
   }
   if (layers.empty()) {
-    page.convertTo(QImage::Format_ARGB32);
-    target = Bitmap32(page);
+    target = flattener.finish();
     return;
   }
   // While a layer is drawn the next one is prepared on another thread: a
   // layer's preparation reads and writes that layer alone.
+  const bool ahead = WorkerCount() > 1;
   TNewRotLayer::PagePaint current = layers.front()->PreparePagePaint();
   for (size_t i = 0; i < layers.size(); ++i) {
     TNewRotLayer::PagePaint next;
     std::exception_ptr failed;
     std::jthread preparing;
-    const bool ahead = workers > 1 && i + 1 < layers.size();
-    if (ahead) {
+    const bool last = i + 1 == layers.size();
+    if (ahead && !last) {
       preparing = std::jthread([&] {
         try {
           next = layers[i + 1]->PreparePagePaint();
@@ -80,17 +87,16 @@ void FlattenPage(Document& document, Bitmap32& target) {
         }
       });
     }
-    drawLayer(*layers[i], current, page, pixels, bands);
-    if (ahead) {
+    flattener.draw(*layers[i], current);
+    if (ahead && !last) {
       preparing.join();
       if (failed) std::rethrow_exception(failed);
-    } else if (i + 1 < layers.size()) {
+    } else if (!last) {
       next = layers[i + 1]->PreparePagePaint();
     }
     current = std::move(next);
   }
-  page.convertTo(QImage::Format_ARGB32);  // in place: no second page of memory
-  target = Bitmap32(page);
+  target = flattener.finish();
 }
 
 }  // namespace fotelle

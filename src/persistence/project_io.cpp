@@ -516,7 +516,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   const ProgressDone done{c};
   // The estimate above reads headers only; what the layers really take is
   // counted as they are built, and building stops at the budget.
-  SharedPictures pictures(prefetch.get());
+  SharedPictures pictures(prefetch.get(), !c.layerBuilt);
   int64_t used = 2 * int64_t(d.Page.image().sizeInBytes());
   for (const TLayerFileHead& r : info.Layers) {
     c.progress(d.Layers.count(), total);
@@ -541,11 +541,18 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
       c.prompter.error(c.texts.text(kErrorText));
       break;
     }
-    used += newLayersBytes(d, before);
+    const int64_t layersBytes = newLayersBytes(d, before);
+    used += layersBytes;
     if (used + pictures.bytes() > c.memoryBudget) {
       removeNewLayers();
       reportOverBudget(c, file, used + pictures.bytes());
       break;
+    }
+    if (c.layerBuilt) {
+      for (int i = before; i < d.Layers.count(); ++i) {
+        if (TNewRotLayer* built = d.Layers.contentAt(i)) c.layerBuilt(*built);
+      }
+      used -= layersBytes - newLayersBytes(d, before);  // what was let go
     }
   }
   c.projectPath = asTemplate ? QString() : QDir::cleanPath(file);

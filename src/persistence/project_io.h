@@ -55,6 +55,10 @@ struct ProjectContext {
   // Filled by OpenProject: the layers it left out because their picture files
   // are missing, in the order of the file.
   std::vector<MissingPicture> missingPictures = {};
+  // When set (an export), each content layer is handed over as soon as the
+  // open has built it, bottom first, to be drawn and let go of there. The open
+  // then keeps no decoded picture for a later layer of the same file.
+  std::function<void(TNewRotLayer&)> layerBuilt = {};
 };
 
 // The header a new session writes: version and identification texts, protected.

@@ -142,6 +142,12 @@ bool SharedPictures::load(const QString& path, bool mirrorH, bool mirrorV, Bitma
     const bool loaded = prefetch_ != nullptr ? prefetch_->take(path, decoded, prompter)
                                              : LoadPictureFile(path, decoded, prompter);
     if (!loaded || decoded.empty()) return false;
+    if (!share_) {
+      if (mirrorH) mirrorHorizontally(decoded);
+      if (mirrorV) mirrorVertically(decoded);
+      picture = std::move(decoded);
+      return true;
+    }
     plain = pictures_.emplace(plainKey, std::move(decoded)).first;
   }
   Bitmap32 result = plain->second;

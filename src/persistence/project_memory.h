@@ -44,7 +44,10 @@ class SharedPictures {
  public:
   // Decodes through `prefetch` when given (the open's pictures decoded ahead
   // on other threads), else here.
-  explicit SharedPictures(PicturePrefetch* prefetch = nullptr) : prefetch_(prefetch) {}
+  // `share` false: nothing is kept, each load decodes (for an open that lets
+  // each layer's pictures go once it is drawn).
+  explicit SharedPictures(PicturePrefetch* prefetch = nullptr, bool share = true)
+      : prefetch_(prefetch), share_(share) {}
   // The picture at `path` mirrored as asked; decoded once per file, mirrored
   // once per file and mirroring. Throws PictureError; false (a missing file,
   // an unknown extension) after the loader's own message.
@@ -54,6 +57,7 @@ class SharedPictures {
 
  private:
   PicturePrefetch* prefetch_;
+  bool share_;
   std::map<std::tuple<QString, bool, bool>, Bitmap32> pictures_;
 };
 

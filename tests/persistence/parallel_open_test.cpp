@@ -2,6 +2,7 @@
 // bytes, layers and messages that one thread gives.
 
 #include "commands/placing.h"
+#include "commands/project_render.h"
 #include "imaging/parallel.h"
 #include "imaging/picture_file.h"
 #include "output/flatten.h"
@@ -82,6 +83,7 @@ class ParallelOpenTest : public RandomDocumentFixture {
       for (LayerState& l : o.layers.layers) l.shown = "";
     }
     const QString again = saved_.filePath(QString("again%1.fcg").arg(++saves_));
+    lastSaved_ = again;
     if (SaveProject(c, again, false)) {
       QFile info(projectFolderFor(again) + "/Info.fcd");
       if (info.open(QIODevice::ReadOnly)) o.info = info.readAll();
@@ -109,7 +111,36 @@ class ParallelOpenTest : public RandomDocumentFixture {
     }
   }
 
+  // An export that draws each layer as it is built (RenderProject) gives the
+  // page, messages and missing pictures of the whole open then FlattenPage,
+  // on one thread and on several.
+  void expectRenderedAsFlattened(const QString& file) {
+    for (const int workers : {1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "drawn as built, " << workers << " threads");
+      const Opened whole = open(file, {workers, true});
+      Document d;
+      TFileHead head;
+      QString path;
+      RecordingPrompter messages;
+      const Translator english;
+      ProjectContext c{d, head, path, programDir_, messages, english, QSize(800, 600)};
+      Bitmap32 page;
+      Opened drawn;
+      drawn.opened = RenderProject(c, file, page);
+      drawn.page = pixelHash(page);
+      for (const RecordingPrompter::Entry& e : messages.entries)
+        drawn.messages.emplace_back(e.kind + ": " + e.text, e.detail);
+      for (const MissingPicture& m : c.missingPictures) drawn.missing.push_back(m.name);
+      EXPECT_EQ(drawn.opened, whole.opened);
+      EXPECT_EQ(drawn.page, whole.page);
+      EXPECT_EQ(drawn.messages, whole.messages);
+      EXPECT_EQ(drawn.missing, whole.missing);
+      EXPECT_FALSE(c.layerBuilt) << "the context still draws into a page that is gone";
+    }
+  }
+
   QString programDir_ = program.path();  // the asset library the opens read
+  QString lastSaved_;                    // the project the last open saved again
   QTemporaryDir saved_;
   int saves_ = 0;
 };
@@ -127,6 +158,7 @@ TEST_F(ParallelOpenTest, RandomDocumentsOpenAndFlattenAsOnOneThread) {
     const QString file = saved_.filePath(QString("random%1.fcg").arg(seed));
     ASSERT_TRUE(SaveProject(c, file, false));
     expectSameAsOneThread(file);
+    expectRenderedAsFlattened(file);
     if (HasFailure()) break;
   }
 }
@@ -177,6 +209,7 @@ TEST_F(ParallelOpenTest, AnUndecodablePictureStopsTheOpenAsOnOneThread) {
   EXPECT_EQ(reference.messages.size(), 1u);
   EXPECT_EQ(reference.layers.layers.size(), 2u);  // the layers below the broken one
   expectSameAsOneThread(file);
+  expectRenderedAsFlattened(file);
 }
 
 // The library the build writes: every fourth template (FOTELLE_TEMPLATE_STRIDE)
@@ -214,6 +247,9 @@ TEST_F(ParallelOpenTest, LibraryTemplatesFilledWithTheSamplePhotosAsOnOneThread)
       }
     };
     expectSameAsOneThread(templates[i], true, fill);
+    // The filled template as the last open saved it, drawn as it is built.
+    const QString filled = lastSaved_;
+    expectRenderedAsFlattened(filled);
     if (HasFailure()) break;
   }
 }
