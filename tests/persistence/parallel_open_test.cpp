@@ -50,6 +50,25 @@ struct Mode {
 constexpr Mode kReference{1, false};
 constexpr Mode kParallelModes[] = {{4, false}, {2, true}};
 
+// One open's document, context and the messages it told.
+struct OpenSetup {
+  explicit OpenSetup(const QString& programDir)
+      : c{d, head, path, programDir, messages, english, QSize(800, 600)} {}
+  // The messages told and the pictures missing, into `o`.
+  void report(Opened& o) const {
+    for (const RecordingPrompter::Entry& e : messages.entries)
+      o.messages.emplace_back(e.kind + ": " + e.text, e.detail);
+    for (const MissingPicture& m : c.missingPictures) o.missing.push_back(m.name);
+  }
+
+  Document d;
+  TFileHead head;
+  QString path;
+  RecordingPrompter messages;
+  const Translator english;
+  ProjectContext c;
+};
+
 class ParallelOpenTest : public RandomDocumentFixture {
  protected:
   void TearDown() override { SetWorkerCount(0); }
@@ -59,38 +78,31 @@ class ParallelOpenTest : public RandomDocumentFixture {
   Opened open(const QString& file, Mode mode, bool asTemplate = false,
               const std::function<void(EditContext&)>& change = {}) {
     SetWorkerCount(mode.workers);
-    Document d;
-    TFileHead head;
-    QString path;
-    RecordingPrompter messages;
-    const Translator english;
-    ProjectContext c{d, head, path, programDir_, messages, english, QSize(800, 600)};
-    c.forExport = mode.forExport;
+    OpenSetup s(programDir_);
+    s.c.forExport = mode.forExport;
     Opened o;
-    o.opened = OpenProject(c, file, asTemplate);
+    o.opened = OpenProject(s.c, file, asTemplate);
     if (change) {
       TUnReDo edits;
       RecordingHooks noHooks;
-      EditContext edit{d, edits, noHooks, messages, programDir_, QSize(800, 600)};
+      EditContext edit{s.d, edits, noHooks, s.messages, programDir_, QSize(800, 600)};
       change(edit);
     }
     Bitmap32 page;
-    FlattenPage(d, page);
+    FlattenPage(s.d, page);
     o.page = pixelHash(page);
-    o.layers = stateOf(d);
+    o.layers = stateOf(s.d);
     // An export keeps no view pictures.
     if (mode.forExport) {
       for (LayerState& l : o.layers.layers) l.shown = "";
     }
     const QString again = saved_.filePath(QString("again%1.fcg").arg(++saves_));
     lastSaved_ = again;
-    if (SaveProject(c, again, false)) {
+    if (SaveProject(s.c, again, false)) {
       QFile info(projectFolderFor(again) + "/Info.fcd");
       if (info.open(QIODevice::ReadOnly)) o.info = info.readAll();
     }
-    for (const RecordingPrompter::Entry& e : messages.entries)
-      o.messages.emplace_back(e.kind + ": " + e.text, e.detail);
-    for (const MissingPicture& m : c.missingPictures) o.missing.push_back(m.name);
+    s.report(o);
     return o;
   }
 
@@ -118,24 +130,17 @@ class ParallelOpenTest : public RandomDocumentFixture {
     for (const int workers : {1, 2}) {
       SCOPED_TRACE(::testing::Message() << "drawn as built, " << workers << " threads");
       const Opened whole = open(file, {workers, true});
-      Document d;
-      TFileHead head;
-      QString path;
-      RecordingPrompter messages;
-      const Translator english;
-      ProjectContext c{d, head, path, programDir_, messages, english, QSize(800, 600)};
+      OpenSetup s(programDir_);
       Bitmap32 page;
       Opened drawn;
-      drawn.opened = RenderProject(c, file, page);
+      drawn.opened = RenderProject(s.c, file, page);
       drawn.page = pixelHash(page);
-      for (const RecordingPrompter::Entry& e : messages.entries)
-        drawn.messages.emplace_back(e.kind + ": " + e.text, e.detail);
-      for (const MissingPicture& m : c.missingPictures) drawn.missing.push_back(m.name);
+      s.report(drawn);
       EXPECT_EQ(drawn.opened, whole.opened);
       EXPECT_EQ(drawn.page, whole.page);
       EXPECT_EQ(drawn.messages, whole.messages);
       EXPECT_EQ(drawn.missing, whole.missing);
-      EXPECT_FALSE(c.layerBuilt) << "the context still draws into a page that is gone";
+      EXPECT_FALSE(s.c.layerBuilt) << "the context still draws into a page that is gone";
     }
   }
 
