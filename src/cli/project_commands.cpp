@@ -175,7 +175,7 @@ int runRender(const QStringList& args) {
     } else if (small) {
       SavePageWithin(page, files[1], format, kSmallImageWidth, kSmallImageHeight);
     } else {
-      SavePageImage(page, files[1], format);
+      SavePictureAs(files[1], page, format);
     }
   } catch (const PictureError& e) {
     complain(QString("Error: %1").arg(QString::fromStdString(e.what())));

@@ -6,10 +6,6 @@
 
 namespace fotelle {
 
-void SavePageImage(const Bitmap32& page, const QString& path, ExportFormat format) {
-  SavePictureAs(path, page, format);
-}
-
 void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat format, int width,
                     int height) {
   FitWithin(page.width(), page.height(), width, height);
@@ -27,7 +23,7 @@ Bitmap32 flattened(Document& document) {
 }  // namespace
 
 void SaveAsImage(Document& document, const QString& path, ExportFormat format) {
-  SavePageImage(flattened(document), path, format);
+  SavePictureAs(path, flattened(document), format);
 }
 
 void SaveAsSmallImage(Document& document, const QString& path, ExportFormat format) {

@@ -19,8 +19,8 @@ void SaveAsSmallImage(Document& document, const QString& path, ExportFormat form
 // thumbnail of the project.
 void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side);
 
-// What these write, from a page flattened already.
-void SavePageImage(const Bitmap32& page, const QString& path, ExportFormat format);
+// What SaveAsSmallImage and SaveAsThumbnail write, from a page flattened
+// already (SavePictureAs writes it whole).
 void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat format, int width,
                     int height);
 constexpr int kSmallImageWidth = 125, kSmallImageHeight = 90;

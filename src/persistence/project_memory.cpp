@@ -128,6 +128,16 @@ int64_t EstimateProjectMemory(const InfoFile& info, const PageSettings& page, co
   return total;
 }
 
+namespace {
+
+Bitmap32 mirrored(Bitmap32 picture, bool horizontally, bool vertically) {
+  if (horizontally) mirrorHorizontally(picture);
+  if (vertically) mirrorVertically(picture);
+  return picture;
+}
+
+}  // namespace
+
 bool SharedPictures::load(const QString& path, bool mirrorH, bool mirrorV, Bitmap32& picture,
                           Prompter& prompter) {
   const auto key = std::tuple(path, mirrorH, mirrorV);
@@ -143,18 +153,13 @@ bool SharedPictures::load(const QString& path, bool mirrorH, bool mirrorV, Bitma
                                              : LoadPictureFile(path, decoded, prompter);
     if (!loaded || decoded.empty()) return false;
     if (!share_) {
-      if (mirrorH) mirrorHorizontally(decoded);
-      if (mirrorV) mirrorVertically(decoded);
-      picture = std::move(decoded);
+      picture = mirrored(std::move(decoded), mirrorH, mirrorV);
       return true;
     }
     plain = pictures_.emplace(plainKey, std::move(decoded)).first;
   }
-  Bitmap32 result = plain->second;
   // Writing detaches the copy: the plain picture stays as decoded.
-  if (mirrorH) mirrorHorizontally(result);
-  if (mirrorV) mirrorVertically(result);
-  picture = pictures_.emplace(key, std::move(result)).first->second;
+  picture = pictures_.emplace(key, mirrored(plain->second, mirrorH, mirrorV)).first->second;
   return true;
 }
 
