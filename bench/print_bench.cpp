@@ -5,6 +5,7 @@
 // (median of 40, alternating the width between 2 and 3 inches).
 
 #include "bench_scene.h"
+#include "editor/dialog_runner.h"
 #include "editor/print_preview_form.h"
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
@@ -42,7 +43,8 @@ int main(int argc, char* argv[]) {
   fotelle::Bitmap32 page;
   fotelle::FlattenPage(document, page);
   const double flattenMs = bench::msSince(open);
-  fotelle::TPrintPreviewForm form(settings, page.image(), printer, english, prompter,
+  fotelle::DialogRunner dialogs;  // none is opened
+  fotelle::TPrintPreviewForm form(settings, page.image(), printer, english, prompter, dialogs,
                                   "Print Setup");
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;

@@ -38,28 +38,55 @@ function(fotelle_module name)
   add_library(fotelle::${name} ALIAS fotelle_${name})
 endfunction()
 
-# fotelle_test(NAME LABEL [GUI_APP | WIDGET_APP] SOURCES... [LINKS libs...])
-# A GoogleTest executable registered with CTest under its module's label. Every
-# test runs with the offscreen Qt platform so nothing needs a display; GUI_APP
-# gives the tests a QGuiApplication (for fonts and text), WIDGET_APP a
-# QApplication (for widgets).
+# Every test has a time limit, so a stuck test fails under its own name
+# instead of holding up the run: FOTELLE_TEST_TIMEOUT seconds for each test
+# case, five times that in instrumented builds, which run several times slower.
+set(FOTELLE_TEST_TIMEOUT 60 CACHE STRING "Seconds a test case may take before it fails")
+function(fotelle_test_timeout out seconds)
+  if(FOTELLE_SANITIZE OR FOTELLE_TSAN OR FOTELLE_FUZZ)
+    math(EXPR seconds "${seconds} * 5")
+  endif()
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# fotelle_test(NAME LABEL [GUI_APP | WIDGET_APP] SOURCES... [LINKS libs...]
+#              [TIMEOUT seconds BECAUSE reason])
+# A GoogleTest program registered with CTest as one test under its module's
+# label: its test cases run in one process, which spares a process start
+# and a Qt start-up per case. Each case still has its own time limit (the
+# program's main watches it and names a case that overruns); CTest's limit on
+# the whole program is the backstop. Every test runs with the offscreen Qt
+# platform so nothing needs a display; GUI_APP gives the tests a
+# QGuiApplication (for fonts and text), WIDGET_APP a QApplication (for
+# widgets). A program whose cases need longer than the default limit names
+# its own, and why.
 function(fotelle_test name label)
-  cmake_parse_arguments(ARG "GUI_APP;WIDGET_APP" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_APP;WIDGET_APP" "TIMEOUT;BECAUSE" "SOURCES;LINKS" ${ARGN})
+  if(ARG_TIMEOUT AND NOT ARG_BECAUSE)
+    message(FATAL_ERROR "fotelle_test(${name}): a TIMEOUT of its own needs BECAUSE and a reason")
+  endif()
   if(ARG_WIDGET_APP)
-    add_executable(${name} ${ARG_SOURCES}
-                           ${PROJECT_SOURCE_DIR}/tests/support/widget_test_main.cpp)
-    target_link_libraries(${name} PRIVATE GTest::gtest Qt6::Widgets)
+    set(main ${PROJECT_SOURCE_DIR}/tests/support/widget_test_main.cpp)
   elseif(ARG_GUI_APP)
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
-    target_link_libraries(${name} PRIVATE GTest::gtest)
+    set(main ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
   else()
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    set(main ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${main})
+  if(ARG_WIDGET_APP)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
   endif()
   # Test programs stay out of the program folder bin/.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} fotelle_test_support fotelle_warnings)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  target_link_libraries(${name} PRIVATE GTest::gtest ${ARG_LINKS} fotelle_test_support
+                                        fotelle_warnings)
+  if(ARG_TIMEOUT)
+    fotelle_test_timeout(limit ${ARG_TIMEOUT})
+  else()
+    fotelle_test_timeout(limit ${FOTELLE_TEST_TIMEOUT})
+  endif()
+  math(EXPR whole "${limit} * 10")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${whole}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FOTELLE_TEST_TIME_LIMIT=${limit}")
 endfunction()

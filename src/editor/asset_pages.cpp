@@ -2,7 +2,6 @@
 
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/captions.h"
-#include "editor/dialog_prompter.h"
 #include "i18n/language.h"
 #include "imaging/save_formats.h"
 #include "persistence/settings_file.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QDrag>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -158,15 +156,7 @@ AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& 
     const QString title = accessibleCaption(texts_.text("Add..."));
     const QString filter =
         pictureOpenFilter([this](const QString& text) { return texts_.text(text); });
-    // The window's own dialogs take several files at once.
-    if (auto* dialogs = dynamic_cast<DialogPrompter*>(&prompter_)) {
-      const QStringList files = QFileDialog::getOpenFileNames(
-          canvas_.window(), title, dialogs->startIn({}), DialogPrompter::qtFilter(filter));
-      if (!files.isEmpty()) dialogs->remember(files.first());
-      return files;
-    }
-    const QString file = prompter_.chooseOpenFile(title, filter, {});
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    return prompter_.chooseOpenFiles(title, filter, {});
   };
   startDrag = [this](const AssetDrag& asset, const QPixmap& picture) {
     auto* drag = new QDrag(&canvas_);

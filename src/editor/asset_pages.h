@@ -75,8 +75,8 @@ class AssetPages : public QObject {
   void addCustomCliparts();
   // "&Delete": sends the selected custom clip art to the trash and reloads.
   void deleteCustomCliparts();
-  // Chooses the files for "Add..."; a multi-file dialog in the window, the
-  // prompter's single-file chooser otherwise (replaceable, for tests).
+  // Chooses the files for "Add...": the prompter's multi-file chooser
+  // (replaceable, for tests).
   std::function<QStringList()> chooseClipartFiles;
 
   // --- the photo page -------------------------------------------------------------

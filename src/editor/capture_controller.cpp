@@ -9,11 +9,12 @@
 
 namespace fotelle {
 
-CaptureController::CaptureController(EditorState& state, ActionSet& actions,
-                                     EditorSurface& surface, QObject* parent)
+CaptureController::CaptureController(EditorState& state, ActionSet& actions, EditorSurface& surface,
+                                     QObject* parent)
     : Controller(state, actions, surface, parent),
       sourceFactory_([] { return std::make_unique<V4L2Source>(); }) {
-  actions_.add(
+  actions_
+      .add(
           "AddWebCam", "Add Photo From &WebCam", {}, [this] { addFromWebcam(); },
           "Add Photo From WebCam")
       ->setVisible(false);
@@ -25,8 +26,8 @@ CaptureController::CaptureController(EditorState& state, ActionSet& actions,
 }
 
 std::optional<Bitmap32> CaptureController::capturePhoto() {
-  return WebcamDialog::run(surface_.dialogParent(), sourceFactory_(), state_.texts(),
-                           state_.prompter());
+  return WebcamDialog::run(state_.dialogs(), surface_.dialogParent(), sourceFactory_(),
+                           state_.texts(), state_.prompter());
 }
 
 void CaptureController::addFromWebcam() {

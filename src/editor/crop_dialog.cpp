@@ -2,6 +2,7 @@
 
 #include "commands/property_dialogs.h"
 #include "core/new_rot_layer.h"
+#include "editor/dialog_runner.h"
 #include "i18n/language.h"
 
 #include <QLabel>
@@ -247,11 +248,11 @@ void CropDialog::showZoom(int percent) {
   view_->resize(CropViewControlSize(scroll_->size(), pictureSize_, percent));
 }
 
-std::optional<IntRect> CropDialog::run(QWidget* parent, const TNewRotLayer& layer,
-                                       const Translator& texts) {
+std::optional<IntRect> CropDialog::run(DialogRunner& dialogs, QWidget* parent,
+                                       const TNewRotLayer& layer, const Translator& texts) {
   if (layer.Bitmap.empty()) return std::nullopt;
   CropDialog dialog(layer.Bitmap, layer.CropRect, texts, parent);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialogs.run(dialog) != QDialog::Accepted) return std::nullopt;
   return dialog.cropResult();
 }
 

@@ -16,6 +16,7 @@ class QSlider;
 
 namespace fotelle {
 
+class DialogRunner;
 class TNewRotLayer;
 class Translator;
 
@@ -76,8 +77,8 @@ class CropDialog : public QDialog {
 
   // Shows the dialog modally for `layer`; the crop chosen with Cut, none when
   // the dialog was cancelled.
-  static std::optional<IntRect> run(QWidget* parent, const TNewRotLayer& layer,
-                                    const Translator& texts);
+  static std::optional<IntRect> run(DialogRunner& dialogs, QWidget* parent,
+                                    const TNewRotLayer& layer, const Translator& texts);
 
   const std::optional<IntRect>& cropResult() const { return result_; }
   int initialZoom() const { return initialZoom_; }

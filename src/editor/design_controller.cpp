@@ -47,7 +47,7 @@ DesignController::DesignController(EditorState& state, ActionSet& actions, Edito
 }
 
 void DesignController::shadowDialog() {
-  ShadowDialog::run(surface_.dialogParent(), context(), state_.texts());
+  ShadowDialog::run(state_.dialogs(), surface_.dialogParent(), context(), state_.texts());
 }
 
 void DesignController::transparency() {
@@ -72,7 +72,7 @@ void DesignController::crop(std::optional<QPointF> popupPoint) {
   TNewRotLayer* target = CropTarget(document(), popupPoint);
   if (target == nullptr) return;
   const std::optional<IntRect> result =
-      CropDialog::run(surface_.dialogParent(), *target, state_.texts());
+      CropDialog::run(state_.dialogs(), surface_.dialogParent(), *target, state_.texts());
   if (!result || !ApplyCrop(context(), *target, *result)) return;
   if (const std::optional<int> percent = LayerScaleOf(*target)) surface_.showLayerScale(*percent);
 }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace fotelle {
 
@@ -16,17 +17,25 @@ QString DialogPrompter::message(const QString& text, const QString& detail) cons
   return detail.isEmpty() ? shown : shown + "\n" + detail;
 }
 
+QMessageBox::StandardButton DialogPrompter::ask(QMessageBox::Icon icon, const QString& title,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, title, text, buttons, parent_);
+  runner_.run(box);
+  return box.standardButton(box.clickedButton());
+}
+
 void DialogPrompter::error(const QString& text, const QString& detail) {
-  QMessageBox::critical(parent_, texts_.text("Error"), message(text, detail));
+  ask(QMessageBox::Critical, texts_.text("Error"), message(text, detail), QMessageBox::Ok);
 }
 
 void DialogPrompter::information(const QString& text, const QString& detail) {
-  QMessageBox::information(parent_, texts_.text("Information"), message(text, detail));
+  ask(QMessageBox::Information, texts_.text("Information"), message(text, detail), QMessageBox::Ok);
 }
 
 bool DialogPrompter::askYesNo(const QString& text, const QString& detail) {
-  return QMessageBox::question(parent_, texts_.text("Confirm"), message(text, detail),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return ask(QMessageBox::Question, texts_.text("Confirm"), message(text, detail),
+             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 Prompter::Answer DialogPrompter::askYesNoCancel(const QString& text, const QString& detail) {
@@ -35,8 +44,8 @@ Prompter::Answer DialogPrompter::askYesNoCancel(const QString& text, const QStri
 
 Prompter::Answer DialogPrompter::askYesNoCancelTitled(const QString& title, const QString& text,
                                                       const QString& detail) {
-  switch (QMessageBox::question(parent_, title, message(text, detail),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  switch (ask(QMessageBox::Question, title, message(text, detail),
+              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:
@@ -58,35 +67,57 @@ void DialogPrompter::remember(const QString& chosen, bool isFolder) {
       isFolder ? info.absoluteFilePath() : info.absolutePath();
 }
 
+QStringList DialogPrompter::runFileDialog(QFileDialog& dialog, QString* selectedFilter) {
+  if (selectedFilter != nullptr && !selectedFilter->isEmpty())
+    dialog.selectNameFilter(*selectedFilter);
+  if (runner_.run(dialog) != QDialog::Accepted) return {};
+  if (selectedFilter != nullptr) *selectedFilter = dialog.selectedNameFilter();
+  QStringList files;
+  for (const QUrl& url : dialog.selectedUrls()) files << url.toLocalFile();
+  return files;
+}
+
 QString DialogPrompter::chooseOpenFile(const QString& title, const QString& filter,
                                        const QString& folder) {
-  const QString file = QFileDialog::getOpenFileName(parent_, dialogTitle(title), startIn(folder),
-                                                    shownFilter(filter));
+  QFileDialog dialog(parent_, dialogTitle(title), startIn(folder), shownFilter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const QString file = runFileDialog(dialog).value(0);
   remember(file);
   return file;
 }
 
+QStringList DialogPrompter::chooseOpenFiles(const QString& title, const QString& filter,
+                                            const QString& folder) {
+  QFileDialog dialog(parent_, dialogTitle(title), startIn(folder), shownFilter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  const QStringList files = runFileDialog(dialog);
+  remember(files.value(0));
+  return files;
+}
+
 QString DialogPrompter::chooseFolder(const QString& title, const QString& folder) {
-  const QString chosen =
-      QFileDialog::getExistingDirectory(parent_, dialogTitle(title), startIn(folder));
+  QFileDialog dialog(parent_, dialogTitle(title), startIn(folder));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const QString chosen = runFileDialog(dialog).value(0);
   remember(chosen, true);
   return chosen;
 }
 
 QString DialogPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                        const QString& suggestedPath) {
-  const QString file = QFileDialog::getSaveFileName(parent_, dialogTitle(title),
-                                                    startIn(suggestedPath), shownFilter(filter));
-  remember(file);
-  return file;
+  int entry = 1;
+  return chooseSaveFileEntry(title, filter, suggestedPath, entry);
 }
 
 QString DialogPrompter::chooseSaveFileEntry(const QString& title, const QString& filter,
                                             const QString& suggestedPath, int& entry) {
   const QStringList entries = shownFilter(filter).split(";;");
   QString selected = entries.value(entry - 1);
-  const QString file = QFileDialog::getSaveFileName(
-      parent_, dialogTitle(title), startIn(suggestedPath), entries.join(";;"), &selected);
+  QFileDialog dialog(parent_, dialogTitle(title), startIn(suggestedPath), entries.join(";;"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QString file = runFileDialog(dialog, &selected).value(0);
   const int chosen = int(entries.indexOf(selected));
   if (chosen >= 0) entry = chosen + 1;
   remember(file);

@@ -1,20 +1,26 @@
 #pragma once
 
+#include "editor/dialog_runner.h"
 #include "i18n/language.h"
 #include "imaging/prompter.h"
 
+#include <QMessageBox>
 #include <QWidget>
+
+class QFileDialog;
 
 namespace fotelle {
 
 // The window's prompter: message boxes and file dialogs over `parent`, texts
-// translated into the current language. A file dialog asked for without a
-// folder starts in the folder of the file last chosen (kept in `lastFolder`,
-// the settings' value, when given), else in the Pictures folder.
+// translated into the current language, each run by `runner`. A file dialog
+// asked for without a folder starts in the folder of the file last chosen
+// (kept in `lastFolder`, the settings' value, when given), else in the
+// Pictures folder.
 class DialogPrompter : public Prompter {
  public:
-  DialogPrompter(QWidget* parent, const Translator& texts, QString* lastFolder = nullptr)
-      : parent_(parent), texts_(texts), lastFolder_(lastFolder) {}
+  DialogPrompter(QWidget* parent, const Translator& texts, DialogRunner& runner,
+                 QString* lastFolder = nullptr)
+      : parent_(parent), texts_(texts), runner_(runner), lastFolder_(lastFolder) {}
   // The window the boxes are shown over (it may be made after the prompter).
   void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -24,6 +30,8 @@ class DialogPrompter : public Prompter {
   Answer askYesNoCancel(const QString& text, const QString& detail = {}) override;
   QString chooseOpenFile(const QString& title, const QString& filter,
                          const QString& folder) override;
+  QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                              const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
   QString chooseFolder(const QString& title, const QString& folder) override;
@@ -42,12 +50,19 @@ class DialogPrompter : public Prompter {
   void remember(const QString& chosen, bool isFolder = false);
 
  private:
+  // A message box with `buttons`; gives the one clicked (NoButton when closed).
+  QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                  QMessageBox::StandardButtons buttons);
+  // Runs a file dialog set up as Qt's own static choosers set it up; gives
+  // the chosen files (none when cancelled) and the filter entry chosen.
+  QStringList runFileDialog(QFileDialog& dialog, QString* selectedFilter = nullptr);
   QString message(const QString& text, const QString& detail) const;
   QString dialogTitle(const QString& title) const;
   QString shownFilter(const QString& filter) const;
 
   QWidget* parent_;
   const Translator& texts_;
+  DialogRunner& runner_;
   QString* lastFolder_;
   QString ownLastFolder_;  // without settings: for this run only
 };

@@ -56,7 +56,7 @@ void EditController::redo() {
 void EditController::imageSettings() {
   const std::optional<PageSettings> accepted =
       ImageSettingsDialog::run(surface_.dialogParent(), document().Settings, state_.programDir(),
-                               state_.prompter(), state_.texts());
+                               state_.prompter(), state_.dialogs(), state_.texts());
   if (!accepted) return;
   CanvasView& canvas = surface_.canvas();
   canvas.resetGestures();

@@ -2,8 +2,10 @@
 
 namespace fotelle {
 
-EditorState::EditorState(const QString& programDir, const QString& settingsPath, Prompter* prompter)
-    : programDir_(programDir),
+EditorState::EditorState(const QString& programDir, const QString& settingsPath, Prompter* prompter,
+                         DialogRunner* dialogs)
+    : dialogs_(dialogs ? *dialogs : ownDialogs_),
+      programDir_(programDir),
       settingsPath_(settingsPath),
       settings_(LoadSettings(settingsPath, programDir)),
       languages_(ScanLanguages(programDir)),
@@ -22,13 +24,9 @@ EditorState::~EditorState() {
 }
 
 ProjectContext EditorState::projectContext(QSize scrollBox, Prompter* prompter) {
-  ProjectContext c{document_,
-                   fileHead_,
-                   projectPath_,
-                   programDir_,
-                   prompter != nullptr ? *prompter : prompter_,
-                   texts_,
-                   scrollBox};
+  ProjectContext c{
+      document_, fileHead_, projectPath_, programDir_, prompter != nullptr ? *prompter : prompter_,
+      texts_,    scrollBox};
   c.setModified = [this](bool modified) { SetModified(modified); };
   c.clearHistory = [this] { clearHistory(); };
   c.progress = [this](int done, int total) { emit progressed(done, total); };

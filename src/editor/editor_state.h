@@ -33,8 +33,10 @@ class EditorState : public QObject, public EditorHooks {
  public:
   // `programDir` holds the asset library; `settingsPath` the settings file.
   // Messages and questions go to `prompter` when given (tests), else to
-  // dialogs over `dialogParent()`.
-  EditorState(const QString& programDir, const QString& settingsPath, Prompter* prompter = nullptr);
+  // dialogs over `dialogParent()`. Every modal dialog is run by `dialogs`
+  // when given (tests answer them from a script), else shown to the user.
+  EditorState(const QString& programDir, const QString& settingsPath, Prompter* prompter = nullptr,
+              DialogRunner* dialogs = nullptr);
   // Saves the settings (with the page settings of the open document).
   ~EditorState() override;
 
@@ -50,6 +52,7 @@ class EditorState : public QObject, public EditorHooks {
   // The language's text of `key` (the key itself when untranslated).
   QString text(const QString& key) const { return texts_.text(key); }
   Prompter& prompter() { return prompter_; }
+  DialogRunner& dialogs() { return dialogs_; }
 
   Document& document() { return document_; }
   TUnReDo& history() { return history_; }
@@ -95,13 +98,15 @@ class EditorState : public QObject, public EditorHooks {
   void progressed(int done, int total);
 
  private:
+  DialogRunner ownDialogs_;
+  DialogRunner& dialogs_;
   QString programDir_;
   QString settingsPath_;
   AppSettings settings_;
   LanguageList languages_;
   Translator texts_;
   QtTranslations qtTexts_;
-  DialogPrompter dialogPrompter_{nullptr, texts_, &settings_.LastFolder};
+  DialogPrompter dialogPrompter_{nullptr, texts_, dialogs_, &settings_.LastFolder};
   Prompter& prompter_;
   Document document_;
   TUnReDo history_;

@@ -130,6 +130,10 @@ void FileController::start(const QStringList& arguments) {
   startTimer_->start(1000);
 }
 
+int FileController::newProjectOfferedIn() const {
+  return startTimer_ != nullptr && startTimer_->isActive() ? startTimer_->remainingTime() : -1;
+}
+
 bool FileController::offerRecovery() {
   const std::optional<AutosaveRecovery> recovery = autosave_.pendingRecovery();
   if (!recovery) return false;
@@ -156,7 +160,7 @@ void FileController::newProject() {
   if (state_.isModified() && !askToSave()) return;
   for (;;) {
     NewProjectChooser chooser(state_.programDir(), state_.texts(), surface_.dialogParent());
-    chooser.exec();
+    state_.dialogs().run(chooser);
     switch (chooser.choice()) {
       case NewProjectChooser::Closed:
         return;
@@ -168,7 +172,7 @@ void FileController::newProject() {
             chooser.categoryPath(), chooser.categoryCaption(), state_.texts(), state_.prompter(),
             [this](const QString& file) { return openProjectFile(file, true); },
             surface_.dialogParent());
-        browser.exec();
+        state_.dialogs().run(browser);
         // An opened template cleared the history itself; a cancelled browser
         // leaves the project and its undo steps as they were.
         if (!browser.BackToChooser()) continue;
@@ -266,8 +270,7 @@ QString FileController::chooseProjectFile(bool forSaving) {
   Prompter& p = state_.prompter();
   const QString path = state_.projectPath();
   if (forSaving) {
-    return p.chooseSaveFile(state_.text("Save Project"), projectFilter(state_),
-                            path);
+    return p.chooseSaveFile(state_.text("Save Project"), projectFilter(state_), path);
   }
   return p.chooseOpenFile(state_.text("Open Project"), projectFilter(state_),
                           path.isEmpty() ? QString() : QFileInfo(path).absolutePath());
@@ -303,9 +306,8 @@ void FileController::openProject() {
 void FileController::saveAsImage() {
   const auto translate = [this](const QString& text) { return state_.text(text); };
   int entry = 1;
-  QString file =
-      state_.prompter().chooseSaveFileEntry(accessibleCaption(state_.text("Save as Image")),
-                                            exportFilter(translate), {}, entry);
+  QString file = state_.prompter().chooseSaveFileEntry(
+      accessibleCaption(state_.text("Save as Image")), exportFilter(translate), {}, entry);
   if (file.isEmpty()) return;
   // The chosen entry decides the format; a name typed without an extension
   // gets the entry's.

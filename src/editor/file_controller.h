@@ -27,6 +27,8 @@ class FileController : public Controller {
   // unexpectedly kept; else opens the project named by the first argument, or
   // offers a new project a second later.
   void start(const QStringList& arguments);
+  // Milliseconds until the new project is offered; -1 when none is due.
+  int newProjectOfferedIn() const;
   // The window closes cleanly: the recovery copies go.
   void closing();
   AutosaveKeeper& autosave() { return autosave_; }

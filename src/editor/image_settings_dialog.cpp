@@ -1,12 +1,12 @@
 #include "editor/image_settings_dialog.h"
 
+#include "editor/dialog_runner.h"
 #include "i18n/language.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/save_formats.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -38,16 +38,16 @@ uint8_t knownUnit(uint8_t unit) {
   return unit == kUnitMillimetre ? uint8_t(kUnitMillimetre) : uint8_t(kUnitInch);
 }
 
-
 }  // namespace
 
 ImageSettingsDialog::ImageSettingsDialog(const PageSettings& settings, const QString& programDir,
-                                         Prompter& prompter, const Translator& texts,
-                                         QWidget* parent)
+                                         Prompter& prompter, DialogRunner& dialogs,
+                                         const Translator& texts, QWidget* parent)
     : QDialog(parent),
       settings_(SettingsAsShown(settings)),
       programDir_(programDir),
-      prompter_(prompter) {
+      prompter_(prompter),
+      dialogs_(dialogs) {
   settings_.WidthUnit = knownUnit(settings_.WidthUnit);
   settings_.HeightUnit = knownUnit(settings_.HeightUnit);
   color_ = settings_.BKColor & 0xFFFFFF;
@@ -171,7 +171,7 @@ ImageSettingsDialog::ImageSettingsDialog(const PageSettings& settings, const QSt
     if (on) applyBackgroundRule();
   });
   connect(colorButton_, &QPushButton::clicked, this, [this] {
-    const QColor chosen = QColorDialog::getColor(colorOfValue(color_), this);
+    const QColor chosen = dialogs_.chooseColor(colorOfValue(color_), this);
     if (chosen.isValid()) chooseColor(valueOfColor(chosen));
   });
   connect(load_, &QPushButton::clicked, this, &ImageSettingsDialog::loadBackground);
@@ -181,11 +181,12 @@ ImageSettingsDialog::ImageSettingsDialog(const PageSettings& settings, const QSt
 
 std::optional<PageSettings> ImageSettingsDialog::run(QWidget* parent, const PageSettings& settings,
                                                      const QString& programDir, Prompter& prompter,
+                                                     DialogRunner& dialogs,
                                                      const Translator& texts) {
-  ImageSettingsDialog dialog(settings, programDir, prompter, texts, parent);
+  ImageSettingsDialog dialog(settings, programDir, prompter, dialogs, texts, parent);
   // Opened from the window, the dialog is named after the window's button.
   dialog.setWindowTitle(texts.text("Image Settings"));
-  dialog.exec();
+  dialogs.run(dialog);
   return dialog.acceptedSettings();
 }
 

@@ -15,6 +15,7 @@ class QRadioButton;
 
 namespace fotelle {
 
+class DialogRunner;
 class Translator;
 
 // The image settings dialog: the page size (one of the predefined sizes, or a
@@ -26,12 +27,12 @@ class ImageSettingsDialog : public QDialog {
 
  public:
   ImageSettingsDialog(const PageSettings& settings, const QString& programDir, Prompter& prompter,
-                      const Translator& texts, QWidget* parent = nullptr);
+                      DialogRunner& dialogs, const Translator& texts, QWidget* parent = nullptr);
 
   // Shows the dialog modally; the accepted settings, none when cancelled.
   static std::optional<PageSettings> run(QWidget* parent, const PageSettings& settings,
                                          const QString& programDir, Prompter& prompter,
-                                         const Translator& texts);
+                                         DialogRunner& dialogs, const Translator& texts);
 
   // Set when OK passed every check.
   const std::optional<PageSettings>& acceptedSettings() const { return accepted_; }
@@ -74,6 +75,7 @@ class ImageSettingsDialog : public QDialog {
   PageSettings settings_;
   QString programDir_;
   Prompter& prompter_;
+  DialogRunner& dialogs_;
   QString loadFolder_;
   int32_t color_ = 0xFFFFFF;
   QString imageFile_;

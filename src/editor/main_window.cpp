@@ -71,9 +71,8 @@ void paintPanel(QWidget* panel) {
 }  // namespace
 
 MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, Prompter* prompter,
-                       QWidget* parent)
-    : QMainWindow(parent),
-      state_(std::make_unique<EditorState>(programDir, settingsPath, prompter)),
+                       DialogRunner* dialogs)
+    : state_(std::make_unique<EditorState>(programDir, settingsPath, prompter, dialogs)),
       captions_(state_->texts()),
       actions_(this, captions_),
       icons_(programDir) {
@@ -327,7 +326,7 @@ void MainWindow::buildSidePanel() {
       buildPrintPage(page);
     } else if (QString(caption) == "Text") {
       textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
-                               state_->settings().AuthoringAccessText, page);
+                               state_->settings().AuthoringAccessText, state_->dialogs(), page);
       textPage_->addCaptions(captions_, state_->texts());
       layout->addWidget(textPage_, 1);
     } else if (QString(caption).startsWith("Filter")) {

@@ -45,9 +45,10 @@ class MainWindow : public QMainWindow, public EditorSurface {
  public:
   // `programDir` holds the asset library; `settingsPath` the settings file.
   // Messages and questions go to `prompter` when given (tests), else to
-  // dialogs over the window.
+  // dialogs over the window; modal dialogs are run by `dialogs` when given
+  // (tests answer them from a script), else shown to the user.
   MainWindow(const QString& programDir, const QString& settingsPath, Prompter* prompter = nullptr,
-             QWidget* parent = nullptr);
+             DialogRunner* dialogs = nullptr);
   ~MainWindow() override;
 
   // The end of the start-up: opens the project named by the first argument,

@@ -58,7 +58,7 @@ void ViewController::preview() {
   FlattenPage(document(), page);
   TPreviewForm form(page.image(), state_.texts(), surface_.dialogParent());
   form.setWindowState(Qt::WindowFullScreen);
-  form.exec();
+  state_.dialogs().run(form);
 }
 
 LanguagesController::LanguagesController(EditorState& state, ActionSet& actions,
@@ -136,10 +136,12 @@ void HelpController::helpContents() {
 }
 
 void HelpController::about() {
-  QMessageBox::about(
-      surface_.dialogParent(), state_.text("About"),
-      QString("<b>%1</b><p>%2</p>")
-          .arg(FileController::baseCaption(), state_.text(kAboutText).toHtmlEscaped()));
+  QMessageBox box(QMessageBox::Information, state_.text("About"),
+                  QString("<b>%1</b><p>%2</p>")
+                      .arg(FileController::baseCaption(), state_.text(kAboutText).toHtmlEscaped()),
+                  QMessageBox::Ok, surface_.dialogParent());
+  box.setIconPixmap(surface_.dialogParent()->windowIcon().pixmap(64));
+  state_.dialogs().run(box);
 }
 
 }  // namespace fotelle

@@ -48,15 +48,16 @@ QImage OutputController::flattened() {
 
 void OutputController::paperSettings() {
   QPageSetupDialog dialog(printer_.get(), surface_.dialogParent());
-  dialog.exec();
+  state_.dialogs().run(dialog);
 }
 
 void OutputController::printSetup(const QString& titleKey) {
   PrintSettings settings = state_.settings().Print;
   settings.FitPage = false;  // every opening starts without it
   TPrintPreviewForm form(settings, flattened(), *printer_, state_.texts(), state_.prompter(),
-                         accessibleCaption(state_.text(titleKey)), surface_.dialogParent());
-  form.exec();
+                         state_.dialogs(), accessibleCaption(state_.text(titleKey)),
+                         surface_.dialogParent());
+  state_.dialogs().run(form);
   if (form.saved()) state_.settings().Print = form.settings();
 }
 
@@ -64,7 +65,7 @@ void OutputController::print() {
   QPrintDialog dialog(printer_.get(), surface_.dialogParent());
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintSelection);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (state_.dialogs().run(dialog) != QDialog::Accepted) return;
   const QImage picture = flattened();
   PrintSettings& settings = state_.settings().Print;
   // The natural size, once put in, stays until the program ends.
@@ -81,9 +82,8 @@ void OutputController::print() {
 }
 
 void OutputController::saveAsPdf() {
-  QString file =
-      state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as PDF...")),
-                                       state_.text("PDF File") + "|*.pdf", {});
+  QString file = state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as PDF...")),
+                                                  state_.text("PDF File") + "|*.pdf", {});
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += ".pdf";
   try {

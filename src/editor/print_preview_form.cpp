@@ -1,5 +1,6 @@
 #include "editor/print_preview_form.h"
 
+#include "editor/dialog_runner.h"
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "imaging/picture_error.h"
@@ -47,7 +48,7 @@ struct FieldRow {
 
 TPrintPreviewForm::TPrintPreviewForm(const PrintSettings& settings, const QImage& picture,
                                      QPrinter& printer, const Translator& texts, Prompter& prompter,
-                                     const QString& title, QWidget* parent)
+                                     DialogRunner& dialogs, const QString& title, QWidget* parent)
     : QDialog(parent),
       model_(settings, picture.size(), wholePixels(ReadPrinterGeometry(printer).pagePixels())),
       picture_(picture),
@@ -55,15 +56,15 @@ TPrintPreviewForm::TPrintPreviewForm(const PrintSettings& settings, const QImage
       texts_(texts),
       prompter_(prompter),
       captions_(texts) {
-  runPrintDialog = [this](QPrinter& p) {
+  runPrintDialog = [this, &dialogs](QPrinter& p) {
     QPrintDialog dialog(&p, this);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintSelection);
-    return dialog.exec() == QDialog::Accepted;
+    return dialogs.run(dialog) == QDialog::Accepted;
   };
-  runPageSetup = [this](QPrinter& p) {
+  runPageSetup = [this, &dialogs](QPrinter& p) {
     QPageSetupDialog dialog(&p, this);
-    return dialog.exec() == QDialog::Accepted;
+    return dialogs.run(dialog) == QDialog::Accepted;
   };
   hasPrinter = &HasPrinter;
   setWindowTitle(title);
@@ -325,9 +326,8 @@ void TPrintPreviewForm::printToPdf() {
     showMessage(message);
     return;
   }
-  const QString file =
-      prompter_.chooseSaveFile(accessibleCaption(texts_.text("Save as PDF...")),
-                               texts_.text("PDF File") + "|*.pdf", {});
+  const QString file = prompter_.chooseSaveFile(accessibleCaption(texts_.text("Save as PDF...")),
+                                                texts_.text("PDF File") + "|*.pdf", {});
   if (file.isEmpty()) return;
   const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
   const auto placement = std::get<PrintPlacement>(committed.placement());

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace fotelle {
 
+class DialogRunner;
 class Prompter;
 class SheetPreviewPanel;
 class Translator;
@@ -32,15 +33,16 @@ class TPrintPreviewForm : public QDialog {
 
  public:
   TPrintPreviewForm(const PrintSettings& settings, const QImage& picture, QPrinter& printer,
-                    const Translator& texts, Prompter& prompter, const QString& title,
-                    QWidget* parent = nullptr);
+                    const Translator& texts, Prompter& prompter, DialogRunner& dialogs,
+                    const QString& title, QWidget* parent = nullptr);
   ~TPrintPreviewForm() override;
 
   bool saved() const { return saved_; }
   const PrintSettings& settings() const { return model_.settings(); }
   const PrintSetupModel& model() const { return model_; }
 
-  // The platform's dialogs and printers, replaced by tests.
+  // The platform's dialogs (run by the form's runner) and printers, replaced
+  // by tests.
   std::function<bool(QPrinter&)> runPrintDialog;
   std::function<bool(QPrinter&)> runPageSetup;
   std::function<bool()> hasPrinter;

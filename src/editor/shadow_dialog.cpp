@@ -1,9 +1,9 @@
 #include "editor/shadow_dialog.h"
 
+#include "editor/dialog_runner.h"
 #include "i18n/language.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -22,8 +22,9 @@ QColor colorOfPixel(uint32_t pixel) {
 
 }  // namespace
 
-ShadowDialog::ShadowDialog(EditContext& context, const Translator& texts, QWidget* parent)
-    : QDialog(parent), session_(ShadowDialogSession::open(context)) {
+ShadowDialog::ShadowDialog(EditContext& context, const Translator& texts, DialogRunner& dialogs,
+                           QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), session_(ShadowDialogSession::open(context)) {
   setWindowTitle(texts.text("Shadow"));
   setFixedSize(372, 236);
 
@@ -78,7 +79,7 @@ ShadowDialog::ShadowDialog(EditContext& context, const Translator& texts, QWidge
   showColor(shown.color);
   connect(colorButton_, &QPushButton::clicked, this, [this] {
     const uint32_t current = session_ ? session_->values().color : 0xFF000000u;
-    const QColor chosen = QColorDialog::getColor(colorOfPixel(current), this);
+    const QColor chosen = dialogs_.chooseColor(colorOfPixel(current), this);
     if (chosen.isValid()) chooseColor(chosen.rgb());
   });
 
@@ -108,10 +109,11 @@ ShadowDialog::ShadowDialog(EditContext& context, const Translator& texts, QWidge
 
 ShadowDialog::~ShadowDialog() = default;
 
-void ShadowDialog::run(QWidget* parent, EditContext& context, const Translator& texts) {
-  ShadowDialog dialog(context, texts, parent);
+void ShadowDialog::run(DialogRunner& dialogs, QWidget* parent, EditContext& context,
+                       const Translator& texts) {
+  ShadowDialog dialog(context, texts, dialogs, parent);
   if (!dialog.hasSession()) return;
-  dialog.exec();
+  dialogs.run(dialog);
 }
 
 void ShadowDialog::chooseColor(uint32_t pixel) {

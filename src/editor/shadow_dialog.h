@@ -13,6 +13,7 @@ class QSpinBox;
 
 namespace fotelle {
 
+class DialogRunner;
 class Translator;
 
 // The Shadow dialog: the shadow of every selected layer, changed live while it
@@ -25,12 +26,14 @@ class ShadowDialog : public QDialog {
   // Opens the editing session at once: the selected layers take the topmost
   // one's settings. Without a selected layer there is no session and the
   // dialog must not be shown.
-  ShadowDialog(EditContext& context, const Translator& texts, QWidget* parent = nullptr);
+  ShadowDialog(EditContext& context, const Translator& texts, DialogRunner& dialogs,
+               QWidget* parent = nullptr);
   ~ShadowDialog() override;
 
   // Shows the dialog modally for the selected layers; nothing happens when no
   // layer is selected.
-  static void run(QWidget* parent, EditContext& context, const Translator& texts);
+  static void run(DialogRunner& dialogs, QWidget* parent, EditContext& context,
+                  const Translator& texts);
 
   bool hasSession() const { return session_ != nullptr; }
 
@@ -59,6 +62,7 @@ class ShadowDialog : public QDialog {
   void enableParameters(bool on);
   void showColor(uint32_t pixel);
 
+  DialogRunner& dialogs_;
   std::unique_ptr<ShadowDialogSession> session_;
   QSpinBox* spins_[4] = {};
   QSlider* sliders_[4] = {};

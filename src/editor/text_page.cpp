@@ -1,13 +1,13 @@
 #include "editor/text_page.h"
 
 #include "editor/captions.h"
+#include "editor/dialog_runner.h"
 #include "editor/pic_file_list.h"
 #include "i18n/language.h"
 #include "imaging/bitmap32.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFontComboBox>
@@ -87,8 +87,8 @@ void TextPage::addCaptions(Captions& captions, const Translator& texts) {
 }
 
 TextPage::TextPage(EditContext& context, TextPageState& state, const QString& programDir,
-                   const QString& accessText, QWidget* parent)
-    : QWidget(parent), c_(context), page_(state), accessText_(accessText) {
+                   const QString& accessText, DialogRunner& dialogs, QWidget* parent)
+    : QWidget(parent), c_(context), page_(state), accessText_(accessText), dialogs_(dialogs) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
   inputLabel_ = new QLabel(QStringLiteral("Please Input Text"), this);
@@ -290,7 +290,7 @@ void TextPage::handle(const TextOutcome& outcome) {
 }
 
 void TextPage::pickColour(int32_t& colour, QPushButton* swatch, bool modifyAfter) {
-  const QColor chosen = QColorDialog::getColor(colourOf(colour), this);
+  const QColor chosen = dialogs_.chooseColor(colourOf(colour), this);
   if (!chosen.isValid()) return;
   colour = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
   paintSwatch(swatch, colour);

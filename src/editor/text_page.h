@@ -16,6 +16,7 @@ class QToolButton;
 namespace fotelle {
 
 class Captions;
+class DialogRunner;
 class PicFileList;
 class Translator;
 
@@ -26,7 +27,7 @@ class TextPage : public QWidget {
 
  public:
   TextPage(EditContext& context, TextPageState& state, const QString& programDir,
-           const QString& accessText, QWidget* parent = nullptr);
+           const QString& accessText, DialogRunner& dialogs, QWidget* parent = nullptr);
 
   // Registers the page's captions, the placement lists and the hints of the
   // colour and width controls, so they follow the language.
@@ -63,6 +64,7 @@ class TextPage : public QWidget {
   EditContext& c_;
   TextPageState& page_;
   QString accessText_;
+  DialogRunner& dialogs_;
   QPlainTextEdit* text_ = nullptr;
   QFontComboBox* font_ = nullptr;
   QComboBox* size_ = nullptr;

@@ -4,8 +4,6 @@
 #include "imaging/picture_error.h"
 #include "persistence/settings_file.h"
 
-#include <QTimer>
-
 namespace fotelle {
 
 WallpaperController::WallpaperController(EditorState& state, ActionSet& actions,
@@ -25,8 +23,7 @@ void WallpaperController::setRunner(std::unique_ptr<DesktopRunner> runner) {
 
 void WallpaperController::saveAsWallpaper() {
   WallpaperDialog dialog(state_.texts(), state_.prompter(), surface_.dialogParent());
-  if (dialogHook_) QTimer::singleShot(0, &dialog, [this, &dialog] { dialogHook_(dialog); });
-  dialog.exec();
+  state_.dialogs().run(dialog);
   if (!dialog.chosen()) return;  // cancelled: nothing written, the desktop left alone
 
   const QString path = wallpaperFilePath(state_.programDir(), userDataFolder());

@@ -3,12 +3,9 @@
 #include "editor/controller.h"
 #include "output/wallpaper.h"
 
-#include <functional>
 #include <memory>
 
 namespace fotelle {
-
-class WallpaperDialog;
 
 // Save as Wallpaper: the option dialog, the flattened page written as
 // FTLWallpaper.bmp, and the running desktop told to show it.
@@ -22,14 +19,11 @@ class WallpaperController : public Controller {
 
   void saveAsWallpaper();
 
-  // Tests put a recording runner here instead of the real desktop, and may
-  // answer the dialog themselves once it is shown.
+  // Tests put a recording runner here instead of the real desktop.
   void setRunner(std::unique_ptr<DesktopRunner> runner);
-  void setDialogHook(std::function<void(WallpaperDialog&)> hook) { dialogHook_ = std::move(hook); }
 
  private:
   std::unique_ptr<DesktopRunner> runner_;
-  std::function<void(WallpaperDialog&)> dialogHook_;
 };
 
 }  // namespace fotelle

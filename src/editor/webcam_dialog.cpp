@@ -1,5 +1,6 @@
 #include "editor/webcam_dialog.h"
 
+#include "editor/dialog_runner.h"
 #include "i18n/language.h"
 #include "imaging/picture_error.h"
 #include "imaging/prompter.h"
@@ -54,7 +55,8 @@ WebcamDialog::WebcamDialog(std::unique_ptr<FrameSource> source, const Translator
   };
   live_ = new PicturePanel(session_->live(), group("Webcam", "WebCam", 16));
   live_->setGeometry(7, 16, kPanelSize.width(), kPanelSize.height());
-  captured_ = new PicturePanel(session_->captured(), group("Captured Photo", "Captured Photo", 359));
+  captured_ =
+      new PicturePanel(session_->captured(), group("Captured Photo", "Captured Photo", 359));
   captured_->setGeometry(8, 16, kPanelSize.width(), kPanelSize.height());
 
   const auto button = [this](const char* key, const char* design, QRect geometry) {
@@ -105,11 +107,13 @@ void WebcamDialog::showFailure(CaptureFailure failure) {
       captureFailureMessage(failure, [this](const QString& text) { return texts_.text(text); }));
 }
 
-std::optional<Bitmap32> WebcamDialog::run(QWidget* parent, std::unique_ptr<FrameSource> source,
+std::optional<Bitmap32> WebcamDialog::run(DialogRunner& dialogs, QWidget* parent,
+                                          std::unique_ptr<FrameSource> source,
                                           const Translator& texts, Prompter& prompter) {
   WebcamDialog dialog(std::move(source), texts, prompter, parent);
   if (!dialog.startCamera()) return std::nullopt;
-  if (dialog.exec() != QDialog::Accepted || !dialog.session().hasCapture()) return std::nullopt;
+  if (dialogs.run(dialog) != QDialog::Accepted || !dialog.session().hasCapture())
+    return std::nullopt;
   return dialog.session().captured();
 }
 
@@ -118,8 +122,7 @@ void WebcamDialog::saveToFile() {
   int entry = 1;
   QString file = prompter_.chooseSaveFileEntry(
       accessibleCaption(texts_.text("Save to File", "&Save to File")),
-      exportFilter([this](const QString& text) { return texts_.text(text); }), {},
-      entry);
+      exportFilter([this](const QString& text) { return texts_.text(text); }), {}, entry);
   if (file.isEmpty()) return;
   const ExportFormat format = exportFormatOfEntry(entry);
   // A name typed without an extension gets the chosen format's.

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace fotelle {
 
+class DialogRunner;
 class Prompter;
 class Translator;
 
@@ -37,8 +38,9 @@ class WebcamDialog : public QDialog {
 
   // Opens the dialog modally over `parent`: the captured photo after OK,
   // nothing after Cancel, closing, or a camera that could not start.
-  static std::optional<Bitmap32> run(QWidget* parent, std::unique_ptr<FrameSource> source,
-                                     const Translator& texts, Prompter& prompter);
+  static std::optional<Bitmap32> run(DialogRunner& dialogs, QWidget* parent,
+                                     std::unique_ptr<FrameSource> source, const Translator& texts,
+                                     Prompter& prompter);
 
   CaptureSession& session() { return *session_; }
   QWidget* livePanel() const { return live_; }

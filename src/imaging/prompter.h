@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace fotelle {
 
@@ -24,6 +25,14 @@ class Prompter {
                                  const QString& folder) = 0;
   virtual QString chooseSaveFile(const QString& title, const QString& filter,
                                  const QString& suggestedPath) = 0;
+
+  // An open dialog that takes several files at once; where the prompter has
+  // none, the single-file chooser.
+  virtual QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                                      const QString& folder) {
+    const QString file = chooseOpenFile(title, filter, folder);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+  }
 
   // A folder chooser; empty when the user cancels (and where no real dialog
   // can be shown).

@@ -7,13 +7,12 @@
 #include "support/exif_jpeg.h"
 #include "support/test_pictures.h"
 
+#include <QtCore/qtestsupport_core.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -301,11 +300,7 @@ TEST_F(ThumbsBrowserTest, ResultsArriveAsSignalsWithVisibleItemsFirst) {
   order.clear();
   browser.setFirstVisibleIndex(8);
   browser.sizeChanged();
-  QEventLoop loop;
-  QObject::connect(&browser, &TThumbsBrowser::OnfinishedLoading, &loop, &QEventLoop::quit);
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  if (!finished) loop.exec();
-  EXPECT_TRUE(finished);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
   EXPECT_EQ(order, std::vector<int>({8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7}));
 }
 

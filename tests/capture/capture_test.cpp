@@ -40,8 +40,8 @@ TEST(FrameConversionTest, YuyvGivesTheStudioRangeColours) {
     Bitmap32 out;
     ASSERT_TRUE(convertFrame({kFourCcYuyv, 2, 1, 4, bytes}, out)) << c.name;
     // The studio range rounds to within two steps of the full colour.
-    for (const auto& [got, want] : {std::pair(out.pixel(0, 0), c.left),
-                                    std::pair(out.pixel(1, 0), c.right)}) {
+    for (const auto& [got, want] :
+         {std::pair(out.pixel(0, 0), c.left), std::pair(out.pixel(1, 0), c.right)}) {
       EXPECT_EQ(alphaOf(got), 255) << c.name;
       EXPECT_NEAR(redOf(got), redOf(want), 2) << c.name;
       EXPECT_NEAR(greenOf(got), greenOf(want), 2) << c.name;
@@ -52,12 +52,12 @@ TEST(FrameConversionTest, YuyvGivesTheStudioRangeColours) {
 
 TEST(FrameConversionTest, YuyvRowsFollowTheirStrideAndAnOddWidthTakesAWholePair) {
   // 3 x 2 pixels in rows of 8 bytes padded to 12.
-  const uint8_t bytes[] = {235, 128, 16, 128, 235, 128, 0, 128, 9, 9, 9, 9,
-                           16,  128, 235, 128, 16, 128, 0, 128};
+  const uint8_t bytes[] = {235, 128, 16, 128, 235, 128, 0,  128, 9, 9,
+                           9,   9,   16, 128, 235, 128, 16, 128, 0, 128};
   Bitmap32 out;
   ASSERT_TRUE(convertFrame({kFourCcYuyv, 3, 2, 12, bytes}, out));
-  EXPECT_EQ(pixelsOf(out), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF,
-                                                  0xFF000000, 0xFFFFFFFF, 0xFF000000}));
+  EXPECT_EQ(pixelsOf(out), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000,
+                                                  0xFFFFFFFF, 0xFF000000}));
 }
 
 TEST(FrameConversionTest, RefusesFramesItCannotRead) {
@@ -100,10 +100,13 @@ TEST(FrameConversionTest, MotionJpegFramesAreDecodedWithOrWithoutHuffmanTables) 
   ASSERT_LT(bare.size(), full.size());
   for (const QByteArray& jpeg : {full, bare}) {
     Bitmap32 out;
-    ASSERT_TRUE(convertFrame({kFourCcMjpeg, 32, 24, 0,
-                              {reinterpret_cast<const uint8_t*>(jpeg.constData()),
-                               size_t(jpeg.size())}},
-                             out));
+    ASSERT_TRUE(
+        convertFrame({kFourCcMjpeg,
+                      32,
+                      24,
+                      0,
+                      {reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size())}},
+                     out));
     EXPECT_EQ(out.width(), 32);
     EXPECT_EQ(out.height(), 24);
     EXPECT_NEAR(greenOf(out.pixel(5, 5)), 0xA0, 4);
@@ -261,8 +264,9 @@ TEST(FakeFrameSourceTest, PlaysFramesAtItsRateUntilStopped) {
   ASSERT_FALSE(source.start().has_value());
   EXPECT_TRUE(QTest::qWaitFor([&] { return frames.size() >= 3; }, 5000));
   source.stop();
+  EXPECT_FALSE(source.isStreaming());
   const int shown = int(frames.size());
-  QTest::qWait(50);
+  QCoreApplication::processEvents();  // a frame already due would arrive now
   EXPECT_EQ(frames.size(), shown);
 }
 

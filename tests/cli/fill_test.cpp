@@ -151,13 +151,12 @@ TEST(GeneratedLibraryTest, EveryTemplateRendersAndFillsWithTheSamplePhotos) {
   while (it.hasNext()) templates << it.next();
   templates.sort();
   EXPECT_GE(templates.size(), 24);
-  QStringList samplePhotos;
-  for (const QString& name :
-       QDir(program.filePath("Photos")).entryList({"*.jpg"}, QDir::Files, QDir::Name))
-    samplePhotos << program.filePath("Photos/" + name);
+  // The sample photos at half size: the examples look the same at the size
+  // of their places, and each is decoded twice (fill, render).
+  QTemporaryDir work;
+  const QStringList samplePhotos = test::smallerSamplePhotos(program, work.path(), 2);
   ASSERT_GE(samplePhotos.size(), 12);
 
-  QTemporaryDir work;
   const QString collages = QStringLiteral(FOTELLE_BUILD_DIR) + "/test-output/collages";
   QDir().mkpath(collages);
   int photoIndex = 0;
@@ -166,16 +165,21 @@ TEST(GeneratedLibraryTest, EveryTemplateRendersAndFillsWithTheSamplePhotos) {
     const QString name = QFileInfo(t).completeBaseName();
     EXPECT_TRUE(QFile::exists(QFileInfo(t).absoluteDir().filePath(name + ".jpg")))
         << name.toStdString();
-    const CliRun rendered = cli({"render", t, work.filePath("t.png"), "--small"});
-    EXPECT_EQ(rendered.exitCode, 0) << name.toStdString() << rendered.err.toStdString();
-    if (i % 4 != 0) continue;
-    // Fill every other fourth template with as many sample photos as it takes.
+    // Every fourth template is filled and rendered below; the others are
+    // rendered as they are.
+    if (i % 4 != 0) {
+      const CliRun rendered = cli({"render", t, work.filePath("t.png"), "--small"});
+      EXPECT_EQ(rendered.exitCode, 0) << name.toStdString() << rendered.err.toStdString();
+      continue;
+    }
+    // Fill the template with as many sample photos as it takes.
     Document d;
     test::RecordingPrompter prompter;
     const Translator english;
     TFileHead head;
     QString projectPath;
     ProjectContext c{d, head, projectPath, program.path(), prompter, english, QSize(800, 600)};
+    c.forExport = true;  // only its places are counted
     ASSERT_TRUE(OpenProject(c, t, true)) << name.toStdString();
     QStringList args{"fill", t, work.filePath(name + ".fcg")};
     for (int k = 0; k < d.Layers.count(); ++k)

@@ -4,6 +4,7 @@
 // cli/fill_test.cpp.)
 
 #include "commands/edit_context.h"
+#include "commands/page_settings_commands.h"
 #include "commands/placing.h"
 #include "core/layer_kind.h"
 #include "core/new_rot_layer.h"
@@ -66,8 +67,10 @@ TEST_F(LibraryTemplatesTest, TheLibraryHasEnoughToBrowse) {
   }
 }
 
-// A table over the whole library: each template with photos in every place.
-TEST_F(LibraryTemplatesTest, EveryPlaceTakesASamplePhotoWithoutTheLowResolutionWarning) {
+// A table over the whole library: each template with photos in every place,
+// and its page stored as the entry of the size list it is, so the Image
+// Settings dialog opens on it.
+TEST_F(LibraryTemplatesTest, EveryPlaceTakesASamplePhotoAndThePageIsAListedSize) {
   std::vector<Bitmap32> photos;
   test::RecordingPrompter prompter;
   for (const QString& name : QDir(program.filePath("Photos")).entryList({"*.jpg"}, QDir::Files)) {
@@ -91,8 +94,13 @@ TEST_F(LibraryTemplatesTest, EveryPlaceTakesASamplePhotoWithoutTheLowResolutionW
     TFileHead head;
     QString projectPath;
     ProjectContext c{d, head, projectPath, program.path(), prompter, english, QSize(800, 600)};
+    c.forExport = true;  // no screen shows it: no view pictures are made
     ASSERT_TRUE(OpenProject(c, file, true)) << prompter.errors().join(" ").toStdString();
     EXPECT_TRUE(projectPath.isEmpty());
+    EXPECT_EQ(d.Settings.CollageSizeType, 0);
+    EXPECT_EQ(PredefinedSizeOf(d.Settings.Width, d.Settings.Height), d.Settings.PredifineType);
+    EXPECT_EQ(d.Settings.WidthUnit, kUnitInch);
+    EXPECT_EQ(SettingsAsShown(d.Settings), d.Settings);
 
     TUnReDo history;
     EditorHooks hooks;

@@ -4,11 +4,8 @@
 #include "commands/filter_commands.h"
 #include "commands/page_settings_commands.h"
 #include "i18n/language.h"
-#include "persistence/project_io.h"
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
-
-#include <QDirIterator>
 
 #include <climits>
 #include <cmath>
@@ -206,34 +203,6 @@ TEST(ImageSettingsShown, TheDialogOpensOnWhatThePageIs) {
   EXPECT_EQ(PredefinedSizeOf(1800, 1200), 1);
   EXPECT_EQ(PredefinedSizeOf(4800, 6000), 8);
   EXPECT_EQ(PredefinedSizeOf(1800, 1201), std::nullopt);
-}
-
-// The templates of the library say which list entry their page is, so the
-// dialog opens on it.
-TEST(ImageSettingsShown, LibraryTemplatesStoreThePresetOfTheirSize) {
-  const QDir program(QStringLiteral(FOTELLE_PROGRAM_DIR));
-  if (!program.exists("template"))
-    GTEST_SKIP() << "no generated library in " << program.path().toStdString();
-  QDirIterator it(program.filePath("template"), {"*.fcg"}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  int templates = 0;
-  while (it.hasNext()) {
-    const QString file = it.next();
-    SCOPED_TRACE(file.toStdString());
-    Document d;
-    RecordingPrompter prompter;
-    const Translator english;
-    TFileHead head;
-    QString projectPath;
-    ProjectContext c{d, head, projectPath, program.path(), prompter, english, QSize(800, 600)};
-    ASSERT_TRUE(OpenProject(c, file, true)) << prompter.errors().join(" ").toStdString();
-    EXPECT_EQ(d.Settings.CollageSizeType, 0);
-    EXPECT_EQ(PredefinedSizeOf(d.Settings.Width, d.Settings.Height), d.Settings.PredifineType);
-    EXPECT_EQ(d.Settings.WidthUnit, kUnitInch);
-    EXPECT_EQ(SettingsAsShown(d.Settings), d.Settings);
-    ++templates;
-  }
-  EXPECT_GT(templates, 0);
 }
 
 TEST(ImageSettingsCheck, BoxesLeftAsShownKeepThePagesExactPixels) {
@@ -603,13 +572,19 @@ TEST(FilterPanel, TheParameterPageOpensEachFilterWithItsControls) {
     std::vector<FilterTrack> tracks;
   };
   const Case cases[] = {
-      {"Brightness and Contrast", 0, false, {{"Brightness", -255, 255, 0}, {"Contrast", 1, 100, 1}}},
+      {"Brightness and Contrast",
+       0,
+       false,
+       {{"Brightness", -255, 255, 0}, {"Contrast", 1, 100, 1}}},
       {"Canvas", 1, false, {{"Range", 1, 50, 1}}},
       {"Mosaic", 2, false, {{"Range", 1, 100, 1}}},
       {"Sketch", 3, true, {}},
       {"Blur", 4, false, {{"Radius", 1, 30, 2}}},
       {"Saturation", 5, false, {{"Saturation", 0, 1555, 100}}},
-      {"Color Matrix", 6, false, {{"Red", 0, 255, 255}, {"Green", 0, 255, 255}, {"Blue", 0, 255, 255}}},
+      {"Color Matrix",
+       6,
+       false,
+       {{"Red", 0, 255, 255}, {"Green", 0, 255, 255}, {"Blue", 0, 255, 255}}},
       {"Gray", -1, false, {}},
       {"Equalization", -1, false, {}},
   };
@@ -644,7 +619,8 @@ TEST(FilterPanel, BrightnessAndContrastOpensUnchangedAndContrastTwoDoublesAround
             pixelsOf(picture));
   // x becomes 2x - 127, clamped: 0 -> 0, 127 -> 127, 0x8A = 138 -> 149, 0x64 = 100 -> 73,
   // 0x50 = 80 -> 33.
-  const Bitmap32 doubled = FilteredPreview(picture, filter, ParameterPageParams(0, {0, 2, 0}, false));
+  const Bitmap32 doubled =
+      FilteredPreview(picture, filter, ParameterPageParams(0, {0, 2, 0}, false));
   EXPECT_EQ(pixelsOf(doubled),
             (std::vector<uint32_t>{0xFF000000u, 0xFF7F7F7Fu, 0xFF954921u, 0xFFFFFFFFu}));
 }
@@ -663,8 +639,8 @@ TEST(FilterPanel, TheCanvasPreviewShrinksSizesInPixelsWithTheView) {
       {"Blur", {-1, 1, 0, 0}, 0.25, {-1, 0, 0, 0}},  // too small to show
       {"Blur", {-1, 2, 0, 0}, 2.0, {-1, 3, 0, 0}},   // zoomed in: 5 x 4 = 20, nearest 14
       {"Canvas", {-1, 10, 0, 0}, 0.5, {-1, 5, 0, 0}},
-      {"Mosaic", {-1, 2, 0, 0}, 0.1, {-1, 1, 0, 0}},   // a block is at least a pixel
-      {"Mosaic", {-1, 10, 0, 0}, 2.0, {-1, 20, 0, 0}}, // zoomed in: larger
+      {"Mosaic", {-1, 2, 0, 0}, 0.1, {-1, 1, 0, 0}},    // a block is at least a pixel
+      {"Mosaic", {-1, 10, 0, 0}, 2.0, {-1, 20, 0, 0}},  // zoomed in: larger
       {"Saturation", {-1, 300, 0, 0}, 0.25, {-1, 300, 0, 0}},
       {"Color Matrix", {-1, 10, 20, 30}, 0.25, {-1, 10, 20, 30}},
       {"Blur", {0, 0, 0, 0}, 0.25, {0, 0, 0, 0}},  // defaults stay defaults

@@ -6,7 +6,7 @@
 #include "editor/action_icons.h"
 #include "editor/canvas_view.h"
 #include "editor/main_window.h"
-#include "support/recording_prompter.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,7 +33,7 @@ int drawnPixels(const QIcon& icon, QSize* deviceSize = nullptr) {
   return opaque;
 }
 
-class ActionIconsTest : public ::testing::Test {
+class ActionIconsTest : public WindowFixture {
  protected:
   void SetUp() override {
     if (!library.exists("icons/actions"))
@@ -46,11 +46,8 @@ class ActionIconsTest : public ::testing::Test {
       QFile::copy(library.filePath("icons/actions/" + name),
                   program.filePath("icons/actions/" + name));
     QFile::copy(library.filePath("Languages/de.ini"), program.filePath("Languages/de.ini"));
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    openWindow();
   }
-  void TearDown() override { window.reset(); }
 
   // Every item a user can pick, by what it shows.
   QList<std::pair<QString, QIcon>> shownItems() {
@@ -78,9 +75,6 @@ class ActionIconsTest : public ::testing::Test {
   }
 
   QDir library{QStringLiteral(FOTELLE_PROGRAM_DIR)};
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ActionIconsTest, TheBundledSetHasASharpIconForEveryName) {

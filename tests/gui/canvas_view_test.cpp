@@ -264,8 +264,7 @@ TEST_F(CanvasViewTest, CtrlWheelZoomsAroundThePointerAndRebuildsOnceItRests) {
   EXPECT_NEAR(under.x(), pointer.x(), 1.0);
   EXPECT_NEAR(under.y(), pointer.y(), 1.0);
   EXPECT_TRUE(a->ZoomPreview);  // stretched while the wheel turns
-  QTest::qWait(400);
-  EXPECT_FALSE(a->ZoomPreview);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !a->ZoomPreview; }, 5000)) << "sharp once it rests";
   EXPECT_EQ(a->ComposedBitmap.image().size(), QSize(240, 120));
 
   // Without Ctrl the wheel scrolls and the scale stays.

@@ -10,6 +10,7 @@
 #include "i18n/language.h"
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
+#include "support/scripted_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,7 @@ class DialogsTest : public EditFixture {
   }
 
   Translator texts;
+  ScriptedDialogs dialogs;
 };
 
 // --- shadow ---------------------------------------------------------------------------
@@ -86,7 +88,7 @@ class ShadowDialogTest : public DialogsTest {
 };
 
 TEST_F(ShadowDialogTest, ShowsTheTopmostLayersShadowOnEverySelectedLayerAndFollowsTheControls) {
-  ShadowDialog dialog(context, texts);
+  ShadowDialog dialog(context, texts, dialogs);
   dialog.show();
   ASSERT_TRUE(dialog.hasSession());
   EXPECT_EQ(dialog.windowTitle(), "Shadow");
@@ -139,7 +141,7 @@ TEST_F(ShadowDialogTest, ClosingWithoutApplyGivesEachLayerItsOwnShadowBack) {
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
-    ShadowDialog dialog(context, texts);
+    ShadowDialog dialog(context, texts, dialogs);
     dialog.show();
     dialog.offsetXSpin()->setValue(70);
     dialog.chooseColor(0xFFFF0000u);
@@ -156,7 +158,7 @@ TEST_F(ShadowDialogTest, ClosingWithoutApplyGivesEachLayerItsOwnShadowBack) {
 TEST_F(ShadowDialogTest, ApplyRecordsOneStepThatUndoesAndRedoes) {
   const DocumentState before = stateOf(document);
   {
-    ShadowDialog dialog(context, texts);
+    ShadowDialog dialog(context, texts, dialogs);
     dialog.show();
     dialog.offsetXSpin()->setValue(-5);
     dialog.offsetYSlider()->setValue(60);
@@ -176,7 +178,7 @@ TEST_F(ShadowDialogTest, ApplyRecordsOneStepThatUndoesAndRedoes) {
 TEST_F(DialogsTest, ShadowDialogOnALayerWithoutShadowStartsUncheckedAndApplyKeepsItOff) {
   TNewRotLayer* l = addPhoto({100, 100, 500, 400});
   select({l});
-  ShadowDialog dialog(context, texts);
+  ShadowDialog dialog(context, texts, dialogs);
   dialog.show();
   EXPECT_FALSE(dialog.setShadowBox()->isChecked());
   EXPECT_FALSE(dialog.offsetXSpin()->isEnabled());
@@ -192,9 +194,10 @@ TEST_F(DialogsTest, ShadowDialogOnALayerWithoutShadowStartsUncheckedAndApplyKeep
 TEST_F(DialogsTest, ShadowDialogWithoutSelectedLayerHasNothingToDo) {
   addPhoto({100, 100, 500, 400});
   const DocumentState before = stateOf(document);
-  ShadowDialog dialog(context, texts);
+  ShadowDialog dialog(context, texts, dialogs);
   EXPECT_FALSE(dialog.hasSession());
-  ShadowDialog::run(nullptr, context, texts);  // returns without showing anything
+  ShadowDialog::run(dialogs, nullptr, context, texts);
+  EXPECT_TRUE(dialogs.asked.isEmpty()) << "nothing was shown";
   EXPECT_EQ(stateOf(document), before);
 }
 
@@ -390,7 +393,7 @@ TEST_F(CropDialogTest, CancelGivesNothingAndResetKeepsTheFrame) {
 class ImageSettingsTest : public DialogsTest {
  protected:
   void open(const PageSettings& s = {}) {
-    dialog = std::make_unique<ImageSettingsDialog>(s, program.path(), prompter, texts);
+    dialog = std::make_unique<ImageSettingsDialog>(s, program.path(), prompter, dialogs, texts);
     dialog->show();
   }
   void type(QLineEdit* box, const QString& text) {

@@ -10,6 +10,7 @@
 #include "editor/crop_dialog.h"
 #include "editor/file_controller.h"
 #include "editor/main_window.h"
+#include "editor/new_project_chooser.h"
 #include "editor/scale_controls.h"
 #include "editor/shadow_dialog.h"
 #include "editor/text_page.h"
@@ -18,8 +19,8 @@
 #include "persistence/info_file.h"
 #include "persistence/project_io.h"
 #include "persistence/project_xml.h"
-#include "support/recording_prompter.h"
 #include "support/test_pictures.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,61 +35,22 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace fotelle::test {
 namespace {
 
-class EditorJourneyTest : public ::testing::Test {
+class EditorJourneyTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-  void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
-  }
+  void SetUp() override { openWindow(); }
 
-  TNewRotLayer* addPhoto(const FloatRect& at, uint32_t colour = 0xFF336699u,
-                         uint8_t kind = lkPhoto) {
-    return window->document().addContentLayer(Bitmap32(40, 30, colour), kind, at);
-  }
   TNewRotLayer* selectedPhoto(uint8_t kind = lkPhoto) {
     TNewRotLayer* layer = addPhoto({100, 100, 500, 400}, 0xFF336699u, kind);
     SelectLayer(window->document(), layer);
     window->canvas().setFocus();
     return layer;
   }
-  int contentLayers() {
-    int n = 0;
-    Document& d = window->document();
-    for (int i = 0; i < d.Layers.count(); ++i) n += d.Layers.contentAt(i) != nullptr;
-    return n;
-  }
-  // A key press as the keyboard makes it: to whatever has the focus.
-  void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, Qt::Key(key), modifiers);
-  }
-  void ctrl(int key) { press(key, Qt::ControlModifier); }
-  // Saves with Ctrl+S under `name` and counts the layers the project holds.
-  int layersInSavedProject(const QString& name) {
-    prompter.files = {work.filePath(name)};
-    ctrl(Qt::Key_S);
-    QFile info(projectFolderFor(work.filePath(name)) + "/Info.fcd");
-    if (!info.open(QIODevice::ReadOnly)) return -1;
-    return int(readInfoFile(info.readAll()).Layers.size());
-  }
-
-  QTemporaryDir program, settings, work;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(EditorJourneyTest, EachCtrlKeyActsOncePerPress) {
@@ -104,7 +66,7 @@ TEST_F(EditorJourneyTest, EachCtrlKeyActsOncePerPress) {
   ctrl(Qt::Key_F);
   EXPECT_TRUE(layer->FlipH);
   EXPECT_TRUE(layer->FlipV);
-  ctrl(Qt::Key_Z);
+  undo();
   EXPECT_TRUE(layer->FlipH) << "one Ctrl+Z undoes one step";
   EXPECT_FALSE(layer->FlipV);
   ctrl(Qt::Key_R);
@@ -153,7 +115,7 @@ TEST_F(EditorJourneyTest, TheTextPageFollowsUndoAndResizes) {
   ASSERT_EQ(text->Text, "Hi");
 
   window->canvas().setFocus();
-  ctrl(Qt::Key_Z);
+  undo();
   EXPECT_EQ(text->Text, "H");
   EXPECT_EQ(box->toPlainText(), "H") << "the box shows the undone text";
   box->setFocus();
@@ -166,7 +128,7 @@ TEST_F(EditorJourneyTest, TheTextPageFollowsUndoAndResizes) {
   const int before = horizontal->currentIndex();
   horizontal->setCurrentIndex(0);
   window->canvas().setFocus();
-  ctrl(Qt::Key_Z);
+  undo();
   EXPECT_EQ(horizontal->currentIndex(), before);
 
   // A bigger text layer shows its new size, and typing keeps that size.
@@ -188,18 +150,11 @@ TEST_F(EditorJourneyTest, PopupCropAndSetShadowOpenTheirDialogs) {
   CanvasView& canvas = window->canvas();
   canvas.preparePopupMenu(
       window->document().Layers.view().pageToView(layer->Location.toQRectF().center()));
-  for (CanvasView::Command command : {CanvasView::Command::Crop, CanvasView::Command::SetShadow}) {
-    QString opened;
-    QTimer::singleShot(200, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      opened = modal->metaObject()->className();
-      modal->close();
-    });
-    canvas.action(command)->trigger();
-    EXPECT_EQ(opened, command == CanvasView::Command::Crop ? "fotelle::CropDialog"
-                                                           : "fotelle::ShadowDialog");
-  }
+  dialogs.expect("Crop", as<CropDialog>([](CropDialog& d) { d.close(); }))
+      .expect("Shadow", as<ShadowDialog>([](ShadowDialog& d) { d.close(); }));
+  canvas.action(CanvasView::Command::Crop)->trigger();
+  canvas.action(CanvasView::Command::SetShadow)->trigger();
+  EXPECT_EQ(dialogs.asked, (QStringList{"Crop", "Shadow"}));
 }
 
 TEST_F(EditorJourneyTest, OpeningAProjectLeavesNothingToUndo) {
@@ -296,13 +251,12 @@ TEST_F(EditorJourneyTest, TheChooserOffersCategoryFoldersOnly) {
   QDir(program.path()).mkpath("template/Hero");
   writeFile(program.filePath("template/HERO.JPG"), "thumbnail");
   QStringList captions;
-  QTimer::singleShot(200, [&] {
-    QWidget* chooser = QApplication::activeModalWidget();
-    if (chooser == nullptr) return;
-    for (QPushButton* b : chooser->findChildren<QPushButton*>()) captions << b->text();
-    chooser->close();
-  });
-  window->action("NewProject")->trigger();
+  dialogs.expect("New Project", as<NewProjectChooser>([&](NewProjectChooser& chooser) {
+                   for (QPushButton* b : chooser.findChildren<QPushButton*>())
+                     captions << b->text();
+                   chooser.close();
+                 }));
+  run("NewProject");
   EXPECT_EQ(captions, (QStringList{"HERO", "WEDDINGS", "BLANK TEMPLATE"}));
 }
 
@@ -339,9 +293,10 @@ TEST(EditorAutosaveTest, AKilledEditorsWorkIsOfferedOnTheNextStart) {
   const QByteArray previous = qgetenv("FOTELLE_DATA_DIR");
   qputenv("FOTELLE_DATA_DIR", data.path().toUtf8());
   RecordingPrompter prompter;
+  ScriptedDialogs dialogs;  // none is expected
   const std::vector<FloatRect> places = {{100, 100, 500, 400}, {700, 300, 1100, 900}};
   {
-    MainWindow first(program.path(), settings.filePath("cfg.ini"), &prompter);
+    MainWindow first(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
     for (const FloatRect& at : places) {
       first.document().addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, at);
     }
@@ -350,7 +305,7 @@ TEST(EditorAutosaveTest, AKilledEditorsWorkIsOfferedOnTheNextStart) {
     first.files().autosave().waitForWrite();
   }
   {
-    MainWindow second(program.path(), settings.filePath("cfg.ini"), &prompter);
+    MainWindow second(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
     second.show();
     prompter.answers = {Prompter::Answer::Yes};
     second.start({});

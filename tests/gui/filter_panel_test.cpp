@@ -11,8 +11,8 @@
 #include "editor/filter_parameter_page.h"
 #include "editor/main_window.h"
 #include "editor/pic_file_list.h"
-#include "support/recording_prompter.h"
 #include "support/test_pictures.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,22 +36,14 @@ std::vector<uint32_t> shownPixels(const QImage& image) {
   return pixelsOf(Bitmap32(argb));
 }
 
-class FilterPanelTest : public ::testing::Test {
+class FilterPanelTest : public WindowFixture {
  protected:
   void SetUp() override {
     QDir(program.path()).mkpath("Languages");
     writeFile(program.filePath("Languages/de.ini"),
               "[Info]\nLanguage=Deutsch\n[String]\nInverse=Umkehren\nBlur=Weichzeichnen\n"
               "Radius=Halbmesser\nBrightness and Contrast=Helligkeit und Kontrast\n");
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QCoreApplication::processEvents();  // the page is fitted into the canvas
-  }
-  void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
+    openWindow();
   }
 
   FilterList& tiles() { return *window->filters().filterList(); }
@@ -75,11 +67,9 @@ class FilterPanelTest : public ::testing::Test {
     return layer;
   }
   QPushButton* toolButton(const QString& caption) {
-    for (QPushButton* b : window->findChildren<QPushButton*>()) {
-      if (b->accessibleName() == caption) return b;
-    }
-    ADD_FAILURE() << "no button " << caption.toStdString();
-    return nullptr;
+    QPushButton* b = button(caption);
+    if (b == nullptr) ADD_FAILURE() << "no button " << caption.toStdString();
+    return b;
   }
   void doubleClickTile(const char* name) {
     QTest::mouseDClick(tiles().tile(tileOf(name)), Qt::LeftButton, {}, QPoint(40, 30));
@@ -89,15 +79,13 @@ class FilterPanelTest : public ::testing::Test {
     PicPanel* tile = tiles().tile(tileOf(name));
     return shownPixels(tile->grab(tile->pictureRect()).toImage());
   }
-  std::vector<uint32_t> previewPixels() { return shownPixels(page().preview()->pixmap().toImage()); }
+  std::vector<uint32_t> previewPixels() {
+    return shownPixels(page().preview()->pixmap().toImage());
+  }
   int undoSteps() {
     const TUnReDo& h = window->history();
     return (h.Current() - h.First() + TUnReDo::kSlots) % TUnReDo::kSlots;
   }
-
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FilterPanelTest, ThePhotoFilterButtonShowsThirteenTilesOfTheSelectedPhoto) {
@@ -150,12 +138,12 @@ TEST_F(FilterPanelTest, DoubleClickAppliesAFilterWithoutParametersAsOneStepUndon
   doubleClickTile("Inverse");
   EXPECT_EQ(undoSteps(), 2);
   window->canvas().setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  undo();
+  undo();
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(picture));
   EXPECT_EQ(tilePixels("Gray"), pixelsOf(FilteredPreview(picture, filter("Gray"), {})))
       << "undo gives the tiles the restored picture";
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+  redo();
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(inverted));
 }
 
@@ -234,7 +222,7 @@ TEST_F(FilterPanelTest, SliderStepsPreviewOnThePageAndCanvasAndApplyFiltersTheFu
       << "the tiles show the blurred picture";
 
   window->canvas().setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  undo();
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(picture));
   EXPECT_EQ(pixelsOf(photo->ComposedBitmap), lookBefore);
 }

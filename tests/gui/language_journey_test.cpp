@@ -15,6 +15,7 @@
 #include "i18n/language.h"
 #include "imaging/save_formats.h"
 #include "support/recording_prompter.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_pictures.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,27 +134,21 @@ class EnglishFinder {
   QStringList offenders;
 };
 
-// Walks every modal dialog that opens while it runs, then closes it.
-class ModalWalker {
+// Runs the window's dialogs: each one is shown, walked and closed.
+class WalkingDialogs : public DialogRunner {
  public:
-  explicit ModalWalker(EnglishFinder& finder) : finder_(finder) {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || !modal->isVisible()) return;
-      finder_.walk(modal, label_);
-      ++walked_;
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        dialog->reject();
-      } else {
-        modal->close();
-      }
-    });
-    timer_.start();
+  explicit WalkingDialogs(EnglishFinder& finder) : finder_(finder) {}
+  int run(QDialog& dialog) override {
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << label_.toStdString();
+    finder_.walk(&dialog, label_);
+    ++walked_;
+    dialog.reject();
+    return dialog.result();
   }
-  // Runs `open`, which shows a modal dialog under the name `label`; true when
-  // a dialog was walked.
-  bool run(const QString& label, const std::function<void()>& open) {
+  // Runs `open`, which shows a dialog under the name `label`; true when a
+  // dialog was walked.
+  bool walk(const QString& label, const std::function<void()>& open) {
     label_ = label;
     const int before = walked_;
     open();
@@ -163,7 +157,6 @@ class ModalWalker {
 
  private:
   EnglishFinder& finder_;
-  QTimer timer_;
   QString label_;
   int walked_ = 0;
 };
@@ -175,8 +168,11 @@ class LanguageJourneyTest : public ::testing::Test {
     writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=-1\n");
   }
   // The window in English, switched to the marked language from the menu.
-  void startAndSwitch(Prompter* prompter) {
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), prompter);
+  // Messages go to `prompter` (null: the window's message boxes), dialogs to
+  // `runner`.
+  void startAndSwitch(Prompter* prompter, DialogRunner& runner) {
+    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), prompter,
+                                          &runner);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QAction* marked = nullptr;
@@ -200,12 +196,14 @@ class LanguageJourneyTest : public ::testing::Test {
   }
 
   QTemporaryDir program, settings;
+  ScriptedDialogs dialogs;
   std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
-  startAndSwitch(nullptr);  // real message boxes
   EnglishFinder finder;
+  WalkingDialogs walker(finder);
+  startAndSwitch(nullptr, walker);  // the window's own message boxes
   // The window: tool column, toolbar, menus, every side page (shown or not),
   // the status bar and the canvas pop-up with all its items.
   selectedPhoto();
@@ -214,11 +212,10 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
 
   window->findChild<CaptureController*>()->setSourceFactory(
       [] { return std::make_unique<FakeFrameSource>(QSize(320, 240)); });
-  ModalWalker walker(finder);
   const struct {
     const char* label;
     const char* action;
-  } dialogs[] = {
+  } opened[] = {
       {"image settings", "ImageSettings"},
       {"new project", "NewProject"},
       {"shadow", "Shadow"},
@@ -229,14 +226,15 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
       {"about", "About"},
       {"webcam", "AddWebCam"},
   };
-  for (const auto& d : dialogs) {
-    EXPECT_TRUE(walker.run(d.label, [&] { window->action(d.action)->trigger(); }))
+  for (const auto& d : opened) {
+    EXPECT_TRUE(walker.walk(d.label, [&] { window->action(d.action)->trigger(); }))
         << d.label << " showed no dialog";
   }
   Prompter& boxes = window->state().prompter();
-  EXPECT_TRUE(walker.run("error box", [&] { boxes.error("The image file is bad."); }));
-  EXPECT_TRUE(walker.run("information box", [&] { boxes.information("The layer is locked!"); }));
-  EXPECT_TRUE(walker.run("question box", [&] { boxes.askYesNoCancel("do you want to save it?"); }));
+  EXPECT_TRUE(walker.walk("error box", [&] { boxes.error("The image file is bad."); }));
+  EXPECT_TRUE(walker.walk("information box", [&] { boxes.information("The layer is locked!"); }));
+  EXPECT_TRUE(
+      walker.walk("question box", [&] { boxes.askYesNoCancel("do you want to save it?"); }));
 
   // The template browser of a category named with a text of the program.
   const QString category = program.filePath("template/Template");
@@ -260,21 +258,16 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
 // File dialogs are Qt's (its catalogue translates their controls); their
 // title and the names of the formats are the program's texts.
 TEST_F(LanguageJourneyTest, FileDialogsShowTheirTitleAndFormatsInTheLanguage) {
-  startAndSwitch(nullptr);
-  QString title;
+  startAndSwitch(nullptr, dialogs);
   QStringList formats;
-  QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 5000));
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    title = dialog->windowTitle();
-    formats = dialog->nameFilters();
-    dialog->reject();
-  });
+  dialogs.expect(kOpen + "Open" + kClose, as<QFileDialog>([&](QFileDialog& dialog) {
+                   formats = dialog.nameFilters();
+                   dialog.reject();
+                 }));
   // As a command asks: English title and format names.
   window->state().prompter().chooseOpenFile(
       "Open", pictureOpenFilter([](const QString& text) { return text; }), program.path());
-  EXPECT_EQ(title, kOpen + "Open" + kClose);
+  EXPECT_EQ(dialogs.asked, QStringList{kOpen + "Open" + kClose});
   ASSERT_EQ(formats.size(), 5);
   for (const QString& format : formats)
     EXPECT_TRUE(format.startsWith(kOpen)) << format.toStdString();
@@ -296,7 +289,8 @@ TEST(LanguageKeysTest, TheClipartDeleteButtonAndTheDownloadItemReadTheirKeys) {
   chooseGerman(program, settings,
                "Delete=Löschen\n**Download More Templates**=**Mehr Vorlagen**\n");
   RecordingPrompter prompter;
-  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter);
+  ScriptedDialogs dialogs;
+  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
   EXPECT_EQ(window.findChild<QPushButton*>("BtnDelClipart")->text(), "Löschen");
   EXPECT_EQ(window.action("DownloadTemplates")->text(), "**Mehr Vorlagen**");
 }
@@ -307,8 +301,9 @@ TEST(QtTranslationsTest, MessageBoxButtonsFollowTheLanguage) {
   QTemporaryDir program, settings;
   chooseGerman(program, settings, {});
   RecordingPrompter prompter;
+  ScriptedDialogs dialogs;
   {
-    MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter);
+    MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
     if (window.state().qtLocale().isEmpty()) GTEST_SKIP() << "Qt's German catalogue is missing";
     const auto cancelShown = [] {
       QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Cancel);

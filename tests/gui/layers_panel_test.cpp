@@ -2,14 +2,14 @@
 // them: clicks and drags on the panel's lines, the Layer menu's commands,
 // Undo and Redo, and the settings kept for the next start.
 
+#include "editor/layers_panel.h"
 #include "commands/layer_list.h"
 #include "core/new_rot_layer.h"
 #include "editor/canvas_view.h"
 #include "editor/editor_state.h"
-#include "editor/layers_panel.h"
 #include "editor/layers_panel_controller.h"
 #include "editor/main_window.h"
-#include "support/recording_prompter.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -24,13 +24,10 @@
 namespace fotelle::test {
 namespace {
 
-class LayersPanelTest : public ::testing::Test {
+class LayersPanelTest : public WindowFixture {
  protected:
   void SetUp() override {
-    window = std::make_unique<MainWindow>(program.path(), settingsFile(), &prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QCoreApplication::processEvents();  // the page is built once shown
+    openWindow();
     // Five photos, a at the bottom of the stack to e at the top.
     for (const char* name : {"a", "b", "c", "d", "e"}) {
       const int i = int(name[0] - 'a');
@@ -41,12 +38,6 @@ class LayersPanelTest : public ::testing::Test {
       l->SourceName = QString("/photos/%1.jpg").arg(name);
     }
   }
-  void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
-  }
-  QString settingsFile() const { return settings.filePath("cfg.ini"); }
-
   LayersPanel* panel() const { return window->layersPanel().panel(); }
   // The names the panel shows, top first, once it has caught up.
   QString lines() const {
@@ -60,7 +51,8 @@ class LayersPanelTest : public ::testing::Test {
     QCoreApplication::processEvents();
     QString names;
     for (int i = 0; i < panel()->count(); ++i)
-      if (panel()->item(i)->isSelected()) names += panel()->item(i)->text().section(": ", -1).left(1);
+      if (panel()->item(i)->isSelected())
+        names += panel()->item(i)->text().section(": ", -1).left(1);
     return names;
   }
   int rowOf(const char* name) const {
@@ -72,7 +64,8 @@ class LayersPanelTest : public ::testing::Test {
   TNewRotLayer* layer(const char* name) const {
     const Document& d = window->document();
     for (int i = 0; i < d.Layers.count(); ++i)
-      if (TNewRotLayer* l = d.Layers.contentAt(i); l && l->SourceName.endsWith(QString("%1.jpg").arg(name)))
+      if (TNewRotLayer* l = d.Layers.contentAt(i);
+          l && l->SourceName.endsWith(QString("%1.jpg").arg(name)))
         return l;
     return nullptr;
   }
@@ -82,16 +75,6 @@ class LayersPanelTest : public ::testing::Test {
   void clickLine(const char* name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(panel()->viewport(), Qt::LeftButton, modifiers, lineCentre(rowOf(name)));
   }
-  void run(const char* action) {
-    QAction* a = window->action(action);
-    ASSERT_NE(a, nullptr) << action;
-    ASSERT_TRUE(a->isEnabled()) << action;
-    a->trigger();
-  }
-
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(LayersPanelTest, ListsTheLayersTopFirstWithKindAndName) {

@@ -5,11 +5,12 @@
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
 #include "editor/canvas_view.h"
+#include "editor/file_controller.h"
 #include "editor/new_project_chooser.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
-#include "support/recording_prompter.h"
 #include "support/test_pictures.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,31 +21,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace fotelle::test {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
-  }
-  TNewRotLayer* addLayer(const FloatRect& at) {
-    return window->document().addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, at);
-  }
-
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
+  void SetUp() override { openWindow(); }
 };
 
 TEST_F(MainWindowTest, OpensTitledAndSaved) {
@@ -63,7 +48,8 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
             "Saved=Gespeichert\nUntitled=Unbenannt\n");
   writeFile(program.filePath("Languages/empty.ini"), "[Info]\nLanguage= \n");
   RecordingPrompter prompter;
-  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter);
+  ScriptedDialogs dialogs;
+  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
   QMenu* languages = nullptr;
   for (QAction* menu : window.menuBar()->actions())
     if (menu->text() == "Languages") languages = menu->menu();
@@ -89,9 +75,9 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
 }
 
 TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
-  TNewRotLayer* a = addLayer({100, 100, 500, 400});
-  TNewRotLayer* b = addLayer({600, 100, 900, 400});
-  TNewRotLayer* c = addLayer({50, 50, 90, 90});
+  TNewRotLayer* a = addPhoto({100, 100, 500, 400});
+  TNewRotLayer* b = addPhoto({600, 100, 900, 400});
+  TNewRotLayer* c = addPhoto({50, 50, 90, 90});
   SelectLayer(window->document(), a);
   SelectLayer(window->document(), b);
   window->canvas().setFocus();
@@ -106,7 +92,7 @@ TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
 }
 
 TEST_F(MainWindowTest, CtrlKeysRunCommandsOnlyWhileTheCanvasHasTheFocus) {
-  TNewRotLayer* a = addLayer({100, 100, 500, 400});
+  TNewRotLayer* a = addPhoto({100, 100, 500, 400});
   SelectLayer(window->document(), a);
   window->canvas().setFocus();
   QTest::keyClick(&window->canvas(), Qt::Key_H, Qt::ControlModifier);
@@ -136,22 +122,16 @@ TEST_F(MainWindowTest, StartingWithoutAProjectOffersANewOneASecondLater) {
   QDir(program.path()).mkpath("template/Holidays");
   QDir(program.path()).mkpath("template/Weddings");
   QStringList captions;
-  bool sawChooser = false;
-  // The chooser is modal: look at it from a timer, then choose a blank page.
-  QTimer::singleShot(1500, [&] {
-    auto* chooser = qobject_cast<NewProjectChooser*>(QApplication::activeModalWidget());
-    if (chooser == nullptr) return;
-    sawChooser = true;
-    for (QPushButton* b : chooser->findChildren<QPushButton*>()) captions << b->text();
-    for (QPushButton* b : chooser->findChildren<QPushButton*>())
-      if (b->text() == "BLANK TEMPLATE") b->click();
-  });
-  addLayer({10, 10, 50, 50});
+  dialogs.expect("New Project", as<NewProjectChooser>([&](NewProjectChooser& chooser) {
+                   for (QPushButton* b : chooser.findChildren<QPushButton*>())
+                     captions << b->text();
+                   for (QPushButton* b : chooser.findChildren<QPushButton*>())
+                     if (b->text() == "BLANK TEMPLATE") QTest::mouseClick(b, Qt::LeftButton);
+                 }));
+  addPhoto({10, 10, 50, 50});
   window->start({});
-  QTest::qWait(500);
-  EXPECT_FALSE(sawChooser) << "not before a second";
-  QTest::qWait(1500);
-  ASSERT_TRUE(sawChooser);
+  EXPECT_GT(window->files().newProjectOfferedIn(), 900) << "a second later";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.pending() == 0; }, 5000));
   captions.sort();
   EXPECT_EQ(captions, (QStringList{"BLANK TEMPLATE", "HOLIDAYS", "WEDDINGS"}));
   EXPECT_EQ(window->document().Layers.count(), 0) << "a blank project";
@@ -161,7 +141,6 @@ TEST_F(MainWindowTest, StartingWithoutAProjectOffersANewOneASecondLater) {
 
 TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
   // A project saved by the program's own code.
-  QTemporaryDir work;
   {
     Document d;
     d.addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkClipart, {10, 10, 50, 40}, "Cat\\a.png");
@@ -178,13 +157,12 @@ TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
   EXPECT_EQ(window->windowTitle(), "Fotelle 2.1.20110329 - " + window->projectPath());
   EXPECT_EQ(window->document().Layers.count(), 1);
   EXPECT_FALSE(window->isModified());
-  QTest::qWait(1200);  // no chooser opens: it would block here
+  EXPECT_EQ(window->files().newProjectOfferedIn(), -1) << "no chooser is due";
 }
 
 // A project whose photo was moved: one box names it, the user points at the
 // folder it went to, and the project comes back with the photo in its place.
 TEST_F(MainWindowTest, MissingPhotosAreNamedOnceAndFoundInAChosenFolder) {
-  QTemporaryDir work;
   {
     Document d;
     SavePngFile(work.filePath("sea.png"), Bitmap32(40, 30, 0xFF2060C0u));

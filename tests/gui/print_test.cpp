@@ -10,7 +10,7 @@
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "output/pdf_reader.h"
-#include "support/recording_prompter.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,7 @@ class PrintDialogTest : public ::testing::Test {
   }
   std::unique_ptr<TPrintPreviewForm> open() {
     auto form = std::make_unique<TPrintPreviewForm>(settings, picture, printer, english, prompter,
-                                                    "Print Setup");
+                                                    dialogs, "Print Setup");
     form->hasPrinter = [] { return false; };
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -77,6 +76,7 @@ class PrintDialogTest : public ::testing::Test {
   PrintSettings settings;
   Translator english;
   RecordingPrompter prompter;
+  ScriptedDialogs dialogs;
   QTemporaryDir dir;
 };
 
@@ -189,35 +189,20 @@ TEST(FullScreenPreviewTest, ASmallPageShowsAtItsOwnSizeCentred) {
             QRect(175, 0, 1250, 1000));
 }
 
-class PrintWindowTest : public ::testing::Test {
+class PrintWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    window = std::make_unique<MainWindow>(program.path(), config.filePath("cfg.ini"), &prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    openWindow();
     window->rebuildPage(true);
     letterPaper(window->output().printer());
   }
-  void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
+  // Runs `action`, whose dialog asks `question`, while `inside` acts on it.
+  void withDialog(const QString& action, const QString& question,
+                  const std::function<void(TPrintPreviewForm&)>& inside) {
+    dialogs.expect(question, as<TPrintPreviewForm>(inside));
+    run(action);
+    EXPECT_EQ(dialogs.pending(), 0u) << action.toStdString();
   }
-  // Runs `action` while `inside` acts on the modal dialog it opens.
-  void withDialog(const QString& action, const std::function<void(QWidget*)>& inside) {
-    bool seen = false;
-    QTimer::singleShot(100, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      seen = true;
-      inside(modal);
-    });
-    window->action(action)->trigger();
-    EXPECT_TRUE(seen) << action.toStdString();
-  }
-
-  QTemporaryDir program, config, work;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
@@ -234,21 +219,15 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
 }
 
 TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
-  withDialog("PrintSetup", [](QWidget* modal) {
-    auto* form = qobject_cast<TPrintPreviewForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->windowTitle(), "Print Setup");
-    typeInto(form->edit(PrintField::Bleed), "0.25");
-    QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+  withDialog("PrintSetup", "Print Setup", [](TPrintPreviewForm& form) {
+    typeInto(form.edit(PrintField::Bleed), "0.25");
+    QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
   });
   EXPECT_DOUBLE_EQ(window->state().settings().Print.Bleed, 0.125);
 
-  withDialog("PrintPreview", [](QWidget* modal) {
-    auto* form = qobject_cast<TPrintPreviewForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->windowTitle(), "Print Preview");
-    typeInto(form->edit(PrintField::Bleed), "0.25");
-    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+  withDialog("PrintPreview", "Print Preview", [](TPrintPreviewForm& form) {
+    typeInto(form.edit(PrintField::Bleed), "0.25");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
   });
   EXPECT_DOUBLE_EQ(window->state().settings().Print.Bleed, 0.25);
 }
@@ -256,15 +235,13 @@ TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
 TEST_F(PrintWindowTest, CtrlPShowsThePreviewAndEscCloses) {
   bool closed = false;
   QRect shownAt;
-  QTimer::singleShot(100, [&] {
-    auto* preview = qobject_cast<TPreviewForm*>(QApplication::activeModalWidget());
-    if (preview == nullptr) return;
-    shownAt = preview->picture()->geometry();
-    QTest::keyClick(preview, Qt::Key_Escape);
-    closed = !preview->isVisible();
-  });
+  dialogs.expect("fotelle::TPreviewForm", as<TPreviewForm>([&](TPreviewForm& preview) {
+                   shownAt = preview.picture()->geometry();
+                   QTest::keyClick(&preview, Qt::Key_Escape);
+                   closed = !preview.isVisible();
+                 }));
   window->canvas().setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+  ctrl(Qt::Key_P);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(shownAt.isEmpty());
 }

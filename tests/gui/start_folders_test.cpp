@@ -6,30 +6,23 @@
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/main_window.h"
 #include "imaging/picture_file.h"
-#include "support/recording_prompter.h"
 #include "support/test_pictures.h"
+#include "support/window_fixture.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileSystemModel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace fotelle::test {
 namespace {
 
-class StartFoldersTest : public ::testing::Test {
+class StartFoldersTest : public WindowFixture {
  protected:
   void SetUp() override {
     oldHome = qgetenv("HOME");
@@ -42,7 +35,7 @@ class StartFoldersTest : public ::testing::Test {
     SavePngFile(home.filePath("Pictures/beach.png"), noisePicture(40, 30, 3));
   }
   void TearDown() override {
-    window.reset();
+    closeWindow();
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty()) {
       qunsetenv("XDG_CONFIG_HOME");
@@ -50,49 +43,23 @@ class StartFoldersTest : public ::testing::Test {
       qputenv("XDG_CONFIG_HOME", oldConfig);
     }
   }
-  void open(Prompter* prompter) {
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  QPushButton* button(const QString& caption) {
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-      if (b->text() == caption) return b;
-    return nullptr;
-  }
-  // Clicks `caption` and answers the file dialog it opens with `answer`;
-  // gives the folder the dialog showed first.
-  QString dialogFolderAfterClicking(const QString& caption,
-                                    const std::function<void(QFileDialog*)>& answer) {
+  // Clicks `caption` and answers the file dialog titled `title` it opens by
+  // cancelling; gives the folder the dialog showed.
+  QString folderOfDialogAfterClicking(const QString& caption, const QString& title) {
     QString shown;
-    QTimer poll;
-    poll.setInterval(20);
-    int ticksOpen = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;
-      if (ticksOpen == 0) shown = dialog->directory().absolutePath();
-      // Answered again while it stays open: on a slow (sanitized) build the
-      // dialog may still be setting itself up when first seen and drop the
-      // first answer. Typing the name and pressing Return again is harmless.
-      if (ticksOpen++ % 25 == 0) answer(dialog);
-    });
-    poll.start();
+    dialogs.expect(title, cancelFile(&shown));
     QPushButton* b = button(caption);
     if (b == nullptr) return "no button " + caption;
     QTest::mouseClick(b, Qt::LeftButton);
     return shown;
   }
-  static void cancel(QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }
 
-  QTemporaryDir home, program, settings;
+  QTemporaryDir home;
   QByteArray oldHome, oldConfig;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(StartFoldersTest, ThePhotoTreeShowsTheHomeFolderWithPicturesOpenAndItsPhotosListed) {
-  RecordingPrompter prompter;
-  open(&prompter);
+  openWindow();
   auto* tree = window->findChild<QTreeView*>("ShellTreeViewPhoto");
   ASSERT_NE(tree, nullptr);
   auto* model = qobject_cast<QFileSystemModel*>(tree->model());
@@ -113,9 +80,13 @@ TEST_F(StartFoldersTest, ThePhotoTreeShowsTheHomeFolderWithPicturesOpenAndItsPho
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return shownNames(tree->currentIndex()) == QStringList{"Holiday"}; }, 5000));
   EXPECT_TRUE(tree->isExpanded(tree->currentIndex())) << "Holiday shows under Pictures";
-  QTest::qWait(100);  // the tree follows its folder while the rows arrive
-  const QRect shown = tree->visualRect(tree->currentIndex());
-  EXPECT_TRUE(tree->viewport()->rect().contains(shown.topLeft())) << "Pictures is in view";
+  // The tree follows its folder while the rows arrive.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()).topLeft());
+      },
+      5000))
+      << "Pictures is in view";
   EXPECT_EQ(tree->horizontalScrollBar()->value(), 0) << "names are read from their start";
 
   auto* grid = window->findChild<ThumbGridView*>("PicFileListPhoto");
@@ -126,38 +97,23 @@ TEST_F(StartFoldersTest, ThePhotoTreeShowsTheHomeFolderWithPicturesOpenAndItsPho
 }
 
 TEST_F(StartFoldersTest, FileDialogsStartInPicturesThenInTheFolderOfLastTimeAcrossRuns) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the sanitizers the Save as Image dialog does not take the answer
-  // and the test waits for ever; the plain build runs it.
-  GTEST_SKIP() << "the Save as Image dialog keeps waiting in a sanitized build";
-#endif
-  open(nullptr);  // the window's own dialogs
-  EXPECT_EQ(dialogFolderAfterClicking("Open", cancel), home.filePath("Pictures"));
+  openWindow(nullptr);  // the window's own dialogs
+  EXPECT_EQ(folderOfDialogAfterClicking("Open", "Open Project"), home.filePath("Pictures"));
 
   QTest::mouseClick(button("Save"), Qt::LeftButton);
   const QString picture = home.filePath("Exports/collage.png");
-  EXPECT_EQ(dialogFolderAfterClicking("Save as Image",
-                                      [&](QFileDialog* dialog) {
-                                        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-                                        ASSERT_NE(name, nullptr);
-                                        name->selectAll();
-                                        QTest::keyClicks(name, picture);
-                                        // The Save button, as a user would click
-                                        // it: Return may go to the name's
-                                        // completion list when one shows.
-                                        auto* box = dialog->findChild<QDialogButtonBox*>();
-                                        ASSERT_NE(box, nullptr);
-                                        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
-                                      }),
-            home.filePath("Pictures"));
+  QString shown;
+  dialogs.expect("Save as Image", chooseFile(picture, &shown));
+  QTest::mouseClick(button("Save as Image"), Qt::LeftButton);
+  EXPECT_EQ(shown, home.filePath("Pictures"));
   ASSERT_TRUE(QFile::exists(picture)) << "the picture was saved where the user chose";
-  EXPECT_EQ(dialogFolderAfterClicking("Open", cancel), home.filePath("Exports"));
+  EXPECT_EQ(folderOfDialogAfterClicking("Open", "Open Project"), home.filePath("Exports"));
 
-  window.reset();  // the folder is kept in the settings for the next run
-  open(nullptr);
-  EXPECT_EQ(dialogFolderAfterClicking("Open", cancel), home.filePath("Exports"));
+  closeWindow();  // the folder is kept in the settings for the next run
+  openWindow(nullptr);
+  EXPECT_EQ(folderOfDialogAfterClicking("Open", "Open Project"), home.filePath("Exports"));
   QDir(home.filePath("Exports")).removeRecursively();
-  EXPECT_EQ(dialogFolderAfterClicking("Open", cancel), home.filePath("Pictures"))
+  EXPECT_EQ(folderOfDialogAfterClicking("Open", "Open Project"), home.filePath("Pictures"))
       << "a folder that is gone gives way to Pictures";
 }
 

@@ -12,8 +12,8 @@
 #include "editor/template_form.h"
 #include "i18n/language.h"
 #include "persistence/project_io.h"
-#include "support/recording_prompter.h"
 #include "support/test_pictures.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,11 +23,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace fotelle::test {
 namespace {
@@ -53,21 +50,6 @@ void makeTemplate(const QString& programDir, const QString& file) {
   ASSERT_TRUE(SaveAsTemplate(c, file)) << quiet.errors().join(" ").toStdString();
 }
 
-// Runs `act` once on the first modal dialog of type T that shows.
-template <class T>
-void whenModal(std::function<void(T*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start();
-}
-
 QPushButton* buttonCaptioned(QWidget* dialog, const QString& accessibleName) {
   for (QPushButton* b : dialog->findChildren<QPushButton*>())
     if (b->accessibleName() == accessibleName) return b;
@@ -86,7 +68,7 @@ QStringList captions(TTemplateForm* form) {
   return out;
 }
 
-class TemplateBrowserTest : public ::testing::Test {
+class TemplateBrowserTest : public WindowFixture {
  protected:
   void SetUp() override {
     // Cards: flat, a good template, one whose project is damaged and one
@@ -102,11 +84,7 @@ class TemplateBrowserTest : public ::testing::Test {
   QString library(const QString& relative) const {
     return program.filePath("template/" + relative);
   }
-  void startWindow() {
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
+  void startWindow() { openWindow(); }
   std::unique_ptr<TTemplateForm> form(const QString& category) {
     auto f = std::make_unique<TTemplateForm>(library(category), category.toUpper(), english,
                                              prompter, [this](const QString& file) {
@@ -118,39 +96,26 @@ class TemplateBrowserTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
     return f;
   }
-  int contentLayers(uint8_t kind) {
-    int n = 0;
-    Document& d = window->document();
-    for (int i = 0; i < d.Layers.count(); ++i) {
-      const TNewRotLayer* l = d.Layers.contentAt(i);
-      n += l != nullptr && l->Kind == kind;
-    }
-    return n;
-  }
 
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
   Translator english;
   QStringList opened;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(TemplateBrowserTest, PickingATemplateByItsPictureOpensItUntitled) {
   startWindow();
-  bool sawBrowser = false;
   QStringList shown;
-  whenModal<NewProjectChooser>([&](NewProjectChooser* chooser) {
-    whenModal<TTemplateForm>([&](TTemplateForm* browser) {
-      sawBrowser = true;
-      EXPECT_TRUE(QTest::qWaitFor(
-          [browser] { return browser->tileCount() > 1 && browser->tile(1)->hasPicture(); }));
-      shown = captions(browser);
-      QTest::mouseDClick(tileCaptioned(browser, "Greeting"), Qt::LeftButton);
-    });
-    QTest::mouseClick(buttonCaptioned(chooser, "CARDS"), Qt::LeftButton);
-  });
-  window->action("NewProject")->trigger();
-  ASSERT_TRUE(sawBrowser);
+  dialogs
+      .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
+                QTest::mouseClick(buttonCaptioned(&chooser, "CARDS"), Qt::LeftButton);
+              }))
+      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return browser.tileCount() > 1 && browser.tile(1)->hasPicture(); }));
+                shown = captions(&browser);
+                QTest::mouseDClick(tileCaptioned(&browser, "Greeting"), Qt::LeftButton);
+              }));
+  run("NewProject");
+  ASSERT_EQ(dialogs.pending(), 0u);
   EXPECT_EQ(shown, (QStringList{"Broken", "Greeting", "Plain"}));
   EXPECT_EQ(contentLayers(lkPlaceholder), 1) << "the template's photo place";
   EXPECT_EQ(window->projectPath(), "") << "a new, untitled document";
@@ -162,29 +127,27 @@ TEST_F(TemplateBrowserTest, PickingATemplateByItsPictureOpensItUntitled) {
 
 TEST_F(TemplateBrowserTest, BackwardFromTheFirstViewReturnsToTheChooser) {
   startWindow();
-  int choosers = 0;
   QStringList firstView;
-  whenModal<NewProjectChooser>([&](NewProjectChooser* chooser) {
-    ++choosers;
-    whenModal<TTemplateForm>([&](TTemplateForm* browser) {
-      firstView = captions(browser);
-      // Into the folder and back out of it, then back past the first view.
-      QTest::mouseDClick(tileCaptioned(browser, "Alps"), Qt::LeftButton);
-      EXPECT_EQ(captions(browser), QStringList{"Hike"});
-      whenModal<NewProjectChooser>([&](NewProjectChooser* again) {
-        ++choosers;
-        QTest::keyClick(again, Qt::Key_Escape);
-      });
-      QPushButton* back = buttonCaptioned(browser, "BACKWARD");
-      QTest::mouseClick(back, Qt::LeftButton);
-      EXPECT_EQ(captions(browser), QStringList{"Alps"});
-      QTest::mouseClick(back, Qt::LeftButton);
-    });
-    QTest::mouseClick(buttonCaptioned(chooser, "TRIPS"), Qt::LeftButton);
-  });
-  window->action("NewProject")->trigger();
+  dialogs
+      .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
+                QTest::mouseClick(buttonCaptioned(&chooser, "TRIPS"), Qt::LeftButton);
+              }))
+      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+                firstView = captions(&browser);
+                // Into the folder and back out of it, then back past the first view.
+                QTest::mouseDClick(tileCaptioned(&browser, "Alps"), Qt::LeftButton);
+                EXPECT_EQ(captions(&browser), QStringList{"Hike"});
+                QPushButton* back = buttonCaptioned(&browser, "BACKWARD");
+                QTest::mouseClick(back, Qt::LeftButton);
+                EXPECT_EQ(captions(&browser), QStringList{"Alps"});
+                QTest::mouseClick(back, Qt::LeftButton);
+              }))
+      .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& again) {
+                QTest::keyClick(&again, Qt::Key_Escape);
+              }));
+  run("NewProject");
   EXPECT_EQ(firstView, QStringList{"Alps"}) << "a category with folders opens on them";
-  EXPECT_EQ(choosers, 2);
+  EXPECT_EQ(dialogs.asked, (QStringList{"New Project", "Template", "New Project"}));
   EXPECT_EQ(contentLayers(lkPlaceholder), 0) << "nothing was opened";
 }
 
@@ -192,15 +155,16 @@ TEST_F(TemplateBrowserTest, ATemplateThatCannotBeReadIsNamedAndTheBrowserStays) 
   startWindow();
   window->document().addContentLayer(Bitmap32(8, 8, 0xFF102030u), lkPhoto, {10, 10, 90, 90});
   bool stayed = false;
-  whenModal<NewProjectChooser>([&](NewProjectChooser* chooser) {
-    whenModal<TTemplateForm>([&](TTemplateForm* browser) {
-      QTest::mouseDClick(tileCaptioned(browser, "Broken"), Qt::LeftButton);
-      stayed = browser->isVisible();
-      QTest::mouseClick(buttonCaptioned(browser, "Cancel"), Qt::LeftButton);
-    });
-    QTest::mouseClick(buttonCaptioned(chooser, "CARDS"), Qt::LeftButton);
-  });
-  window->action("NewProject")->trigger();
+  dialogs
+      .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
+                QTest::mouseClick(buttonCaptioned(&chooser, "CARDS"), Qt::LeftButton);
+              }))
+      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+                QTest::mouseDClick(tileCaptioned(&browser, "Broken"), Qt::LeftButton);
+                stayed = browser.isVisible();
+                QTest::mouseClick(buttonCaptioned(&browser, "Cancel"), Qt::LeftButton);
+              }));
+  run("NewProject");
   EXPECT_TRUE(stayed);
   ASSERT_FALSE(prompter.errors().isEmpty());
   EXPECT_EQ(prompter.entries.back().detail, library("Cards/broken.fcg"));

@@ -5,6 +5,7 @@
 #include "imaging/picture_file.h"
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_pictures.h"
 
 #include <QCheckBox>
@@ -72,10 +73,11 @@ class TextPageTest : public EditFixture {
   void SetUp() override {
     EditFixture::SetUp();
     context.textPage = &state;
-    page = std::make_unique<TextPage>(context, state, program.path(), "Access");
+    page = std::make_unique<TextPage>(context, state, program.path(), "Access", dialogs);
     page->prepareToShow();
   }
   TextPageState state;
+  ScriptedDialogs dialogs;
   std::unique_ptr<TextPage> page;
 };
 
@@ -117,7 +119,7 @@ TEST_F(TextPageTest, LoadingALayerShowsItWithoutChangingIt) {
 TEST_F(TextPageTest, TickingTextureFillsWithTheFirstTileBeforeAnyIsClicked) {
   QDir(program.path()).mkpath("Textures");
   SavePngFile(program.filePath("Textures/grass.png"), Bitmap32(16, 16, 0xFF00C000u));
-  page = std::make_unique<TextPage>(context, state, program.path(), "Access");
+  page = std::make_unique<TextPage>(context, state, program.path(), "Access", dialogs);
   page->prepareToShow();
   const auto* tiles = page->findChild<PicFileList*>();
   ASSERT_NE(tiles, nullptr);

@@ -6,7 +6,7 @@
 #include "editor/wallpaper_controller.h"
 #include "editor/wallpaper_dialog.h"
 #include "imaging/picture_file.h"
-#include "support/recording_prompter.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,35 +42,27 @@ class ScriptedDesktop : public DesktopRunner {
   }
 };
 
-class WallpaperJourneyTest : public ::testing::Test {
+class WallpaperJourneyTest : public WindowFixture {
  protected:
   void SetUp() override {
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
+    openWindow();
     auto runner = std::make_unique<ScriptedDesktop>();
     desktop = runner.get();
     window->wallpaper().setRunner(std::move(runner));
     window->document().Settings.Width = 160;
     window->document().Settings.Height = 90;
     window->document().RebuildPage(false, QSize(), prompter);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
   void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
+    closeWindow();
     qunsetenv("XDG_CURRENT_DESKTOP");
   }
 
   // File > Save as Wallpaper: the menu opened with the mouse, the item chosen
   // by its key; `answer` works the dialog.
   void saveAsWallpaper(std::function<void(WallpaperDialog&)> answer) {
-    bool shown = false;
-    window->wallpaper().setDialogHook([&](WallpaperDialog& dialog) {
-      shown = true;
-      answer(dialog);
-    });
+    dialogs.expect("Desktop Wallpaper Option", as<WallpaperDialog>(answer));
     QMenuBar* bar = window->menuBar();
     QAction* file = bar->actions().value(0);
     ASSERT_NE(file, nullptr);
@@ -78,13 +70,10 @@ class WallpaperJourneyTest : public ::testing::Test {
     QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_W);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialogs.pending(), 0u);
   }
   QString wallpaperFile() const { return program.filePath("FTLWallpaper.bmp"); }
 
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
   ScriptedDesktop* desktop = nullptr;
 };
 

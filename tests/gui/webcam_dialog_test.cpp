@@ -3,16 +3,16 @@
 // File, the messages of a camera that cannot stream, closing while streaming,
 // and the captured photo reaching the collage from the main window.
 
+#include "editor/webcam_dialog.h"
 #include "capture/fake_frame_source.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
 #include "editor/canvas_view.h"
 #include "editor/capture_controller.h"
 #include "editor/main_window.h"
-#include "editor/webcam_dialog.h"
 #include "i18n/language.h"
-#include "support/recording_prompter.h"
 #include "support/test_pictures.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -149,8 +148,10 @@ TEST_F(WebcamDialogTest, ACameraThatCannotStreamIsExplainedAndNoDialogShows) {
     auto source = std::make_unique<FakeFrameSource>();
     source->failStartWith(c.failure);
     prompter.entries.clear();
-    EXPECT_FALSE(WebcamDialog::run(nullptr, std::move(source), texts, prompter).has_value());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ScriptedDialogs dialogs;  // the dialog is not shown
+    EXPECT_FALSE(
+        WebcamDialog::run(dialogs, nullptr, std::move(source), texts, prompter).has_value());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
     ASSERT_EQ(prompter.entries.size(), 1u);
     EXPECT_EQ(prompter.entries[0].kind, "information");
     EXPECT_EQ(prompter.entries[0].text, c.message);
@@ -187,45 +188,33 @@ TEST(WebcamDialogLanguageTest, ShowsTheTextsOfTheChosenLanguage) {
   EXPECT_EQ(dialog.okButton()->text(), "&OK");
   auto failing = std::make_unique<FakeFrameSource>();
   failing->failStartWith(CaptureFailure::NoDevice);
-  WebcamDialog::run(nullptr, std::move(failing), german, prompter);
+  ScriptedDialogs dialogs;  // the dialog is not shown
+  WebcamDialog::run(dialogs, nullptr, std::move(failing), german, prompter);
   ASSERT_EQ(prompter.entries.size(), 1u);
   EXPECT_TRUE(prompter.entries[0].text.startsWith("Keine Kamera!\rPlease confirm"));
 }
 
 // --- from the main window ------------------------------------------------------------
 
-class WebcamJourneyTest : public ::testing::Test {
+class WebcamJourneyTest : public WindowFixture {
  protected:
   void SetUp() override {
-    window = std::make_unique<MainWindow>(program.path(), settings.filePath("cfg.ini"), &prompter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    openWindow();
     window->findChild<CaptureController*>()->setSourceFactory(
         [] { return std::make_unique<FakeFrameSource>(QSize(640, 480)); });
   }
-  void TearDown() override {
-    window->state().SetModified(false);
-    window.reset();
-  }
   // When the webcam dialog opens: a frame, Capture, the next frame, OK.
   void captureWhenTheDialogOpens() {
-    QTimer::singleShot(0, [this] {
-      EXPECT_TRUE(QTest::qWaitFor(
-          [] { return qobject_cast<WebcamDialog*>(QApplication::activeModalWidget()); }, 5000));
-      auto* dialog = qobject_cast<WebcamDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      auto& fake = static_cast<FakeFrameSource&>(dialog->session().source());
-      fake.deliverFrame();
-      QTest::mouseClick(dialog->captureButton(), Qt::LeftButton);
-      fake.deliverFrame();
-      captured = dialog->session().captured();
-      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    });
+    dialogs.expect("WebCam", as<WebcamDialog>([this](WebcamDialog& dialog) {
+                     auto& fake = static_cast<FakeFrameSource&>(dialog.session().source());
+                     fake.deliverFrame();
+                     QTest::mouseClick(dialog.captureButton(), Qt::LeftButton);
+                     fake.deliverFrame();
+                     captured = dialog.session().captured();
+                     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+                   }));
   }
 
-  QTemporaryDir program, settings;
-  RecordingPrompter prompter;
-  std::unique_ptr<MainWindow> window;
   Bitmap32 captured;
 };
 
@@ -252,13 +241,14 @@ TEST_F(WebcamJourneyTest, AddPhotoFromWebcamPutsTheCapturedPhotoAtThePagesCorner
   EXPECT_EQ(pixelsOf(layer->Bitmap), pixelsOf(captured));
   EXPECT_TRUE(window->isModified());
   EXPECT_TRUE(window->action("Undo")->isEnabled());
-  window->action("Undo")->trigger();
+  run("Undo");
   EXPECT_EQ(d.SelectedLayer(), nullptr);
 }
 
 TEST_F(WebcamJourneyTest, ThePopupsWebcamPutsThePhotoIntoThePhotoUnderThePoint) {
   Document& d = window->document();
-  TNewRotLayer* photo = d.addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, {100, 100, 500, 400});
+  TNewRotLayer* photo =
+      d.addContentLayer(Bitmap32(40, 30, 0xFF336699u), lkPhoto, {100, 100, 500, 400});
   SelectLayer(d, photo);
   CanvasView& canvas = window->canvas();
   canvas.preparePopupMenu(d.Layers.view().pageToView(QPointF(300, 250)));

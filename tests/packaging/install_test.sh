@@ -38,12 +38,25 @@ height=$(( (h0 << 24) | (h1 << 16) | (h2 << 8) | h3 ))
 { [ "$width" -eq 128 ] || [ "$height" -eq 128 ]; } && [ "$width" -le 128 ] && [ "$height" -le 128 ] \
   || fail "thumbnail is ${width}x${height}, not within 128 with one side 128"
 
-# The editor from the installed tree stays up with the project open until
-# it is stopped.
+# The editor from the installed tree shows its window with the project open
+# (on a virtual display, found by its title), and stays up until it is stopped.
+cat >"$work/editor.sh" <<'SCRIPT'
+"$1" "$2" >"$3" 2>&1 &
+editor=$!
+found=1  # still looking after a minute
+for _ in $(seq 600); do
+  kill -0 "$editor" 2>/dev/null || { found=2; break; }  # it ended
+  xdotool search --name "p\.fcg" >/dev/null 2>&1 && { found=0; break; }
+  sleep 0.1
+done
+kill -0 "$editor" 2>/dev/null || [ "$found" -ne 0 ] || found=2
+kill -KILL "$editor" 2>/dev/null
+exit "$found"
+SCRIPT
 set +e
-QT_QPA_PLATFORM=offscreen FOTELLE_CONFIG_DIR="$work/config" FOTELLE_DATA_DIR="$work/data" \
-  HOME="$work" timeout -s KILL 8 "$prefix/bin/fotelle" "$work/p.fcg" >"$work/editor.log" 2>&1
+QT_QPA_PLATFORM=xcb FOTELLE_CONFIG_DIR="$work/config" FOTELLE_DATA_DIR="$work/data" HOME="$work" \
+  xvfb-run -a bash "$work/editor.sh" "$prefix/bin/fotelle" "$work/p.fcg" "$work/editor.log"
 code=$?
 set -e
-[ "$code" -eq 137 ] || { cat "$work/editor.log" >&2; fail "the installed editor ended with $code"; }
+[ "$code" -eq 0 ] || { cat "$work/editor.log" >&2; fail "the installed editor showed no window with the project ($code)"; }
 echo "install tree, entry, thumbnailer and editor: ok"

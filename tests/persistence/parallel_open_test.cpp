@@ -230,10 +230,10 @@ TEST_F(ParallelOpenTest, LibraryTemplatesFilledWithTheSamplePhotosAsOnOneThread)
                   QDirIterator::Subdirectories);
   while (it.hasNext()) templates << it.next();
   templates.sort();
-  QStringList photos;
-  for (const QString& name :
-       QDir(library.filePath("Photos")).entryList({"*.jpg"}, QDir::Files, QDir::Name))
-    photos << library.filePath("Photos/" + name);
+  // The sample photos at a quarter of their size: what is compared is one
+  // thread against several, which the photos' size does not change.
+  QTemporaryDir smaller;
+  const QStringList photos = smallerSamplePhotos(library, smaller.path(), 4);
   ASSERT_FALSE(photos.isEmpty());
   programDir_ = library.path();
   const int every = qEnvironmentVariableIntValue("FOTELLE_TEMPLATE_STRIDE") > 0

@@ -7,7 +7,7 @@
 
 #include "core/document.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
@@ -17,13 +17,16 @@
 
 namespace fotelle::test {
 
+// The size and a 128-bit hash of the pixels. Qt's hash of bytes, not a
+// cryptographic one: it tells pictures apart as surely for a test and runs at
+// memory speed over the tens of megabytes of a page.
 inline QByteArray pixelHash(const Bitmap32& bitmap) {
   if (bitmap.empty()) return "none";
-  QCryptographicHash hash(QCryptographicHash::Sha1);
-  hash.addData(QByteArrayView(reinterpret_cast<const char*>(bitmap.constBits()),
-                              qsizetype(bitmap.width()) * bitmap.height() * 4));
+  const auto* bytes = bitmap.constBits();
+  const size_t size = size_t(bitmap.width()) * size_t(bitmap.height()) * 4;
   return QByteArray::number(bitmap.width()) + "x" + QByteArray::number(bitmap.height()) + ":" +
-         hash.result().toHex().left(12);
+         QByteArray::number(quint64(qHashBits(bytes, size, 0x243F6A88)), 16) + "." +
+         QByteArray::number(quint64(qHashBits(bytes, size, 0x85A308D3)), 16);
 }
 
 struct LayerState {

@@ -1,5 +1,7 @@
 #include "support/test_pictures.h"
 
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_file.h"
 #include "imaging/png_codec.h"
 
 #include <QFile>
@@ -69,6 +71,20 @@ QByteArray pngDeclaring(int side) {
   // The chunk's CRC covers its type and data (bytes 12 to 28).
   putBigEndian32(29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17)));
   return png;
+}
+
+QStringList smallerSamplePhotos(const QDir& library, const QString& folder, int denominator) {
+  QStringList written;
+  const QDir photos(library.filePath("Photos"));
+  for (const QString& name : photos.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
+    const QByteArray data = readFile(photos.filePath(name));
+    Bitmap32 smaller;
+    decodeJpeg({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())}, smaller,
+               denominator);
+    written << QDir(folder).filePath(name);
+    SaveJpegFile(written.back(), smaller);
+  }
+  return written;
 }
 
 }  // namespace fotelle::test
