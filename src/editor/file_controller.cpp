@@ -306,14 +306,12 @@ void FileController::openProject() {
 void FileController::saveAsImage() {
   const auto translate = [this](const QString& text) { return state_.text(text); };
   int entry = 1;
-  QString file = state_.prompter().chooseSaveFileEntry(
+  const QString file = state_.prompter().chooseSaveFileEntry(
       accessibleCaption(state_.text("Save as Image")), exportFilter(translate), {}, entry);
   if (file.isEmpty()) return;
-  // The chosen entry decides the format; a name typed without an extension
-  // gets the entry's.
-  if (QFileInfo(file).suffix().isEmpty()) file += "." + extensionOf(exportFormatOfEntry(entry));
+  const PictureTarget target = pictureTargetOf(file, entry);
   try {
-    SaveAsImage(document(), file, exportFormatOfEntry(entry));
+    SaveAsImage(document(), target.path, target.format);
   } catch (const PictureError& e) {
     state_.prompter().error(QString::fromStdString(e.what()));
   }

@@ -19,7 +19,7 @@ struct CanvasKey {
 constexpr CanvasKey kCanvasCtrlKeys[] = {
     {Qt::Key_A, "SelectAll"}, {Qt::Key_C, "Copy"},    {Qt::Key_F, "FlipV"}, {Qt::Key_H, "FlipH"},
     {Qt::Key_I, "ZoomIn"},    {Qt::Key_O, "ZoomOut"}, {Qt::Key_R, "Redo"},  {Qt::Key_V, "Paste"},
-    {Qt::Key_X, "Cut"},       {Qt::Key_Z, "Undo"},
+    {Qt::Key_X, "Cut"},       {Qt::Key_Y, "Redo"},    {Qt::Key_Z, "Undo"},
 };
 
 }  // namespace
@@ -46,11 +46,17 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   const bool first = focus ? watched == focus : watched == window_;
   if (!first) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  return dispatch(key->key(), key->modifiers() & Qt::ControlModifier, key->isAutoRepeat());
+  // Keys of the keypad count as the same keys.
+  return dispatch(key->key(), key->modifiers() & ~Qt::KeypadModifier, key->isAutoRepeat());
 }
 
-bool KeyDispatcher::dispatch(int key, bool ctrl, bool autoRepeat) {
-  if (canvasHasFocus()) {
+bool KeyDispatcher::dispatch(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+  // Only the modifiers a command is bound with run it: Ctrl+Shift+H or
+  // Ctrl+Alt+Z is not Ctrl+H or Ctrl+Z.
+  const bool plain = modifiers == Qt::NoModifier;
+  const bool ctrl = modifiers == Qt::ControlModifier;
+  const bool ctrlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+  if (canvasHasFocus() && (plain || ctrl)) {
     const int step = ctrl ? 10 : 1;
     switch (key) {
       case Qt::Key_Left:
@@ -66,17 +72,24 @@ bool KeyDispatcher::dispatch(int key, bool ctrl, bool autoRepeat) {
         NudgeSelectedLayers(document_, 0, step);
         return true;
       case Qt::Key_Delete:
+        if (!plain) break;
         actions_.trigger("Delete");
         return true;
       default:
         break;
     }
   }
-  if (key == Qt::Key_F1) {
+  if (key == Qt::Key_F1 && plain) {
     actions_.trigger("HelpContents");
     return true;
   }
-  if (!ctrl || autoRepeat) return false;
+  if (autoRepeat || !(ctrl || ctrlShift)) return false;
+  if (ctrlShift) {
+    // The platform's other redo key.
+    if (key != Qt::Key_Z || !canvasHasFocus()) return false;
+    actions_.trigger("Redo");
+    return false;  // left to the canvas as well
+  }
   if (key == Qt::Key_N || key == Qt::Key_S) {
     actions_.trigger(key == Qt::Key_N ? "NewProject" : "SaveProject");
     return true;

@@ -15,9 +15,11 @@ class Document;
 // the focus) counts.
 //
 // Arrows (Ctrl: by 10) nudge the selected layers and Delete deletes them
-// while the canvas has the focus; F1 opens the help; Ctrl+N and Ctrl+S act
-// anywhere; Ctrl+A/C/F/H/I/O/R/V/X/Z act only while the canvas has the focus,
-// so a text box keeps its own editing keys.
+// while the canvas has the focus; F1 opens the help; Ctrl+N, Ctrl+S and
+// Ctrl+P act anywhere; Ctrl+A/C/F/H/I/O/R/V/X/Y/Z and Ctrl+Shift+Z act only
+// while the canvas has the focus, so a text box keeps its own editing keys.
+// Redo answers Ctrl+R, and the platform's Ctrl+Y and Ctrl+Shift+Z. A key runs
+// a command only with exactly the modifiers it is bound with.
 class KeyDispatcher : public QObject {
   Q_OBJECT
 
@@ -31,7 +33,7 @@ class KeyDispatcher : public QObject {
 
  private:
   // True when the key was taken and goes no further.
-  bool dispatch(int key, bool ctrl, bool autoRepeat);
+  bool dispatch(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
   bool canvasHasFocus() const;
 
   QWidget* window_;

@@ -120,15 +120,13 @@ std::optional<Bitmap32> WebcamDialog::run(DialogRunner& dialogs, QWidget* parent
 void WebcamDialog::saveToFile() {
   if (!session_->hasCapture()) return;
   int entry = 1;
-  QString file = prompter_.chooseSaveFileEntry(
+  const QString file = prompter_.chooseSaveFileEntry(
       accessibleCaption(texts_.text("Save to File", "&Save to File")),
       exportFilter([this](const QString& text) { return texts_.text(text); }), {}, entry);
   if (file.isEmpty()) return;
-  const ExportFormat format = exportFormatOfEntry(entry);
-  // A name typed without an extension gets the chosen format's.
-  if (QFileInfo(file).suffix().isEmpty()) file += "." + extensionOf(format);
+  const PictureTarget target = pictureTargetOf(file, entry);
   try {
-    session_->saveCaptured(file, format);
+    session_->saveCaptured(target.path, target.format);
   } catch (const PictureError& e) {
     prompter_.error(QString::fromStdString(e.what()));
   }

@@ -2,6 +2,8 @@
 
 #include "imaging/picture_file.h"
 
+#include <QFileInfo>
+
 namespace fotelle {
 
 QString exportFilter(const std::function<QString(const QString&)>& translate) {
@@ -28,6 +30,17 @@ ExportFormat exportFormatOfEntry(int entry) {
     default:
       return ExportFormat::Jpeg;
   }
+}
+
+PictureTarget pictureTargetOf(const QString& chosen, int entry) {
+  const QString suffix = QFileInfo(chosen).suffix().toLower();
+  for (const ExportFormat format :
+       {ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Gif, ExportFormat::Png}) {
+    if (suffix == extensionOf(format)) return {chosen, format};
+  }
+  if (suffix == "jpeg" || suffix == "jpe") return {chosen, ExportFormat::Jpeg};
+  const ExportFormat format = exportFormatOfEntry(entry);
+  return {chosen + "." + extensionOf(format), format};
 }
 
 QString extensionOf(ExportFormat format) {

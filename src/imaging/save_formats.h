@@ -26,8 +26,19 @@ ExportFormat exportFormatOfEntry(int entry);
 // The extension (without the dot) a format's entry writes: "jpg", "bmp", ...
 QString extensionOf(ExportFormat format);
 
-// Writes with the writer of `format`, whatever extension the path has (a .png
-// name chosen with the JPG entry holds JPEG data). Throws PictureError.
+// Where a picture save dialog's answer is written, and in which format, so that
+// a file's bytes are always the format its name says: a name typed with the
+// extension of one of the four formats is written in that format, whichever
+// entry was chosen; any other name gets the chosen entry's extension added
+// ("page" and "trip.2024" with the JPG entry: "page.jpg", "trip.2024.jpg").
+struct PictureTarget {
+  QString path;
+  ExportFormat format;
+};
+PictureTarget pictureTargetOf(const QString& chosen, int entry);
+
+// Writes with the writer of `format`, whatever extension the path has.
+// Throws PictureError.
 void SavePictureAs(const QString& path, const Bitmap32& picture, ExportFormat format,
                    int dotsPerInch = 300);
 

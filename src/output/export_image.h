@@ -8,8 +8,8 @@
 namespace fotelle {
 
 // Writes the flattened page with the writer of `format`, whatever extension the
-// path has (a .png name chosen with the JPG entry holds JPEG data). The file
-// says 300 pixels per inch where its format can. Throws PictureError.
+// path has (callers choose both with pictureTargetOf). The file says 300 pixels
+// per inch where its format can. Throws PictureError.
 void SaveAsImage(Document& document, const QString& path, ExportFormat format);
 
 // The same, shrunk into 125 x 90 (never enlarged).

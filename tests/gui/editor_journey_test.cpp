@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -71,6 +72,36 @@ TEST_F(EditorJourneyTest, EachCtrlKeyActsOncePerPress) {
   EXPECT_FALSE(layer->FlipV);
   ctrl(Qt::Key_R);
   EXPECT_TRUE(layer->FlipV);
+}
+
+TEST_F(EditorJourneyTest, RedoAnswersEachRedoKeyAndOtherModifiersRunNothing) {
+  TNewRotLayer* layer = selectedPhoto();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } redoKeys[] = {
+      {Qt::Key_R, Qt::ControlModifier},
+      {Qt::Key_Y, Qt::ControlModifier},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+  };
+  for (const auto& k : redoKeys) {
+    const std::string name = QKeySequence(int(k.modifiers) | k.key).toString().toStdString();
+    ctrl(Qt::Key_H);
+    undo();
+    ASSERT_FALSE(layer->FlipH) << name;
+    press(k.key, k.modifiers);
+    EXPECT_TRUE(layer->FlipH) << name << " redoes";
+    undo();
+  }
+  ASSERT_FALSE(layer->FlipH);
+  // Modifiers no command is bound with run nothing.
+  press(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  press(Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+  press(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+  press(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_FALSE(layer->FlipH);
+  EXPECT_EQ(contentLayers(), 1);
+  EXPECT_TRUE(window->action("Redo")->isEnabled()) << "Ctrl+Alt+Z undid nothing more";
 }
 
 TEST_F(EditorJourneyTest, CutThenPasteKeepsTheLayer) {
@@ -184,7 +215,7 @@ TEST_F(EditorJourneyTest, AFailedSaveSaysWhyAndStaysUnsaved) {
   EXPECT_TRUE(window->projectPath().isEmpty());
 }
 
-TEST_F(EditorJourneyTest, SaveAsImageWritesTheChosenEntrysFormat) {
+TEST_F(EditorJourneyTest, SaveAsImageWritesTheFormatTheFileNameSays) {
   addPhoto({0, 0, 3000, 2400}, 0xFF20A040u);
   struct Case {
     QString typed;
@@ -193,9 +224,11 @@ TEST_F(EditorJourneyTest, SaveAsImageWritesTheChosenEntrysFormat) {
     QByteArray magic;
   } cases[] = {
       {"page", 1, "page.jpg", "\xFF\xD8"},
-      {"page.png", 1, "page.png", "\xFF\xD8"},  // the entry decides, not the name
+      {"page.png", 1, "page.png", "\x89PNG"},  // the bytes are what the name says
+      {"page.JPEG", 4, "page.JPEG", "\xFF\xD8"},
       {"shot", 4, "shot.png", "\x89PNG"},
       {"shot", 2, "shot.bmp", "BM"},
+      {"trip.2024", 3, "trip.2024.gif", "GIF8"},  // no picture extension: the entry's is added
   };
   for (const Case& k : cases) {
     prompter.files = {work.filePath(k.typed)};
