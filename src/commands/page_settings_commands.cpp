@@ -1,5 +1,8 @@
 #include "commands/page_settings_commands.h"
 
+#include "commands/layer_steps.h"
+#include "commands/text_commands.h"
+#include "core/layer_kind.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
 
@@ -171,24 +174,27 @@ UnitChange ChangeSizeUnit(const SizeBoxes& boxes, bool widthList, int newUnit) {
 Document::PageBuild ApplyPageSettings(EditContext& context, const PageSettings& accepted,
                                       QSize scrollBox, const QString& sizeWord) {
   Document& d = context.document;
-  const int oldWidth = d.Page.width(), oldHeight = d.Page.height();
-  const bool resized = d.Settings.Width != accepted.Width || d.Settings.Height != accepted.Height ||
-                       d.Settings.Orientation != accepted.Orientation;
-  d.Settings = accepted;
-
+  const PageSettings before = d.Settings;
+  const bool resized = before.Width != accepted.Width || before.Height != accepted.Height ||
+                       before.Orientation != accepted.Orientation;
   CanvasUpdate update(d);
+  if (accepted == before) return d.RebuildPage(false, scrollBox, context.prompter, sizeWord);
+
+  UndoStep& step = context.record(ukPageSettings);
+  step.append(PageSettingsNode{before, accepted});
+  const int oldWidth = d.Page.width(), oldHeight = d.Page.height();
+  d.Settings = accepted;
   // Only a new page size moves the view; a new background keeps the user's zoom.
   Document::PageBuild build = d.RebuildPage(resized, scrollBox, context.prompter, sizeWord);
-  const int newWidth = d.Page.width(), newHeight = d.Page.height();
-  RescaleLayers(d, oldWidth, oldHeight, newWidth, newHeight);
-  if (d.FrameLayer != nullptr) {
-    d.FrameLayer->SetLocation({0, 0, float(newWidth), float(newHeight)});
-    d.FrameLayer->Refresh();
-  }
+  RescaleLayers(context, oldWidth, oldHeight, d.Page.width(), d.Page.height(), &step);
+  d.FitPageFrame();
+  context.hooks.SetModified(true);
   return build;
 }
 
-void RescaleLayers(Document& d, int oldWidth, int oldHeight, int newWidth, int newHeight) {
+void RescaleLayers(EditContext& context, int oldWidth, int oldHeight, int newWidth, int newHeight,
+                   UndoStep* step) {
+  Document& d = context.document;
   if (oldWidth == newWidth && oldHeight == newHeight) return;
   if (d.Layers.count() == 0) return;
   if (oldWidth <= 0 || oldHeight <= 0 || newWidth <= 0 || newHeight <= 0) return;
@@ -197,23 +203,38 @@ void RescaleLayers(Document& d, int oldWidth, int oldHeight, int newWidth, int n
   // Single precision throughout: saved projects hold locations computed so.
   const float sx = float(double(newWidth) / double(oldWidth));
   const float sy = float(double(newHeight) / double(oldHeight));
+  // One scale for both sides keeps every layer's shape; the smaller ratio
+  // keeps a layer that was on the page on it.
+  const float scale = std::min(sx, sy);
   for (int i = 0; i < d.Layers.count(); ++i) {
     TNewRotLayer* layer = d.Layers.contentAt(i);
     if (layer == nullptr) continue;
-    const FloatRect r = layer->Location;
-    const float width = r.Right - r.Left;
-    const float height = r.Bottom - r.Top;
-    const float left = sx * r.Left;
-    const float top = sy * r.Top;
-    const float scaledWidth = sx * width;
-    const float scaledHeight = sy * height;
-    FloatRect placed;
-    placed.Left = left;
-    placed.Top = top;
-    placed.Right = scaledWidth + left;
-    placed.Bottom = scaledHeight + top;
-    layer->SetLocation(placed);
-    layer->Refresh();
+    const FloatRect old = layer->Location;
+    FloatRect placed{0, 0, float(newWidth), float(newHeight)};  // a page frame covers the page
+    if (layer->Kind != lkFrame) {
+      const float centreX = sx * (old.Left + old.Right) / 2;
+      const float centreY = sy * (old.Top + old.Bottom) / 2;
+      const float halfWidth = scale * old.width() / 2, halfHeight = scale * old.height() / 2;
+      placed = {centreX - halfWidth, centreY - halfHeight, centreX + halfWidth,
+                centreY + halfHeight};
+    }
+    if (layer->Kind == lkText && layer->TextStyle) {
+      // The text is drawn again at the new size, its font size following.
+      TextResizeNode node;
+      node.Index = layer->index();
+      node.Before = textResizeStateOf(*layer);
+      layer->SetLocation(placed);
+      RerenderAfterResize(context, *layer, old, placed);
+      layer->Refresh();
+      node.After = textResizeStateOf(*layer);
+      if (step != nullptr) step->append(std::move(node));
+    } else {
+      GeometryNode node = geometryBefore(*layer);
+      layer->SetLocation(placed);
+      layer->Refresh();
+      fillGeometryAfter(node, *layer);
+      if (step != nullptr) step->append(std::move(node));
+    }
     if (layer->Rubberband != nullptr) MoveFrameToLayer(layer);
   }
 }

@@ -98,16 +98,21 @@ UnitChange ChangeSizeUnit(const SizeBoxes& boxes, bool widthList, int newUnit);
 // Takes accepted page settings into the document: the page is rebuilt (fitted
 // into `scrollBox`, the canvas scroll area, only when the width, height or
 // orientation changed), the layers are re-placed for the new page size and the
-// page frame covers the new page. It records no undo step and leaves the
-// modified state as it is. Returns what the rebuild worked out for the window.
+// page frame covers the new page. A change is one undo step and marks the
+// project modified; settings as they were change nothing. Returns what the
+// rebuild worked out for the window.
 Document::PageBuild ApplyPageSettings(EditContext& context, const PageSettings& accepted,
                                       QSize scrollBox,
                                       const QString& sizeWord = QStringLiteral("Size"));
 
-// Re-places every content layer (the page frame too) for a page that went from
-// oldWidth x oldHeight to newWidth x newHeight pixels, scaling each Location
-// by the two ratios; selection frames follow their layers. Nothing happens when
-// the size is the same, a size is not positive, or there are no layers.
-void RescaleLayers(Document& document, int oldWidth, int oldHeight, int newWidth, int newHeight);
+// Re-places every content layer for a page that went from oldWidth x oldHeight
+// to newWidth x newHeight pixels. Each keeps its shape: its centre follows the
+// page by the two ratios, its size scales by the smaller one (so a layer on the
+// page stays on it), and a text is drawn again at that size. A page frame
+// covers the new page; selection frames follow their layers. The layers' undo
+// nodes go into `step` when given. Nothing happens when the size is the same,
+// a size is not positive, or there are no layers.
+void RescaleLayers(EditContext& context, int oldWidth, int oldHeight, int newWidth, int newHeight,
+                   UndoStep* step = nullptr);
 
 }  // namespace fotelle

@@ -1,8 +1,8 @@
 #include "core/document.h"
 
 #include "core/rot_rubberband_layer.h"
-#include "imaging/picture_error.h"
 #include "imaging/parallel.h"
+#include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/resample.h"
 
@@ -127,6 +127,12 @@ TNewRotLayer* Document::addContentLayer(const Bitmap32& picture, uint8_t kind,
   if (refresh) layer->Refresh();
   if (kind == lkFrame) FrameLayer = layer;
   return layer;
+}
+
+void Document::FitPageFrame() {
+  if (FrameLayer == nullptr) return;
+  FrameLayer->SetLocation({0, 0, float(Page.width()), float(Page.height())});
+  FrameLayer->Refresh();
 }
 
 void Document::KeepFrameOnTop() {

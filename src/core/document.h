@@ -56,6 +56,8 @@ class Document {
   // Moves the frame above every content layer directly above it, then below the
   // selection frames directly below it.
   void KeepFrameOnTop();
+  // Gives the page frame, when there is one, the whole page.
+  void FitPageFrame();
   // The topmost entry whose options contain the mouse option (when asked) and
   // whose hit test accepts the view point.
   CanvasLayer* FindLayerAt(QPointF viewPoint, bool needsMouse = true) const;

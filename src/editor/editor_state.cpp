@@ -79,4 +79,8 @@ void EditorState::PictureRestored(TNewRotLayer& layer) {
   emit pictureRestored(&layer);
 }
 
+void EditorState::PageSettingsRestored() {
+  emit pageSettingsRestored();
+}
+
 }  // namespace fotelle

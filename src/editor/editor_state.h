@@ -83,6 +83,7 @@ class EditorState : public QObject, public EditorHooks {
   void ShowText(const QString& text) override;
   void ShowFontSize(int size) override;
   void PictureRestored(TNewRotLayer& layer) override;
+  void PageSettingsRestored() override;
 
  signals:
   void undoEnabledChanged(bool enabled);
@@ -94,6 +95,8 @@ class EditorState : public QObject, public EditorHooks {
   void textShown(const QString& text);
   void fontSizeShown(int size);
   void pictureRestored(fotelle::TNewRotLayer* layer);
+  // Undo or redo put back page settings: the page is fitted into the view again.
+  void pageSettingsRestored();
   // An open or save in progress: `done` of `total`.
   void progressed(int done, int total);
 

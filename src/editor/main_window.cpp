@@ -414,6 +414,7 @@ void MainWindow::buildStatusBar() {
 void MainWindow::connectParts() {
   EditorState& s = *state_;
   connect(&s, &EditorState::languageChanged, this, [this] { captions_.apply(); });
+  connect(&s, &EditorState::pageSettingsRestored, this, [this] { rebuildPage(true); });
   // The saved-state label follows the saved state and the language.
   const auto showSaved = [this] {
     savedLabel_->setText(state_->text(state_->isModified() ? "Unsaved" : "Saved"));

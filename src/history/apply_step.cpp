@@ -240,6 +240,13 @@ class StepApplier {
     c_.hooks.ShowFontSize(s.FontSize);
   }
 
+  void operator()(const PageSettingsNode& node) {
+    d_.Settings = undo_ ? node.Before : node.After;
+    d_.RebuildPage(false, QSize(), c_.prompter);
+    d_.FitPageFrame();
+    c_.hooks.PageSettingsRestored();
+  }
+
   void operator()(const LockNode& node) {
     TNewRotLayer* layer = layerAt(node.Index);
     if (!layer) return;

@@ -26,6 +26,9 @@ class EditorHooks {
   virtual void ShowFontSize(int /*size*/) {}
   // A photo layer's picture was put back: the filter previews follow it.
   virtual void PictureRestored(TNewRotLayer& /*layer*/) {}
+  // The page's settings were put back and the page rebuilt: the window fits
+  // the new page into the view and shows its size.
+  virtual void PageSettingsRestored() {}
 };
 
 }  // namespace fotelle

@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "core/new_rot_layer.h"
+#include "core/page_settings.h"
 #include "imaging/bitmap32.h"
 
 #include <QString>
@@ -33,6 +34,9 @@ enum UndoKind : int32_t {
   ukPageFrame = 14,
   ukTextResize = 15,
   ukLock = 16,
+  // The page's size, orientation or background, with the layers re-placed
+  // for the new size: a PageSettingsNode, then a node per layer.
+  ukPageSettings = 17,
 };
 
 // Every node names its layer by `Index`: the layer's position in the layer
@@ -175,9 +179,13 @@ struct LockNode {  // 16
   bool After = false, Before = false;
 };
 
+struct PageSettingsNode {  // 17
+  PageSettings Before, After;
+};
+
 using UndoNode = std::variant<LayerSnapshot, GeometryNode, OrderNode, PictureNode, NameChangeNode,
                               CropNode, FlipNode, ShadowNode, OpacityNode, TextNode, PageFrameNode,
-                              TextResizeNode, LockNode>;
+                              TextResizeNode, LockNode, PageSettingsNode>;
 
 // One slot of the ring: a step kind and its nodes in recording order.
 struct UndoStep {

@@ -358,16 +358,38 @@ class PageSettingsApplyTest : public EditFixture {
     s.Height = predefinedPageSizes()[size_t(index)].height;
     return s;
   }
-  void expectNoStepAndNotModified() {
-    EXPECT_FALSE(history.canUndo());
-    EXPECT_FALSE(hooks.modified.has_value());
-    EXPECT_FALSE(hooks.undoEnabled.has_value());
+  // One undo step, the project modified; undoing it gives back `before`
+  // and the page's size, redoing it `after`. The view pictures are left out:
+  // they follow the view, which the window fits to the page again.
+  void expectOneStepBetween(DocumentState before, DocumentState after, QSize oldPage) {
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(hooks.modified, true);
+    const QSize newPage(document.Page.width(), document.Page.height());
+    const auto withoutView = [](DocumentState state) {
+      for (LayerState& l : state.layers) l.shown = "";
+      return state;
+    };
+    before = withoutView(before);
+    after = withoutView(after);
+    undo();
+    EXPECT_EQ(withoutView(stateOf(document)), before)
+        << firstDifference(withoutView(stateOf(document)), before);
+    EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), oldPage);
+    redo();
+    EXPECT_EQ(withoutView(stateOf(document)), after)
+        << firstDifference(withoutView(stateOf(document)), after);
+    EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), newPage);
   }
+  int steps() const {
+    return (history.Current() - history.First() + TUnReDo::kSlots) % TUnReDo::kSlots;
+  }
+  static float aspect(const FloatRect& r) { return r.width() / r.height(); }
 };
 
-TEST_F(PageSettingsApplyTest, OnlyANewBackgroundKeepsTheViewAndTheLayers) {
+TEST_F(PageSettingsApplyTest, ANewBackgroundKeepsTheViewAndTheLayersAndIsOneStep) {
   TNewRotLayer* photo = addPhoto({100, 50, 500, 350});
   const DocumentState before = stateOf(document);
+  const PageSettings old = document.Settings;
   PageSettings s = document.Settings;
   s.BKColor = 0x0000FF;  // red as 0x00BBGGRR
   const Document::PageBuild build = ApplyPageSettings(context, s, scrollBox);
@@ -378,21 +400,35 @@ TEST_F(PageSettingsApplyTest, OnlyANewBackgroundKeepsTheViewAndTheLayers) {
   EXPECT_EQ(photo->Location, (FloatRect{100, 50, 500, 350}));
   EXPECT_EQ(stateOf(document), before) << firstDifference(stateOf(document), before);
   EXPECT_EQ(build.sizeLabel, "Size: 10\" X 8\" / 300dpi");
-  expectNoStepAndNotModified();
+  expectOneStepBetween(before, before, QSize(3000, 2400));
+  undo();
+  EXPECT_EQ(document.Settings, old);
+  EXPECT_EQ(document.Page.pixel(10, 10), 0xFFFFFFFFu) << "the white page is back";
 }
 
-TEST_F(PageSettingsApplyTest, SmallerPageScalesLayersFramesAndThePageFrame) {
+TEST_F(PageSettingsApplyTest, TheSameSettingsChangeNothing) {
+  addPhoto({100, 50, 500, 350});
+  const DocumentState before = stateOf(document);
+  ApplyPageSettings(context, document.Settings, scrollBox);
+  EXPECT_EQ(stateOf(document), before);
+  EXPECT_FALSE(history.canUndo());
+  EXPECT_FALSE(hooks.modified.has_value());
+}
+
+TEST_F(PageSettingsApplyTest, ASmallerPageKeepsEveryLayersShapeOnThePageAndTheFrameCoversIt) {
   TNewRotLayer* photo = addPhoto({100, 50, 500, 350});
   TNewRotLayer* other = addPhoto({1000, 800, 1600, 2000}, 40, 30, 2);
   TNewRotLayer* frame =
       document.addContentLayer(noisePicture(30, 24, 5), lkFrame, {0, 0, 3000, 2400});
   select({photo});
+  const DocumentState before = stateOf(document);
 
   const Document::PageBuild build = ApplyPageSettings(context, predefined(0), scrollBox);
   EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), QSize(1500, 900));
-  // 1500 / 3000 across, 900 / 2400 down.
-  EXPECT_EQ(photo->Location, (FloatRect{50, 18.75f, 250, 131.25f}));
-  EXPECT_EQ(other->Location, (FloatRect{500, 300, 800, 750}));
+  // Centres follow the page (1500 / 3000 across, 900 / 2400 down); sizes
+  // scale by the smaller ratio, 0.375, so shapes stay and layers stay on the page.
+  EXPECT_EQ(photo->Location, (FloatRect{75, 18.75f, 225, 131.25f}));
+  EXPECT_EQ(other->Location, (FloatRect{537.5f, 300, 762.5f, 750}));
   ASSERT_NE(photo->Rubberband, nullptr);
   EXPECT_EQ(photo->Rubberband->Location, photo->Location) << "the selection frame follows";
   EXPECT_EQ(frame->Location, (FloatRect{0, 0, 1500, 900}));
@@ -401,17 +437,21 @@ TEST_F(PageSettingsApplyTest, SmallerPageScalesLayersFramesAndThePageFrame) {
   EXPECT_FLOAT_EQ(document.viewScale(), *build.fitPercent / 100.0f);
   EXPECT_NE(*build.fitPercent, 10);
   EXPECT_EQ(build.sizeLabel, "Size: 5\" X 3\" / 300dpi");
-  expectNoStepAndNotModified();
+  expectOneStepBetween(before, stateOf(document), QSize(3000, 2400));
 }
 
-TEST_F(PageSettingsApplyTest, PortraitSwapsTheSidesAndFitsTheView) {
+TEST_F(PageSettingsApplyTest, PortraitSwapsTheSidesAndKeepsAPhotosShape) {
   TNewRotLayer* photo = addPhoto({300, 240, 600, 480});
+  const DocumentState before = stateOf(document);
   PageSettings s = document.Settings;
   s.Orientation = 1;
   const Document::PageBuild build = ApplyPageSettings(context, s, scrollBox);
   EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), QSize(2400, 3000));
   EXPECT_TRUE(build.fitPercent.has_value());
-  EXPECT_EQ(photo->Location, (FloatRect{240, 300, 480, 600}));
+  // Its centre (450, 360) goes to (360, 450); 300 x 240 becomes 240 x 192.
+  EXPECT_EQ(photo->Location, (FloatRect{240, 354, 480, 546}));
+  EXPECT_FLOAT_EQ(aspect(photo->Location), 1.25f);
+  expectOneStepBetween(before, stateOf(document), QSize(3000, 2400));
 }
 
 TEST_F(PageSettingsApplyTest, RescalingNeedsAChangeAndUsableSizes) {
@@ -420,11 +460,12 @@ TEST_F(PageSettingsApplyTest, RescalingNeedsAChangeAndUsableSizes) {
   for (const auto& [ow, oh, nw, nh] :
        {std::array{3000, 2400, 3000, 2400}, std::array{0, 2400, 1500, 900},
         std::array{3000, 2400, 0, -5}}) {
-    RescaleLayers(document, ow, oh, nw, nh);
+    RescaleLayers(context, ow, oh, nw, nh);
     EXPECT_EQ(photo->Location, at) << ow << "x" << oh << " -> " << nw << "x" << nh;
   }
   Document empty;
-  RescaleLayers(empty, 3000, 2400, 1500, 900);  // no layers: nothing to do
+  EditContext emptyContext{empty, history, hooks, prompter, program.path(), QSize(800, 600)};
+  RescaleLayers(emptyContext, 3000, 2400, 1500, 900);  // no layers: nothing to do
   EXPECT_EQ(empty.Layers.count(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "editor/canvas_view.h"
 #include "editor/crop_dialog.h"
 #include "editor/file_controller.h"
+#include "editor/image_settings_dialog.h"
 #include "editor/main_window.h"
 #include "editor/new_project_chooser.h"
 #include "editor/scale_controls.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +188,45 @@ TEST_F(EditorJourneyTest, PopupCropAndSetShadowOpenTheirDialogs) {
   canvas.action(CanvasView::Command::Crop)->trigger();
   canvas.action(CanvasView::Command::SetShadow)->trigger();
   EXPECT_EQ(dialogs.asked, (QStringList{"Crop", "Shadow"}));
+}
+
+// Image Settings > Portrait > OK on a landscape page: every layer keeps its
+// shape, the change is one undo step, and the project asks to be saved.
+TEST_F(EditorJourneyTest, ATurnedPageKeepsTheLayersShapesAndIsOneUndoStep) {
+  TNewRotLayer* photo = addPhoto({600, 600, 1400, 1200});  // 4:3
+  run("AddText");
+  window->textPage()->textBox()->setFocus();
+  QTest::keyClicks(window->textPage()->textBox(), "Hello");
+  ASSERT_EQ(contentLayers(), 2);
+  TNewRotLayer* text = window->document().Layers.contentAt(1);
+  const FloatRect textBefore = text->Location;
+  window->state().SetModified(false);
+  const auto aspect = [](const FloatRect& r) { return r.width() / r.height(); };
+
+  dialogs.expect("Image Settings", as<ImageSettingsDialog>([](ImageSettingsDialog& d) {
+                   // On its round button, as a user clicks it.
+                   QTest::mouseClick(d.portraitRadio(), Qt::LeftButton, {},
+                                     QPoint(8, d.portraitRadio()->height() / 2));
+                   QTest::mouseClick(d.okButton(), Qt::LeftButton);
+                 }));
+  run("ImageSettings");
+  const Document& d = window->document();
+  EXPECT_EQ(QSize(d.Page.width(), d.Page.height()), QSize(2400, 3000));
+  EXPECT_FLOAT_EQ(aspect(photo->Location), 4.0f / 3.0f);
+  EXPECT_NEAR(aspect(text->Location), aspect(textBefore), 0.05 * aspect(textBefore));
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
+
+  window->canvas().setFocus();
+  undo();
+  EXPECT_EQ(QSize(d.Page.width(), d.Page.height()), QSize(3000, 2400));
+  EXPECT_EQ(photo->Location, (FloatRect{600, 600, 1400, 1200}));
+  EXPECT_EQ(text->Location, textBefore);
+  redo();
+  EXPECT_EQ(QSize(d.Page.width(), d.Page.height()), QSize(2400, 3000));
+
+  prompter.answers = {Prompter::Answer::Cancel};
+  EXPECT_FALSE(window->close()) << "the turned page is not lost without a question";
+  EXPECT_EQ(prompter.entries.back().title, "Save Project");
 }
 
 TEST_F(EditorJourneyTest, OpeningAProjectLeavesNothingToUndo) {

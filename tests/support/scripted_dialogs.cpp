@@ -1,6 +1,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -39,7 +40,9 @@ int ScriptedDialogs::run(QDialog& dialog) {
     return QDialog::Rejected;
   }
   // Shown and modal as exec() shows it, so the dialog sets itself up as a
-  // user sees it; answered once it is on the screen.
+  // user sees it; answered once it is on the screen. Afterwards the window
+  // it was shown over is active again, as it is after exec().
+  QWidget* over = QApplication::activeWindow();
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << question.toStdString();
@@ -47,6 +50,10 @@ int ScriptedDialogs::run(QDialog& dialog) {
   if (dialog.isVisible()) {
     ADD_FAILURE() << "the answer left the dialog \"" << question.toStdString() << "\" open";
     dialog.reject();
+  }
+  if (over != nullptr && over != &dialog && over->isVisible()) {
+    over->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(over)) << question.toStdString();
   }
   return dialog.result();
 }
