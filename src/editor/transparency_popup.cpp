@@ -4,6 +4,7 @@
 #include "i18n/language.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -88,6 +89,15 @@ void TransparencyPopup::showEvent(QShowEvent* event) {
 void TransparencyPopup::followSelection(const TNewRotLayer* layer) {
   if (!isVisible() || layer == nullptr || layer == reference_) return;
   showTransparency(layer);
+}
+
+void TransparencyPopup::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  hide();
+  event->accept();
 }
 
 void TransparencyPopup::refresh() {

@@ -44,6 +44,8 @@ class TransparencyPopup : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Escape closes it, as it closes every pop-up.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void showTransparency(const TNewRotLayer* layer);

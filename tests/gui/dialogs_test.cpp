@@ -248,6 +248,16 @@ TEST_F(TransparencyPopupTest, ShowsTheSelectedLayerAndFollowsTheCanvasSelection)
   EXPECT_EQ(popup->spin()->value(), 50);
 }
 
+TEST_F(TransparencyPopupTest, EscapeClosesItFromWhicheverControlHasTheFocus) {
+  for (QWidget* focus : std::initializer_list<QWidget*>{popup->slider(), popup->spin()}) {
+    popup->showBelow(nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible()) << focus->metaObject()->className();
+  }
+}
+
 TEST_F(TransparencyPopupTest, SpinEditChangesEveryLayerAndRecordsNothing) {
   popup->showBelow(nullptr);
   const struct { int transparency, opacity; } cases[] = {{50, 128}, {100, 0}, {0, 255}, {30, 178}};
