@@ -1,6 +1,7 @@
 #include "editor/minor_controllers.h"
 
 #include "editor/canvas_view.h"
+#include "editor/captions.h"
 #include "editor/file_controller.h"
 #include "editor/preview_form.h"
 #include "imaging/picture_file.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTextBrowser>
 #include <QUrl>
 
 namespace fotelle {
@@ -111,7 +113,8 @@ void LanguagesController::applyLanguage(int index) {
 
 HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
-    : Controller(state, actions, surface, parent) {
+    : Controller(state, actions, surface, parent),
+      openOnDesktop([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   actions_.add(
       "HelpContents", "Help &Contents", "F1", [this] { helpContents(); }, "Help Contents");
   actions_.add(
@@ -132,7 +135,22 @@ void HelpController::helpContents() {
     state_.prompter().error(kPictureMissingText, help);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+  const QUrl page = QUrl::fromLocalFile(help);
+  if (openOnDesktop(page)) return;
+  // Without a browser the desktop cannot show it: the program's own window
+  // does, following the help's links and handing other pages to the desktop.
+  if (helpWindow_ == nullptr) {
+    helpWindow_ = new QTextBrowser(surface_.dialogParent());
+    helpWindow_->setWindowFlag(Qt::Window);
+    helpWindow_->setOpenExternalLinks(true);
+    helpWindow_->resize(760, 640);
+  }
+  helpWindow_->setWindowTitle(accessibleCaption(state_.text("Help Contents")));
+  helpWindow_->setAccessibleName(helpWindow_->windowTitle());
+  helpWindow_->setSource(page);
+  helpWindow_->show();
+  helpWindow_->raise();
+  helpWindow_->activateWindow();
 }
 
 void HelpController::about() {

@@ -2,6 +2,12 @@
 
 #include "editor/controller.h"
 
+#include <QUrl>
+
+#include <functional>
+
+class QTextBrowser;
+
 class QMenu;
 class QUrl;
 
@@ -47,8 +53,19 @@ class HelpController : public Controller {
   HelpController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                  QObject* parent = nullptr);
 
+  // Opens the help in the desktop's browser, or in a window of the program's
+  // own when the desktop cannot show it.
   void helpContents();
   void about();
+
+  // Hands a page to the desktop; false when it cannot show it (replaceable,
+  // for tests).
+  std::function<bool(const QUrl&)> openOnDesktop;
+  // The program's own help window, once it was needed.
+  QTextBrowser* helpWindow() const { return helpWindow_; }
+
+ private:
+  QTextBrowser* helpWindow_ = nullptr;
 };
 
 }  // namespace fotelle

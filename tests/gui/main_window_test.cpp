@@ -6,6 +6,7 @@
 #include "core/selection.h"
 #include "editor/canvas_view.h"
 #include "editor/file_controller.h"
+#include "editor/minor_controllers.h"
 #include "editor/new_project_chooser.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,32 @@ TEST_F(MainWindowTest, StartingWithoutAProjectOffersANewOneASecondLater) {
   EXPECT_EQ(window->document().Layers.count(), 0) << "a blank project";
   EXPECT_EQ(window->document().Settings.BKType, 1) << "no background/3.jpg: white colour";
   EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(MainWindowTest, F1ShowsTheHelpInTheProgramsOwnWindowWhenTheDesktopCannot) {
+  QDir(program.path()).mkpath("help");
+  writeFile(program.filePath("help/index.html"),
+            "<html><head><title>Help</title></head><body><h1>Getting started</h1></body></html>");
+  auto* help = window->findChild<HelpController*>();
+  ASSERT_NE(help, nullptr);
+  bool desktopShows = true;
+  QList<QUrl> offered;
+  help->openOnDesktop = [&](const QUrl& url) {
+    offered << url;
+    return desktopShows;
+  };
+  window->canvas().setFocus();
+  press(Qt::Key_F1);
+  ASSERT_EQ(offered, QList<QUrl>{QUrl::fromLocalFile(program.filePath("help/index.html"))});
+  EXPECT_EQ(help->helpWindow(), nullptr) << "the desktop's browser shows it";
+
+  desktopShows = false;  // no browser
+  press(Qt::Key_F1);
+  QTextBrowser* shown = help->helpWindow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->windowTitle(), "Help Contents");
+  EXPECT_TRUE(shown->toPlainText().contains("Getting started"));
 }
 
 TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
