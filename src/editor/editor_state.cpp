@@ -35,6 +35,8 @@ ProjectContext EditorState::projectContext(QSize scrollBox, Prompter* prompter) 
 
 void EditorState::clearHistory() {
   history_.Clear();
+  if (!modified_) history_.markSaved();  // the document as it is, saved
+  movesAtLastChange_ = history_.moves();
   EnableUndo(false);
   EnableRedo(false);
 }
@@ -55,6 +57,14 @@ void EditorState::EnableRedo(bool enabled) {
 }
 
 void EditorState::SetModified(bool modified) {
+  if (!modified) {
+    history_.markSaved();
+  } else if (history_.moves() == movesAtLastChange_) {
+    // A change no undo step records: no undo or redo leads back to the
+    // saved state any more.
+    history_.forgetSaved();
+  }
+  movesAtLastChange_ = history_.moves();
   modified_ = modified;
   emit modifiedChanged(modified);
 }

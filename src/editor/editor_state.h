@@ -118,6 +118,7 @@ class EditorState : public QObject, public EditorHooks {
   TFileHead fileHead_;
   QString projectPath_;
   bool modified_ = false;
+  uint64_t movesAtLastChange_ = 0;  // the history's moves at the last SetModified
   EditContext context_{document_,   history_,        *this,      prompter_,
                        programDir_, QSize(800, 600), &textState_};
 };

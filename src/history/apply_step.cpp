@@ -323,7 +323,8 @@ void apply(HistoryContext& c, const UndoStep& step, bool undo) {
     for (const UndoNode& node : step.Nodes) std::visit(applier, node);
   }
   d.Layers.endUpdate();
-  c.hooks.SetModified(true);
+  // Back at the saved state there is nothing to save.
+  c.hooks.SetModified(!c.history.atSaved());
 }
 
 }  // namespace

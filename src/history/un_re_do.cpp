@@ -10,7 +10,9 @@ UndoStep& TUnReDo::Push(int32_t kind) {
   step.Nodes.clear();
   step.Nodes.shrink_to_fit();  // the pictures of the dropped step are freed now
   step.Kind = kind;
+  step.Id = nextId_++;
   current_ = slot;
+  ++moves_;
   return step;
 }
 
@@ -18,12 +20,14 @@ UndoStep* TUnReDo::StepBack() {
   if (current_ == first_) return nullptr;
   UndoStep* step = &entries_[size_t(current_)];
   current_ = current_ == 0 ? kSlots - 1 : current_ - 1;
+  ++moves_;
   return step;
 }
 
 UndoStep* TUnReDo::StepForward() {
   if (current_ == last_) return nullptr;
   current_ = (current_ + 1) % kSlots;
+  ++moves_;
   return &entries_[size_t(current_)];
 }
 
@@ -32,8 +36,12 @@ void TUnReDo::Clear() {
     step.Nodes.clear();
     step.Nodes.shrink_to_fit();
     step.Kind = ukNone;
+    step.Id = 0;
   }
   first_ = last_ = current_ = 0;
+  entries_[0].Id = nextId_++;  // a state of its own, saved or not
+  saved_.reset();
+  ++moves_;
 }
 
 TextPlacement TextPlacement::of(const TNewRotLayer& layer) {

@@ -191,6 +191,8 @@ using UndoNode = std::variant<LayerSnapshot, GeometryNode, OrderNode, PictureNod
 struct UndoStep {
   int32_t Kind = ukNone;
   std::vector<UndoNode> Nodes;
+  // Names the document state this step leads to, for the saved state.
+  uint64_t Id = 0;
   template <typename Node>
   Node& append(Node node) {
     Nodes.emplace_back(std::move(node));
@@ -222,9 +224,21 @@ class TUnReDo {
   bool canUndo() const { return current_ != first_; }
   bool canRedo() const { return current_ != last_; }
 
+  // The saved state: marked when the project is saved (or opened), so that
+  // undoing or redoing back to it leaves nothing to save. A change no step
+  // records (forgetSaved) means no step leads back to the saved state.
+  void markSaved() { saved_ = entries_[size_t(current_)].Id; }
+  void forgetSaved() { saved_.reset(); }
+  bool atSaved() const { return saved_ && *saved_ == entries_[size_t(current_)].Id; }
+  // Counts every push, undo, redo and clear, so a caller can tell whether a
+  // change came with one.
+  uint64_t moves() const { return moves_; }
+
  private:
   std::array<UndoStep, kSlots> entries_;
   int first_ = 0, last_ = 0, current_ = 0;
+  uint64_t nextId_ = 1, moves_ = 0;
+  std::optional<uint64_t> saved_ = 0;
 };
 
 // Colours of the undo records and dialogs are Windows colour values; layers

@@ -15,6 +15,7 @@
 #include "editor/scale_controls.h"
 #include "editor/shadow_dialog.h"
 #include "editor/text_page.h"
+#include "editor/transparency_popup.h"
 #include "imaging/picture_file.h"
 #include "persistence/autosave_store.h"
 #include "persistence/info_file.h"
@@ -36,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -227,6 +229,44 @@ TEST_F(EditorJourneyTest, ATurnedPageKeepsTheLayersShapesAndIsOneUndoStep) {
   prompter.answers = {Prompter::Answer::Cancel};
   EXPECT_FALSE(window->close()) << "the turned page is not lost without a question";
   EXPECT_EQ(prompter.entries.back().title, "Save Project");
+}
+
+// Undoing back to what was saved leaves nothing to save; a change no undo
+// step records keeps the project unsaved whatever is undone or redone.
+TEST_F(EditorJourneyTest, UndoingBackToTheSavedStateLeavesNothingToSave) {
+  TNewRotLayer* layer = selectedPhoto();
+  ASSERT_GE(layersInSavedProject("saved.fcg"), 1);
+  ASSERT_EQ(window->savedLabel()->text(), "Saved");
+  window->canvas().setFocus();
+  ctrl(Qt::Key_H);
+  ctrl(Qt::Key_F);
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
+  undo();
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved") << "one flip is still not saved";
+  undo();
+  EXPECT_EQ(window->savedLabel()->text(), "Saved");
+  EXPECT_TRUE(window->close()) << "nothing to ask about";
+  ASSERT_TRUE(prompter.entries.empty() || prompter.entries.back().kind != "yesnocancel");
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->canvas().setFocus();
+  redo();
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
+  undo();
+  ASSERT_EQ(window->savedLabel()->text(), "Saved");
+
+  // Made more transparent in the pop-up's box (no step records it), the
+  // project stays unsaved.
+  run("Transparent");
+  auto* transparency = window->findChild<TransparencyPopup*>();
+  ASSERT_NE(transparency, nullptr);
+  transparency->spin()->setValue(40);
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
+  window->canvas().setFocus();
+  redo();
+  undo();
+  EXPECT_EQ(window->savedLabel()->text(), "Unsaved") << "the transparency is still not saved";
+  EXPECT_FALSE(layer->FlipH);
 }
 
 TEST_F(EditorJourneyTest, OpeningAProjectLeavesNothingToUndo) {

@@ -47,9 +47,10 @@ TEST_F(HistoryTest, GeometryOfATextLayerRestoresPlacementAndShowsIt) {
   EXPECT_EQ(hooks.placements.back(), std::make_pair(1, 2));
   EXPECT_EQ(text->Rubberband->Location, text->Location);
   EXPECT_EQ(hooks.redoEnabled, true);
-  EXPECT_EQ(hooks.modified, true);
+  EXPECT_EQ(hooks.modified, false) << "back at the state the history started saved in";
 
   redo();
+  EXPECT_EQ(hooks.modified, true);
   EXPECT_EQ(text->Location, (FloatRect{50, 60, 450, 260}));
   EXPECT_EQ(text->Rubberband->FrameAngle, 30);
   EXPECT_EQ(hooks.placements.back(), std::make_pair(3, 3));

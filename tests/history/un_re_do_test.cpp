@@ -81,5 +81,36 @@ TEST(UnReDoTest, ReusingASlotFreesItsOldStep) {
   EXPECT_TRUE(picture.image().isDetached());
 }
 
+TEST(UnReDoTest, OnlyTheStepsOfTheSavedStateLeadBackToIt) {
+  TUnReDo h;
+  EXPECT_TRUE(h.atSaved()) << "a new history starts saved";
+  h.Push(ukFlip);
+  EXPECT_FALSE(h.atSaved());
+  h.StepBack();
+  EXPECT_TRUE(h.atSaved());
+  h.StepForward();
+  h.markSaved();  // saved after the flip
+  h.StepBack();
+  EXPECT_FALSE(h.atSaved());
+  h.Push(ukCrop);  // the flip can no longer be redone
+  h.StepBack();
+  EXPECT_FALSE(h.atSaved()) << "the state before the flip was never saved";
+  h.StepForward();
+  EXPECT_FALSE(h.atSaved()) << "another step than the saved one";
+
+  // The saved state, then more steps than the ring holds: the oldest go, and
+  // undo stops before the saved state.
+  h.markSaved();
+  for (int i = 0; i < TUnReDo::kSlots + 2; ++i) h.Push(ukFlip);
+  while (h.StepBack() != nullptr) EXPECT_FALSE(h.atSaved());
+
+  h.markSaved();
+  h.forgetSaved();  // a change no step records
+  EXPECT_FALSE(h.atSaved());
+  h.markSaved();
+  h.Clear();
+  EXPECT_FALSE(h.atSaved()) << "a cleared history is saved only when marked";
+}
+
 }  // namespace
 }  // namespace fotelle
