@@ -101,6 +101,17 @@ TextOutcome InsertText(EditContext& c, TextPageState& page, const QString& acces
   TextOutcome out;
   page.live = true;
   if (page.text.trimmed().isEmpty()) return out;
+  // Typing already made the selected layer of this very text: Insert Text
+  // finishes it and starts the next text, instead of adding a copy.
+  if (const TNewRotLayer* typed = c.document.SelectedLayer();
+      typed != nullptr && typed->Kind == lkText && typed->Text == page.text) {
+    CanvasUpdate update(c.document);
+    DeselectAll(c.document);
+    page.text.clear();
+    c.hooks.ShowText({});
+    out.focus = TextFocus::TextBox;
+    return out;
+  }
   const std::optional<int> size = checkedSize(c, page, out);
   if (!size) return out;
   out.authoringUnlocked = !accessText.isEmpty() && page.text == accessText;

@@ -6,7 +6,7 @@
 namespace fotelle {
 
 // Where the window puts the keyboard focus after a text command.
-enum class TextFocus { Unchanged, SizeBox, AntialiasList, Canvas };
+enum class TextFocus { Unchanged, SizeBox, AntialiasList, Canvas, TextBox };
 
 struct TextOutcome {
   TNewRotLayer* layer = nullptr;  // the layer made or changed, when there is one
@@ -17,7 +17,10 @@ struct TextOutcome {
 
 // Insert Text: a new text layer from the Text page, placed by the page
 // alignments. `accessText` is the setting that, typed as the whole text, shows
-// the template-authoring menu items.
+// the template-authoring menu items. Typing has usually made the layer
+// already (see TextTyped): with that layer selected and its text in the box,
+// Insert Text finishes it instead (deselects it and empties the box, for the
+// next text to be typed), so no text is ever inserted twice.
 TextOutcome InsertText(EditContext& context, TextPageState& page, const QString& accessText);
 
 // Modify Text: the selected text layer takes the Text page (an empty text

@@ -284,6 +284,9 @@ void TextPage::handle(const TextOutcome& outcome) {
     case TextFocus::SizeBox:
       size_->setFocus();
       break;
+    case TextFocus::TextBox:
+      text_->setFocus();
+      break;
     default:
       break;
   }

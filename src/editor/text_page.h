@@ -43,6 +43,7 @@ class TextPage : public QWidget {
   void refresh() { showState(); }
 
   QPlainTextEdit* textBox() const { return text_; }
+  QPushButton* insertButton() const { return insert_; }
   QComboBox* sizeBox() const { return size_; }
   QComboBox* horizontalBox() const { return horizontal_; }
   QComboBox* verticalBox() const { return vertical_; }

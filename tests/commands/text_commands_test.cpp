@@ -57,7 +57,7 @@ TEST_F(TextCommandsTest, InsertPlacesByPageAlignmentAndRecordsTheLayer) {
   for (const Case& k : cases) {
     page.hAlign = k.h;
     page.vAlign = k.v;
-    TNewRotLayer* l = insert("Hi");
+    TNewRotLayer* l = insert(QString("Hi %1%2").arg(k.h).arg(k.v));
     ASSERT_NE(l, nullptr);
     const FloatRect& r = l->Location;
     EXPECT_EQ(r.width(), l->Bitmap.width());
@@ -100,6 +100,28 @@ TEST_F(TextCommandsTest, SizeAndAntialiasChecksComeBeforeAnything) {
   }
   EXPECT_EQ(contentCount(), 1);
   EXPECT_EQ(existing->Text, "keep");
+}
+
+TEST_F(TextCommandsTest, InsertAfterTypingFinishesTheTypedLayerAndTheNextTextIsANewOne) {
+  page.text = "Hi";
+  TNewRotLayer* typed = TextTyped(context, page, {}).layer;
+  ASSERT_NE(typed, nullptr);
+  const TextOutcome out = InsertText(context, page, {});
+  EXPECT_EQ(out.layer, nullptr) << "no copy";
+  EXPECT_EQ(out.focus, TextFocus::TextBox);
+  EXPECT_EQ(contentCount(), 1);
+  EXPECT_EQ(document.SelectedLayer(), nullptr);
+  EXPECT_TRUE(page.text.isEmpty());
+  ASSERT_FALSE(hooks.texts.empty());
+  EXPECT_EQ(hooks.texts.back(), "") << "the box is emptied";
+
+  page.text = "Yo";
+  TNewRotLayer* next = TextTyped(context, page, {}).layer;
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, typed);
+  EXPECT_EQ(contentCount(), 2);
+  EXPECT_EQ(typed->Text, "Hi");
+  EXPECT_EQ(next->Text, "Yo");
 }
 
 TEST_F(TextCommandsTest, BlanksInsertNothing) {

@@ -125,6 +125,26 @@ TEST_F(EditorJourneyTest, CtrlKeysOutsideTheCanvasAreLeftToTheFocusedControl) {
   EXPECT_EQ(contentLayers(), 1);
 }
 
+// Typing makes the text layer as it goes; Insert Text then starts the next
+// text instead of copying the typed one.
+TEST_F(EditorJourneyTest, EachTypedTextIsOneLayerAndInsertTextStartsTheNext) {
+  run("AddText");
+  QPlainTextEdit* box = window->textPage()->textBox();
+  box->setFocus();
+  QTest::keyClicks(box, "Hello");
+  QTest::mouseClick(window->textPage()->insertButton(), Qt::LeftButton);
+  EXPECT_EQ(contentLayers(), 1) << "no second copy";
+  EXPECT_TRUE(box->toPlainText().isEmpty()) << "ready for the next text";
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClicks(box, "World");
+  QTest::mouseClick(window->textPage()->insertButton(), Qt::LeftButton);
+  EXPECT_EQ(layersInSavedProject("texts.fcg"), 2);
+  QStringList texts;
+  for (int i = 0; i < window->document().Layers.count(); ++i)
+    if (const TNewRotLayer* l = window->document().Layers.contentAt(i)) texts << l->Text;
+  EXPECT_EQ(texts, (QStringList{"Hello", "World"}));
+}
+
 TEST_F(EditorJourneyTest, ZoomStepsShowTheLayersNewScaleOnce) {
   TNewRotLayer* layer = selectedPhoto(lkClipart);
   const float width = layer->Location.width();

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QPainterPath>
 
-
 namespace assetgen {
 
 namespace {
@@ -233,8 +232,10 @@ the place's shape and keeps its mask, frame and shadow.</p>
 drag it to where you want it.</li>
 <li><b>Clip Art</b>: choose a category and double-click or drag. <b>Add...</b> copies your own
 pictures into the <em>Customize</em> category; <b>Delete</b> sends them to the trash.</li>
-<li><b>Text</b>: type the text, choose font, size, colour, outline, texture and where it sits on
-the page, then <b>Insert Text</b>. Select a text layer to change it with <b>Modify Text</b>.</li>
+<li><b>Text</b>: choose font, size, colour, outline, texture and where it sits on the page,
+and type: the text appears on the page as you type. <b>Insert Text</b> finishes it and empties
+the box for the next text. Select a text layer to change it: typing changes it, and so does
+<b>Modify Text</b>.</li>
 <li><b>Mask</b> shapes a selected photo (ovals, hearts, soft edges, brush edges and more).</li>
 <li><b>Sub Frame</b> puts a frame round a selected photo; <b>Frame</b> frames the whole page.</li>
 </ul>
