@@ -230,10 +230,10 @@ TEST_F(ParallelOpenTest, LibraryTemplatesFilledWithTheSamplePhotosAsOnOneThread)
                   QDirIterator::Subdirectories);
   while (it.hasNext()) templates << it.next();
   templates.sort();
-  // The sample photos at a quarter of their size: what is compared is one
+  // The sample photos at an eighth of their size: what is compared is one
   // thread against several, which the photos' size does not change.
   QTemporaryDir smaller;
-  const QStringList photos = smallerSamplePhotos(library, smaller.path(), 4);
+  const QStringList photos = smallerSamplePhotos(library, smaller.path(), 8);
   ASSERT_FALSE(photos.isEmpty());
   programDir_ = library.path();
   const int every = qEnvironmentVariableIntValue("FOTELLE_TEMPLATE_STRIDE") > 0
