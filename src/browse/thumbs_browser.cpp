@@ -35,7 +35,22 @@ QString cleanFolder(const QString& folder) {
 }  // namespace
 
 TThumbsBrowser::TThumbsBrowser(const TThumbsSettings& settings, QObject* parent)
-    : QObject(parent), settings_(settings) {}
+    : QObject(parent), settings_(settings) {
+  rescan_.setSingleShot(true);
+  rescan_.setInterval(kRescanDelay);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, &rescan_, qOverload<>(&QTimer::start));
+  connect(&rescan_, &QTimer::timeout, this, [this] {
+    if (!folders_.isEmpty()) ReloadFolders();
+  });
+}
+
+void TThumbsBrowser::watchFolders() {
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  rescan_.stop();
+  for (const QString& folder : folders_) {
+    if (QFileInfo(folder).isDir()) watcher_.addPath(folder);
+  }
+}
 
 TThumbsBrowser::~TThumbsBrowser() {
   // Nobody listens any more: detach the finished event before stopping.
@@ -81,6 +96,7 @@ void TThumbsBrowser::BrowseFolder(const QString& folder) {
   // cache records stay.
   removeItems([&](const TThumbEx& item) { return item.path != clean; }, false);
   folders_ = QStringList{clean};
+  watchFolders();
   firstVisible_ = 0;  // scrolled to the top
   scanFolders();
   startLoader();
@@ -97,7 +113,10 @@ void TThumbsBrowser::ClearThumbs(bool forgetFolders) {
   selection_.clear();
   visible_.clear();
   items_.clear();
-  if (forgetFolders) folders_.clear();
+  if (forgetFolders) {
+    folders_.clear();
+    watchFolders();
+  }
   emit listChanged();
 }
 

@@ -5,8 +5,10 @@
 #include "browse/thumbs_loader.h"
 
 #include <QEvent>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -37,7 +39,11 @@ class TThumbsBrowser : public QObject {
 
   // Shows the supported files of one folder; a folder that does not exist is
   // ignored. Items of the folder shown before that are still there are kept.
+  // The folder is watched: files added, renamed, changed or removed there
+  // show in the list shortly after (kRescanDelay, so a copy of many files is
+  // one rescan).
   void BrowseFolder(const QString& folder);
+  static constexpr int kRescanDelay = 150;  // milliseconds
   // Scans every folder of the folder list again.
   void ReloadFolders();
   // Adds an item for one file at the end and loads its thumbnail at once, on
@@ -100,6 +106,9 @@ class TThumbsBrowser : public QObject {
   std::vector<TThumbEx*> visible_;
   std::vector<TThumbEx*> selection_;
   QStringList folders_;
+  QFileSystemWatcher watcher_;
+  QTimer rescan_;
+  void watchFolders();
   std::unique_ptr<ThumbsCache> cache_;
   QString cacheFolder_;
   QString cacheTable_;

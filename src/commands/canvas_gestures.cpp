@@ -93,8 +93,21 @@ void FrameDragSession::pan(TRotRubberbandLayer& frame, float x, float y) {
   const int dx = roundEven(rx), dy = roundEven(ry);
   if (dx == 0 && dy == 0) return;
   const IntRect& crop = layer->CropRect;
+  // The crop stops at the picture's edges, so no empty page is dragged into
+  // the frame; a crop already past an edge (or larger than the picture) may
+  // still move back, never further out.
+  const auto within = [](int start, int span, int size, int shift) {
+    const int lo = std::min(0, size - span), hi = std::max(0, size - span);
+    const int moved = start - shift;
+    if (moved < lo && moved < start) return std::min(start, lo);
+    if (moved > hi && moved > start) return std::max(start, hi);
+    return moved;
+  };
+  const int left = within(crop.Left, crop.width(), layer->Bitmap.width(), dx);
+  const int top = within(crop.Top, crop.height(), layer->Bitmap.height(), dy);
+  if (left == crop.Left && top == crop.Top) return;
   CanvasUpdate update(c_.document);
-  layer->SetCropRect({crop.Left - dx, crop.Top - dy, crop.Right - dx, crop.Bottom - dy});
+  layer->SetCropRect({left, top, left + crop.width(), top + crop.height()});
 }
 
 void FrameDragSession::moveOthers(TRotRubberbandLayer& frame) {
@@ -238,7 +251,7 @@ void FrameDragSession::reportLocks(TRotRubberbandLayer& frame, uint8_t state) {
   const TNewRotLayer* dragged = frame.ChildLayer;
   const bool draggedLocked = dragged != nullptr && dragged->Locked;
   if (isResizeOrRotate(state)) {
-    if (draggedLocked) c_.prompter.information(QStringLiteral("The layer is locked!"));
+    if (draggedLocked) c_.hooks.ShowStatus(QStringLiteral("The layer is locked!"));
     return;
   }
   if (state != FrameDrag::Move) return;
@@ -250,9 +263,9 @@ void FrameDragSession::reportLocks(TRotRubberbandLayer& frame, uint8_t state) {
   }
   if (locked == 0) return;
   if (selected == 1 || (locked == 1 && draggedLocked)) {
-    c_.prompter.information(QStringLiteral("The layer is locked!"));
+    c_.hooks.ShowStatus(QStringLiteral("The layer is locked!"));
   } else {
-    c_.prompter.information(QStringLiteral("Some layers have been locked"));
+    c_.hooks.ShowStatus(QStringLiteral("Some layers have been locked"));
   }
 }
 

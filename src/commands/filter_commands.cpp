@@ -62,6 +62,7 @@ TNewRotLayer* ApplyFilter(EditContext& c, const FilterInfo& filter, const Filter
   PictureNode node;
   node.Index = layer->index();
   node.Before.SourceName = layer->SourceName;
+  node.Before.OriginalName = node.After.OriginalName = layer->OriginalName;
   // Kept even when the layer names its file: undo then gives back this very
   // picture without depending on the file.
   node.Before.Bitmap = before;

@@ -23,6 +23,7 @@ const Bitmap32& shownPicture(const TNewRotLayer& layer) {
 
 QString rowName(const TNewRotLayer& layer) {
   if (layer.Kind == lkText) return layer.Text.section(QRegularExpression("[\r\n]"), 0, 0).left(60);
+  if (!layer.OriginalName.isEmpty()) return layer.OriginalName;
   QString name = layer.SourceName;
   const qsizetype cut = std::max(name.lastIndexOf('/'), name.lastIndexOf('\\'));
   return cut >= 0 ? name.mid(cut + 1) : name;

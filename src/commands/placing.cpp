@@ -66,6 +66,11 @@ bool readPicture(Prompter& prompter, const QString& path, Bitmap32& picture, boo
   return true;
 }
 
+// The file name a photo shows for its source file; none without a file.
+QString originalNameOf(const QString& sourceName) {
+  return sourceName.isEmpty() ? QString() : QFileInfo(sourceName).fileName();
+}
+
 // The new picture of a layer as the layer shows it: a flipped layer keeps its
 // picture mirrored, as undo and the project reader make it.
 Bitmap32 asShown(const Bitmap32& picture, const TNewRotLayer& layer) {
@@ -76,7 +81,8 @@ Bitmap32 asShown(const Bitmap32& picture, const TNewRotLayer& layer) {
 // A new layer once its picture is read: on top, fitted into the page, selected
 // alone, recorded.
 TNewRotLayer* placePicture(EditContext& c, const Bitmap32& picture, uint8_t kind,
-                           const QString& sourceName, QPointF at, bool keepFrameOnTop) {
+                           const QString& sourceName, QPointF at, PlaceAt how,
+                           bool keepFrameOnTop) {
   Document& d = c.document;
   TNewRotLayer* layer = nullptr;
   {
@@ -84,8 +90,14 @@ TNewRotLayer* placePicture(EditContext& c, const Bitmap32& picture, uint8_t kind
     const QSize page = pageSize(d.Settings);
     int w = page.width(), h = page.height();
     FitWithin(picture.width(), picture.height(), w, h);
+    if (how == PlaceAt::Centre) {
+      // Centred on the point, then moved wholly onto the page (it fits).
+      at = QPointF(std::clamp(std::round(at.x() - w / 2.0), 0.0, double(page.width() - w)),
+                   std::clamp(std::round(at.y() - h / 2.0), 0.0, double(page.height() - h)));
+    }
     const FloatRect location{float(at.x()), float(at.y()), float(at.x() + w), float(at.y() + h)};
     layer = d.addContentLayer(picture, kind, location, sourceName);
+    if (kind == lkPhoto) layer->OriginalName = originalNameOf(sourceName);
     DeselectAll(d);
     SelectLayer(d, layer);
     if (keepFrameOnTop) d.KeepFrameOnTop();
@@ -97,7 +109,7 @@ TNewRotLayer* placePicture(EditContext& c, const Bitmap32& picture, uint8_t kind
   return layer;
 }
 
-// The new picture goes into the layer, cropped from its top-left corner to the
+// The new picture goes into the layer, cropped about its centre to the
 // layer's proportions; the layer keeps its place on the page.
 void fillLayer(EditContext& c, TNewRotLayer& layer, const Bitmap32& read,
                const QString& sourceName) {
@@ -107,18 +119,21 @@ void fillLayer(EditContext& c, TNewRotLayer& layer, const Bitmap32& read,
   AspectCrop(picture.width(), picture.height(), cw, ch);
   // One pixel short of the computed crop on each axis, as filled layers have
   // always been cropped (saved projects hold such crops); never below a pixel.
-  const IntRect crop{0, 0, std::max(cw - 1, 1), std::max(ch - 1, 1)};
+  const int left = (picture.width() - cw) / 2, top = (picture.height() - ch) / 2;
+  const IntRect crop{left, top, left + std::max(cw - 1, 1), top + std::max(ch - 1, 1)};
 
   CanvasUpdate update(d);
   PictureNode node;
   node.Index = layer.index();
   node.Before.SourceName = layer.Kind == lkPlaceholder ? QString() : layer.SourceName;
+  node.Before.OriginalName = layer.OriginalName;
   // Kept even when the layer names its file: undo then does not depend on the
   // file still being there (the copy shares the layer's pixels).
   node.Before.Bitmap = layer.Bitmap;
   node.Before.CropRect = layer.CropRect;
   node.Before.Kind = layer.Kind;
   node.After.SourceName = sourceName;
+  node.After.OriginalName = originalNameOf(sourceName);
   node.After.Bitmap = picture;
   node.After.CropRect = crop;
   node.After.Kind = lkPhoto;
@@ -132,6 +147,7 @@ void fillLayer(EditContext& c, TNewRotLayer& layer, const Bitmap32& read,
   layer.Kind = lkPhoto;
   layer.BitmapCenter = QPointF(picture.width() / 2.0, picture.height() / 2.0);
   layer.SourceName = sourceName;
+  layer.OriginalName = node.After.OriginalName;
   layer.Refresh();
   layer.endUpdate();
   SyncRubberband(d, layer.Rubberband);
@@ -273,14 +289,14 @@ int PlacedScalePercent(const TNewRotLayer& layer) {
 // --- photos and clip art ---------------------------------------------------------------
 
 TNewRotLayer* AddPictureLayer(EditContext& c, const QString& path, uint8_t kind,
-                              const QString& sourceName, QPointF at) {
+                              const QString& sourceName, QPointF at, PlaceAt how) {
   Bitmap32 picture;
   if (!readPicture(c.prompter, path, picture, kind == lkPhoto)) return nullptr;
-  return placePicture(c, picture, kind, sourceName, at, false);
+  return placePicture(c, picture, kind, sourceName, at, how, false);
 }
 
-TNewRotLayer* AddPhoto(EditContext& c, const QString& path, QPointF at) {
-  return AddPictureLayer(c, path, lkPhoto, QFileInfo(path).absoluteFilePath(), at);
+TNewRotLayer* AddPhoto(EditContext& c, const QString& path, QPointF at, PlaceAt how) {
+  return AddPictureLayer(c, path, lkPhoto, QFileInfo(path).absoluteFilePath(), at, how);
 }
 
 TNewRotLayer* DropPhoto(EditContext& c, const QString& path, QPointF viewPoint,
@@ -288,7 +304,7 @@ TNewRotLayer* DropPhoto(EditContext& c, const QString& path, QPointF viewPoint,
   TNewRotLayer* target = dropTarget;
   dropTarget = nullptr;
   if (target != nullptr) return ReplacePicture(c, *target, path) ? target : nullptr;
-  return AddPhoto(c, path, DropPointToPage(c.document, viewPoint));
+  return AddPhoto(c, path, DropPointToPage(c.document, viewPoint), PlaceAt::Centre);
 }
 
 bool ReplacePicture(EditContext& c, TNewRotLayer& layer, const QString& path) {
@@ -325,20 +341,22 @@ bool ChoosePictureForLayer(EditContext& c, TNewRotLayer* layer, QString& folder)
 }
 
 TNewRotLayer* AddClipart(EditContext& c, const QString& category, const QString& fileName,
-                         QPointF at) {
+                         QPointF at, PlaceAt how) {
   const QString name = assetName(category, fileName);
   const QString path = assetPath(c.programDir, "Cliparts", name);
   if (path.isEmpty()) {
     c.prompter.error(kPictureMissingText, shownAssetPath(c.programDir, "Cliparts", name));
     return nullptr;
   }
-  return AddPictureLayer(c, path, isCustomize(category) ? lkCustomClipart : lkClipart, name, at);
+  return AddPictureLayer(c, path, isCustomize(category) ? lkCustomClipart : lkClipart, name, at,
+                         how);
 }
 
 TNewRotLayer* DropClipart(EditContext& c, const QString& category, const QString& fileName,
                           QPointF viewPoint, TNewRotLayer*& dropTarget) {
   dropTarget = nullptr;
-  return AddClipart(c, category, fileName, DropPointToPage(c.document, viewPoint));
+  return AddClipart(c, category, fileName, DropPointToPage(c.document, viewPoint),
+                    PlaceAt::Centre);
 }
 
 QStringList AddCustomCliparts(const QString& programDir, const QStringList& files,
@@ -463,7 +481,7 @@ void DeletePageFrame(EditContext& c) {
 
 TNewRotLayer* AddCapturedPhoto(EditContext& c, const Bitmap32& picture) {
   if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
-  return placePicture(c, picture, lkPhoto, QString(), QPointF(0, 0), true);
+  return placePicture(c, picture, lkPhoto, QString(), QPointF(0, 0), PlaceAt::TopLeft, true);
 }
 
 TNewRotLayer* PutCapturedPhoto(EditContext& c, const Bitmap32& picture, QPointF viewPoint) {
@@ -477,7 +495,7 @@ TNewRotLayer* PutCapturedPhoto(EditContext& c, const Bitmap32& picture, QPointF 
     return ReplacePicture(c, *layer, picture) ? layer : nullptr;
   }
   return placePicture(c, picture, lkPhoto, QString(), DropPointToPage(c.document, viewPoint),
-                      false);
+                      PlaceAt::Centre, false);
 }
 
 }  // namespace fotelle

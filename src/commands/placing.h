@@ -67,27 +67,32 @@ int PlacedScalePercent(const TNewRotLayer& layer);
 
 // --- photos and clip art --------------------------------------------------------
 
+// Where a new layer goes: its top-left corner at the point (a double-click
+// puts it at the top-left of the visible page), or its centre at the point
+// and the whole layer moved onto the page (a drop).
+enum class PlaceAt { TopLeft, Centre };
+
 // Reads a picture file into a new layer on top of every other (the page frame
-// included), sized to fit the page without enlarging, with its top-left corner
-// at `at` (page pixels), selected alone; records one "layers added" step.
+// included), sized to fit the page without enlarging, placed at `at` (page
+// pixels), selected alone; records one "layers added" step.
 // A file that cannot be read adds nothing: the loader's message and, for a
 // photo, "The image file is bad." are shown. Returns the new layer or null.
 TNewRotLayer* AddPictureLayer(EditContext& context, const QString& path, uint8_t kind,
-                              const QString& sourceName, QPointF at);
-
+                              const QString& sourceName, QPointF at,
+                              PlaceAt how = PlaceAt::TopLeft);
 // A photo by double-click: at `at` (VisibleTopLeft). Its full path is its
 // source name.
-TNewRotLayer* AddPhoto(EditContext& context, const QString& path, QPointF at);
+TNewRotLayer* AddPhoto(EditContext& context, const QString& path, QPointF at,
+                       PlaceAt how = PlaceAt::TopLeft);
 // A photo dropped on the canvas at `viewPoint`: into `dropTarget` when there is
-// one (ReplacePicture), else a new layer whose top-left corner is the drop
-// point. Clears `dropTarget`. Returns the layer that shows the photo, null when
-// nothing changed.
+// one (ReplacePicture), else a new layer centred on the drop point and kept on
+// the page. Clears `dropTarget`. Returns the layer that shows the photo, null
+// when nothing changed.
 TNewRotLayer* DropPhoto(EditContext& context, const QString& path, QPointF viewPoint,
                         TNewRotLayer*& dropTarget);
-
 // Puts a picture into a photo or placeholder layer, keeping its place on the
-// page: the picture is cropped from its top-left corner to the layer's
-// proportions (one pixel short on each axis), and the layer becomes a photo.
+// page: the picture is cropped about its centre to the layer's proportions
+// (one pixel short on each axis), and the layer becomes a photo.
 // Records one "picture" step. An unreadable file shows "The image file is bad."
 // and changes nothing. False when nothing changed (a layer of another kind
 // included).
@@ -103,9 +108,10 @@ bool ChoosePictureForLayer(EditContext& context, TNewRotLayer* layer, QString& f
 
 // Clip art of a category (the folder name under Cliparts; "Customize" holds
 // the user's own). Its source name is "category\\file". Double-click: at `at`;
-// drop: at the drop point, never into a layer (and `dropTarget` is cleared).
+// drop: centred on the drop point and kept on the page, never into a layer
+// (and `dropTarget` is cleared).
 TNewRotLayer* AddClipart(EditContext& context, const QString& category, const QString& fileName,
-                         QPointF at);
+                         QPointF at, PlaceAt how = PlaceAt::TopLeft);
 TNewRotLayer* DropClipart(EditContext& context, const QString& category, const QString& fileName,
                           QPointF viewPoint, TNewRotLayer*& dropTarget);
 
@@ -152,7 +158,7 @@ void DeletePageFrame(EditContext& context);
 // page frame; it has no file.
 TNewRotLayer* AddCapturedPhoto(EditContext& context, const Bitmap32& picture);
 // Into the photo or placeholder layer under `viewPoint` (a locked one says
-// so), or else a new photo layer whose top-left corner is that point.
+// so), or else a new photo layer centred on that point and kept on the page.
 TNewRotLayer* PutCapturedPhoto(EditContext& context, const Bitmap32& picture, QPointF viewPoint);
 
 }  // namespace fotelle

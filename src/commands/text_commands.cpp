@@ -91,6 +91,29 @@ TextState textStateOf(const TNewRotLayer& l) {
   return s;
 }
 
+// Records a change of a text layer. Within a gesture (a typing burst, a drag
+// of the outline slider) the change joins the gesture's step instead: a text
+// step takes the new result, and the step that added the layer by its first
+// letter takes the layer as it is now, so typing a title is one step.
+void recordTextChange(EditContext& c, const TNewRotLayer& layer, const TextState& before) {
+  const int index = layer.index();
+  if (UndoStep* step = c.history.Extendable(ukText); step && step->Nodes.size() == 1) {
+    if (auto* node = std::get_if<TextNode>(&step->Nodes.front()); node && node->Index == index) {
+      node->After = textStateOf(layer);
+      c.history.Extended();
+      return;
+    }
+  }
+  if (UndoStep* step = c.history.Extendable(ukLayersAdded); step && step->Nodes.size() == 1) {
+    if (auto* node = std::get_if<LayerSnapshot>(&step->Nodes.front()); node && node->Index == index) {
+      *node = SnapshotLayer(layer, index);
+      c.history.Extended();
+      return;
+    }
+  }
+  c.record(ukText).append(TextNode{index, textStateOf(layer), before});
+}
+
 QString chosenTexture(const TextPageState& page) {
   return page.textureOn ? page.textureFile : QString();
 }
@@ -216,7 +239,7 @@ TextOutcome ModifyText(EditContext& c, const TextPageState& page) {
   layer->Refresh();
   MoveFrameToLayer(layer);
   // The step keeps where the text really went, so Redo puts it there again.
-  c.record(ukText).append(TextNode{layer->index(), textStateOf(*layer), before});
+  recordTextChange(c, *layer, before);
   c.hooks.SetModified(true);
   out.layer = layer;
   out.focus = TextFocus::Canvas;
@@ -335,6 +358,21 @@ void LoadTextPage(const TNewRotLayer& layer, TextPageState& page) {
     if (s.VAlign <= 3) page.vAlign = s.VAlign;
     page.paraAlign = s.ParaAlign == 2 ? 2 : s.ParaAlign == 1 ? 1 : 0;
   }
+}
+
+void TextEditBursts::continuous(Control control, int64_t nowMs) {
+  const bool goesOn = history_.gestureOpen() && control_ == control && nowMs - lastMs_ <= kPause;
+  if (!goesOn) {
+    history_.endGesture();
+    history_.beginGesture();
+  }
+  control_ = control;
+  lastMs_ = nowMs;
+}
+
+void TextEditBursts::discrete() {
+  history_.endGesture();
+  control_.reset();
 }
 
 }  // namespace fotelle

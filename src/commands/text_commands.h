@@ -31,6 +31,29 @@ TextOutcome ModifyText(EditContext& context, const TextPageState& page);
 // else Insert Text, while the page is live, a font is chosen and a size typed.
 TextOutcome TextTyped(EditContext& context, TextPageState& page, const QString& accessText);
 
+// Groups the Text page's continuous edits into undo gestures, so typing a
+// title or dragging the outline slider is one step: a change of the same
+// control within kPause of its last change goes on with the gesture; another
+// control, a pause or a one-off change (a style button, a colour, Insert
+// Text) ends it.
+class TextEditBursts {
+ public:
+  static constexpr int64_t kPause = 2000;  // milliseconds
+  // The page's continuous controls.
+  enum Control { TextBox, SizeBox, OutlineWidth };
+
+  explicit TextEditBursts(TUnReDo& history) : history_(history) {}
+  // Before a change of `control` at `nowMs` (any monotonic clock).
+  void continuous(Control control, int64_t nowMs);
+  // Before a one-off change.
+  void discrete();
+
+ private:
+  TUnReDo& history_;
+  std::optional<Control> control_;
+  int64_t lastMs_ = 0;
+};
+
 // Re-renders a text layer whose Location was resized (by the selection frame,
 // the layer scale slider or a zoom step) from `oldLocation` to
 // `newLocation`: the font size follows the height ratio, the picture is drawn

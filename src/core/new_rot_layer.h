@@ -89,6 +89,11 @@ class TNewRotLayer : public CanvasLayer {
   QString Text;
   QString HintLine1, HintLine2;
   QString SourceName;
+  // The file name (no folder) of a photo as the user chose it: the layers
+  // panel and the relink box show it. It stays when the picture loses its file
+  // (a filter) and is kept across saves, where SourceName names the project's
+  // own copy.
+  QString OriginalName;
   bool FlipH = false, FlipV = false;
   bool Locked = false;
   int AntialiasLevel = 0;

@@ -3,6 +3,7 @@
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/captions.h"
 #include "i18n/language.h"
+#include "persistence/templates.h"
 #include "imaging/save_formats.h"
 #include "persistence/settings_file.h"
 
@@ -244,6 +245,14 @@ ThumbGridView* AssetPages::makeGrid(Page page, QWidget* parent) {
                                               : page == Page::Clipart ? "Clipart"
                                               : page == Page::Frame   ? "Frame"
                                                                       : "SubFrame"));
+  // Library names show in the language; the user's photos and clip art keep
+  // their own names.
+  if (page != Page::Photo) {
+    grid->nameShown = [this, page](const QString& name) {
+      if (page == Page::Clipart && isCustomize(chosenCategory(page))) return name;
+      return TranslateText(texts_, Capitalize(name));
+    };
+  }
   connect(grid, &ThumbGridView::itemDoubleClicked, this, [this, page](int) { activate(page); });
   connect(grid, &ThumbGridView::dragStarted, this,
           [this, page](int index) { beginDrag(page, index); });
@@ -322,7 +331,10 @@ void AssetPages::buildCategoryPage(Page page, QWidget* pageWidget) {
 }
 
 void AssetPages::applyLanguage() {
-  for (Page page : {Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) fillDisplayList(page);
+  for (Page page : {Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) {
+    fillDisplayList(page);
+    if (ThumbGridView* grid = grids_[size_t(page)]) grid->viewport()->update();
+  }
   const auto caption = [](auto* widget, const QString& text) {
     if (widget == nullptr) return;
     widget->setText(text);
@@ -507,9 +519,20 @@ void AssetPages::placed(TNewRotLayer* layer) {
   canvas_.setFocus();
 }
 
+bool AssetPages::stale(Page page, int index) {
+  ThumbGridView* grid = grids_[size_t(page)];
+  const auto& visible = grid->browser().visibleItems();
+  if (index < 0 || index >= int(visible.size())) return false;
+  if (QFileInfo::exists(visible[size_t(index)]->fileName)) return false;
+  // Gone since the list was made (the watcher has not caught up yet): the
+  // list catches up now and the tile never reaches the page.
+  grid->browser().ReloadFolders();
+  return true;
+}
+
 void AssetPages::activate(Page page) {
   ThumbGridView* grid = grids_[size_t(page)];
-  if (grid == nullptr) return;
+  if (grid == nullptr || stale(page, grid->selectedIndex())) return;
   const std::optional<AssetDrag> asset = dragFor(page, grid->selectedIndex());
   if (!asset) return;  // nothing selected
   const QPointF at = VisibleTopLeft(c_.document, canvas_.canvasPosition());
@@ -536,6 +559,7 @@ void AssetPages::activate(Page page) {
 }
 
 void AssetPages::beginDrag(Page page, int index) {
+  if (grids_[size_t(page)] == nullptr || stale(page, index)) return;
   const std::optional<AssetDrag> asset = dragFor(page, index);
   if (!asset || !startDrag) return;
   startDrag(*asset, grids_[size_t(page)]->dragPixmap(index));

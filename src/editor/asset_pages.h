@@ -89,6 +89,8 @@ class AssetPages : public QObject {
   ThumbGridView* grid(Page page) const { return grids_[size_t(page)]; }
   // Runs the double-click command of a page on its selected thumbnail.
   void activate(Page page);
+  // Whether the tile's file is gone; the list is then read again.
+  bool stale(Page page, int index);
   // What a drag of visible thumbnail `index` carries; none for an index out of range.
   std::optional<AssetDrag> dragFor(Page page, int index) const;
   // Starts the drag (a QDrag in the window; replaceable, for tests).

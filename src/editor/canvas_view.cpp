@@ -621,7 +621,7 @@ void CanvasView::preparePopupMenu(QPointF viewPoint) {
   show(Command::DeleteMask, items.delMask);
   show(Command::DeleteSubFrame, items.delSubFrame);
   show(Command::Crop, items.crop);
-  show(Command::WebCam, items.webcam);
+  show(Command::WebCam, cameraPresent && cameraPresent());
   show(Command::Rotate90, items.rotate90);
   show(Command::FlipHorizontally, items.flipHorizontally);
   show(Command::FlipVertically, items.flipVertically);

@@ -134,6 +134,8 @@ class CanvasView : public QAbstractScrollArea {
 
   // --- the pop-up menu ----------------------------------------------------------
   QMenu* popupMenu() const { return menu_; }
+  // Whether the pop-up offers WebCam: a camera is there. None: never.
+  std::function<bool()> cameraPresent;
   QAction* action(Command command) const { return actions_[size_t(command)]; }
   // The pop-up's "&Layer" sub-menu.
   QAction* layerMenuAction() const { return layerMenuAction_; }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 
@@ -33,7 +34,12 @@ void Captions::apply() {
 
 QString Captions::shown(const QString& key, const QString& design, const QString& shortcut) const {
   QString text = key.isEmpty() ? design : texts_.text(key, design);
-  if (!shortcut.isEmpty()) text += "\t" + shortcut;
+  // Language files of old mark a menu item with asterisks ("**Download More
+  // Templates**"); the mark is the key's, not the caption's.
+  if (text.size() > 4 && text.startsWith("**") && text.endsWith("**")) text = text.mid(2).chopped(2);
+  // The key names as the language says them (Strg+S in German), through
+  // Qt's own catalogue.
+  if (!shortcut.isEmpty()) text += "\t" + QKeySequence(shortcut).toString(QKeySequence::NativeText);
   return text;
 }
 

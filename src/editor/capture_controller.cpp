@@ -12,17 +12,30 @@ namespace fotelle {
 CaptureController::CaptureController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                      QObject* parent)
     : Controller(state, actions, surface, parent),
-      sourceFactory_([] { return std::make_unique<V4L2Source>(); }) {
+      sourceFactory_([this] { return std::make_unique<V4L2Source>(deviceFolder_); }) {
   actions_
       .add(
           "AddWebCam", "Add Photo From &WebCam", {}, [this] { addFromWebcam(); },
           "Add Photo From WebCam")
-      ->setVisible(false);
+      ->setVisible(cameraPresent());
   // The canvas pop-up's item runs this one; it is in no menu, and a hidden
   // action would count as disabled.
   actions_.add(
       "PutWebCam", "&WebCam", {}, [this] { putFromWebcam(surface_.canvas().popupPoint()); },
       "Webcam");
+}
+
+void CaptureController::setDeviceFolder(const QString& folder) {
+  deviceFolder_ = folder;
+  showCameraEntries();
+}
+
+bool CaptureController::cameraPresent() const {
+  return !videoDeviceNodes(deviceFolder_).isEmpty();
+}
+
+void CaptureController::showCameraEntries() {
+  actions_.get("AddWebCam")->setVisible(cameraPresent());
 }
 
 std::optional<Bitmap32> CaptureController::capturePhoto() {

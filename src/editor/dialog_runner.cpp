@@ -6,6 +6,14 @@
 namespace fotelle {
 
 int DialogRunner::run(QDialog& dialog) {
+  ++open_;
+  const int result = answer(dialog);
+  if (--open_ == 0 && focusTarget_ != nullptr && focusTarget_->isVisible())
+    focusTarget_->setFocus(Qt::OtherFocusReason);
+  return result;
+}
+
+int DialogRunner::answer(QDialog& dialog) {
   return dialog.exec();
 }
 

@@ -93,4 +93,9 @@ void EditorState::PageSettingsRestored() {
   emit pageSettingsRestored();
 }
 
+void EditorState::ShowStatus(const QString& text, const QString& argument) {
+  const QString shown = this->text(text);
+  emit statusShown(argument.isEmpty() ? shown : shown.arg(argument));
+}
+
 }  // namespace fotelle

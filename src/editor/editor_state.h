@@ -84,6 +84,7 @@ class EditorState : public QObject, public EditorHooks {
   void ShowFontSize(int size) override;
   void PictureRestored(TNewRotLayer& layer) override;
   void PageSettingsRestored() override;
+  void ShowStatus(const QString& text, const QString& argument = {}) override;
 
  signals:
   void undoEnabledChanged(bool enabled);
@@ -97,6 +98,8 @@ class EditorState : public QObject, public EditorHooks {
   void pictureRestored(fotelle::TNewRotLayer* layer);
   // Undo or redo put back page settings: the page is fitted into the view again.
   void pageSettingsRestored();
+  // A passing message for the status bar, in the language.
+  void statusShown(const QString& message);
   // An open or save in progress: `done` of `total`.
   void progressed(int done, int total);
 

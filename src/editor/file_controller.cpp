@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +24,13 @@
 namespace fotelle {
 
 namespace {
+
+// A date and time as the language writes them (English without a locale).
+QString shownDate(const QDateTime& when, const QString& locale) {
+  const QLocale language = locale.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                            : QLocale(locale);
+  return language.toString(when.toLocalTime(), QLocale::LongFormat);
+}
 
 QString projectFilter(const EditorState& state) {
   return state.text("Project File") + "(*.fcg)|*.fcg";
@@ -141,7 +150,7 @@ bool FileController::offerRecovery() {
       recovery->projectPath.isEmpty() ? state_.text("Untitled") : recovery->projectPath;
   Prompter& p = state_.prompter();
   if (!p.askYesNo("The work of a session that ended unexpectedly was kept. Restore it?",
-                  detail + "\n" + recovery->savedAt.toLocalTime().toString(Qt::TextDate))) {
+                  detail + "\n" + shownDate(recovery->savedAt, state_.texts().locale()))) {
     autosave_.discardRecovery(*recovery);
     return false;
   }
@@ -159,7 +168,8 @@ void FileController::newProject() {
   if (startTimer_) startTimer_->stop();
   if (state_.isModified() && !askToSave()) return;
   for (;;) {
-    NewProjectChooser chooser(state_.programDir(), state_.texts(), surface_.dialogParent());
+    NewProjectChooser chooser(state_.programDir(), state_.texts(),
+                              state_.settings().RecentProjects, surface_.dialogParent());
     state_.dialogs().run(chooser);
     switch (chooser.choice()) {
       case NewProjectChooser::Closed:
@@ -167,6 +177,10 @@ void FileController::newProject() {
       case NewProjectChooser::Blank:
         blankProject();
         return;
+      case NewProjectChooser::Recent:
+        // Asked to save already; a project that does not open leads back.
+        if (openRecent(chooser.recentPath(), false)) return;
+        continue;
       case NewProjectChooser::Category: {
         TTemplateForm browser(
             chooser.categoryPath(), chooser.categoryCaption(), state_.texts(), state_.prompter(),
@@ -215,6 +229,7 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   ProjectContext c = state_.projectContext(canvas.viewport()->size(), &naming);
   if (!OpenProject(c, file, asTemplate)) return false;
   showOpened(asTemplate);
+  if (!asTemplate) remember(file);
   if (!c.missingPictures.empty()) offerRelink(c.missingPictures, file, asTemplate);
   return true;
 }
@@ -283,6 +298,8 @@ bool FileController::saveTo(const QString& file) {
   // A failed save reports itself and leaves the project unsaved.
   if (!SaveProject(c, target, false)) return false;
   setTitle(false);
+  remember(target);
+  state_.ShowStatus("Project saved: %1", QFileInfo(target).fileName());
   return true;
 }
 
@@ -295,6 +312,34 @@ bool FileController::saveProject() {
 bool FileController::saveProjectAs() {
   const QString file = chooseProjectFile(true);
   return !file.isEmpty() && saveTo(file);
+}
+
+void FileController::remember(const QString& file) {
+  RememberRecentProject(state_.settings().RecentProjects, file);
+}
+
+void FileController::fillRecentMenu(QMenu& menu) {
+  menu.clear();
+  const QStringList recent = state_.settings().RecentProjects;
+  for (const QString& file : recent) {
+    const bool there = QFileInfo(file).isFile();
+    QString caption = QFileInfo(file).fileName().replace('&', "&&");
+    if (!there) caption += " " + state_.text("(missing)");
+    QAction* item = menu.addAction(caption);
+    item->setToolTip(QDir::toNativeSeparators(file));
+    item->setStatusTip(item->toolTip());
+    item->setEnabled(there);
+    connect(item, &QAction::triggered, this, [this, file] { openRecent(file); });
+  }
+  menu.addSeparator();
+  QAction* clear = menu.addAction(state_.text("Clear the List"));
+  clear->setEnabled(!recent.isEmpty());
+  connect(clear, &QAction::triggered, this, [this] { state_.settings().RecentProjects.clear(); });
+}
+
+bool FileController::openRecent(const QString& file, bool ask) {
+  if (ask && state_.isModified() && !askToSave()) return false;
+  return openProjectFile(file);
 }
 
 void FileController::openProject() {
@@ -312,6 +357,7 @@ void FileController::saveAsImage() {
   const PictureTarget target = pictureTargetOf(file, entry);
   try {
     SaveAsImage(document(), target.path, target.format);
+    state_.ShowStatus("Picture saved: %1", QFileInfo(target.path).fileName());
   } catch (const PictureError& e) {
     state_.prompter().error(QString::fromStdString(e.what()));
   }
@@ -324,7 +370,9 @@ void FileController::saveAsTemplate() {
                                        QDir(state_.programDir()).filePath("template"));
   if (file.isEmpty()) return;
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
-  SaveAsTemplate(c, QFileInfo(file).suffix().isEmpty() ? file + ".fcg" : file);
+  const QString target = QFileInfo(file).suffix().isEmpty() ? file + ".fcg" : file;
+  if (SaveAsTemplate(c, target))
+    state_.ShowStatus("Template saved: %1", QFileInfo(target).fileName());
 }
 
 bool FileController::askToSave() {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QMenu;
 class QTimer;
 
 namespace fotelle {
@@ -36,6 +37,13 @@ class FileController : public Controller {
   void newProject();
   bool openProjectFile(const QString& file, bool asTemplate = false);
   void openProject();
+  // File > Open Recent, filled afresh each time it opens: the recent
+  // projects by name (a missing one marked and disabled), then "Clear the
+  // List".
+  void fillRecentMenu(QMenu& menu);
+  // Opens a recent project; with `ask`, a modified project is offered for
+  // saving first. False when nothing was opened.
+  bool openRecent(const QString& file, bool ask = true);
   bool saveProject();
   bool saveProjectAs();
   void saveAsImage();
@@ -65,6 +73,7 @@ class FileController : public Controller {
   void offerRelink(const std::vector<MissingPicture>& missing, const QString& file,
                    bool asTemplate);
   bool saveTo(const QString& file);
+  void remember(const QString& file);
   QString chooseProjectFile(bool forSaving);
   void setTitle(bool untitledShown);
   void refreshTitle();

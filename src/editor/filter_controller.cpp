@@ -1,6 +1,7 @@
 #include "editor/filter_controller.h"
 
 #include "commands/filter_commands.h"
+#include "editor/canvas_view.h"
 #include "editor/captions.h"
 #include "editor/filter_list.h"
 #include "editor/filter_parameter_page.h"
@@ -98,8 +99,16 @@ void FilterController::followPhoto(TNewRotLayer* layer) {
 void FilterController::useFilter(const FilterInfo* filter) {
   if (filter == nullptr) return;
   TNewRotLayer* photo = document().SelectedLayer(lkPhoto);
-  // A locked photo keeps its picture: nothing to apply or to try.
-  if (photo == nullptr || photo->Locked || photo->Bitmap.empty()) return;
+  // A locked photo keeps its picture: nothing to apply or to try. The user
+  // is told why the double-click did nothing.
+  if (photo == nullptr || photo->Bitmap.empty()) {
+    state_.ShowStatus("Filters change photos: select a photo layer first.");
+    return;
+  }
+  if (photo->Locked) {
+    state_.ShowStatus("The layer is locked!");
+    return;
+  }
   if (FilterAppliesAtOnce(*filter)) {
     page_->close();
     if (TNewRotLayer* changed =
@@ -130,12 +139,14 @@ void FilterController::apply() {
   stopCanvasPreview();
   page_->close();
   surface_.showPage("Filter");
+  surface_.canvas().setFocus(Qt::OtherFocusReason);
 }
 
 void FilterController::cancel() {
   stopCanvasPreview();
   page_->close();
   surface_.showPage("Filter");
+  surface_.canvas().setFocus(Qt::OtherFocusReason);
 }
 
 void FilterController::showTiles(TNewRotLayer& photo) {

@@ -4,7 +4,11 @@
 #include "editor/action_set.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace fotelle {
@@ -36,6 +40,15 @@ KeyDispatcher::~KeyDispatcher() {
 
 bool KeyDispatcher::canvasHasFocus() const {
   return canvas_->hasFocus();
+}
+
+bool KeyDispatcher::focusEditsText() const {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return false;
+  if (const auto* line = qobject_cast<const QLineEdit*>(focus)) return !line->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) return !plain->isReadOnly();
+  if (const auto* rich = qobject_cast<const QTextEdit*>(focus)) return !rich->isReadOnly();
+  return qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
 }
 
 bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
@@ -84,9 +97,17 @@ bool KeyDispatcher::dispatch(int key, Qt::KeyboardModifiers modifiers, bool auto
     return true;
   }
   if (autoRepeat || !(ctrl || ctrlShift)) return false;
+  // Undo and redo work wherever the focus is, except in a box the user types
+  // into, which keeps them for its own text (Qt's shortcut override).
+  const bool history = ctrl ? key == Qt::Key_Z || key == Qt::Key_Y || key == Qt::Key_R
+                            : key == Qt::Key_Z;  // Ctrl+Shift+Z: the platform's other redo key
+  if (history && !canvasHasFocus()) {
+    if (focusEditsText()) return false;
+    actions_.trigger(ctrl && key == Qt::Key_Z ? "Undo" : "Redo");
+    return true;
+  }
   if (ctrlShift) {
-    // The platform's other redo key.
-    if (key != Qt::Key_Z || !canvasHasFocus()) return false;
+    if (key != Qt::Key_Z) return false;
     actions_.trigger("Redo");
     return false;  // left to the canvas as well
   }

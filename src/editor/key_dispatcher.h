@@ -35,6 +35,8 @@ class KeyDispatcher : public QObject {
   // True when the key was taken and goes no further.
   bool dispatch(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
   bool canvasHasFocus() const;
+  // Whether the focused widget is a box the user types text into.
+  bool focusEditsText() const;
 
   QWidget* window_;
   QWidget* canvas_;

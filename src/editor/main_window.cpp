@@ -23,6 +23,7 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -81,7 +82,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   edit_ = new EditController(*state_, actions_, *this, this);
   layer_ = new LayerController(*state_, actions_, *this, this);
   design_ = new DesignController(*state_, actions_, *this, this);
-  new CaptureController(*state_, actions_, *this, this);
+  capture_ = new CaptureController(*state_, actions_, *this, this);
   view_ = new ViewController(*state_, actions_, *this, this);
   output_ = new OutputController(*state_, actions_, *this, this);
   wallpaper_ = new WallpaperController(*state_, actions_, *this, this);
@@ -105,6 +106,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   // After the captions of both columns, so it measures the language's texts.
   captions_.addCustom(toolColumn_, [this] { fitColumns(); });
   canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
+  canvas_->cameraPresent = [this] { return capture_->cameraPresent(); };
   // Its accessible name follows the language ("Canvas" is a filter's name too).
   captions_.addCustom(canvas_, [this] { canvas_->setAccessibleName(state_->text("Canvas")); });
   showPopupIcons();
@@ -118,6 +120,9 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   // The category lists and the Customize buttons follow the language.
   captions_.addCustom(assetPages_, [this] { assetPages_->applyLanguage(); });
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
+  // After a dialog the keyboard is the canvas's again, so Ctrl+Z and the
+  // arrows act on the page at once.
+  state_->dialogs().setFocusTarget(canvas_);
   connectParts();
 
   setAcceptDrops(true);
@@ -158,17 +163,27 @@ QMenu* MainWindow::addMenu(const QString& key, const QString& design,
 }
 
 void MainWindow::buildMenus() {
-  addMenu("File", "&File",
+  QMenu* file = addMenu("File", "&File",
           {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper",
            "SaveProject", "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings", "PrintPreview",
            "Print", "-", "Exit"});
+  // The recent projects, listed afresh each time the submenu opens.
+  auto* recent = new QMenu("Open &Recent", file);
+  recent->setObjectName("OpenRecentMenu");
+  recent->setIcon(icons_.iconOfAction("OpenProject"));
+  captions_.add(recent, "Open Recent", "Open &Recent");
+  file->insertMenu(actions_.get("SaveAsImage"), recent);
+  connect(recent, &QMenu::aboutToShow, file_, [this, recent] { file_->fillRecentMenu(*recent); });
   addMenu("Edit", "&Edit",
           {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "SelectAll", "-", "FlipH",
            "FlipV", "-", "ImageSettings"});
-  addMenu("Design", "&Design",
-          {"AddPhoto", "AddWebCam", "AddClipart", "AddText", "-", "Mask", "DelMask", "SubFrame",
-           "DelSubFrame", "Frame", "DelFrame", "-", "Shadow", "DelShadow", "Transparent", "Crop",
-           "-", "ZoomIn", "ZoomOut"});
+  QMenu* design =
+      addMenu("Design", "&Design",
+              {"AddPhoto", "AddWebCam", "AddClipart", "AddText", "-", "Mask", "DelMask", "SubFrame",
+               "DelSubFrame", "Frame", "DelFrame", "-", "Shadow", "DelShadow", "Transparent",
+               "Crop", "-", "ZoomIn", "ZoomOut"});
+  // A camera plugged in or out since the last look.
+  connect(design, &QMenu::aboutToShow, capture_, &CaptureController::showCameraEntries);
   addMenu("View", "&View", {"Preview", "-", "Snapping", "LayersPanel"});
   addMenu("Layer", "&Layer",
           {"SendToFront", "SendToBack", "LayerTop", "LayerBottom", "-", "Lock", "Unlock"});
@@ -300,7 +315,14 @@ void MainWindow::fitColumns() {
     for (QPushButton* b : page->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
       panel = std::max(panel, b->sizeHint().width() + margins.left() + margins.right());
   }
+  const bool changed = pages_->width() != panel;
   pages_->setFixedWidth(panel);
+  // A language with longer captions narrows the canvas: the page is fitted
+  // into what is left, once the columns have their new widths.
+  if (changed && canvas_ != nullptr && isVisible()) {
+    centralWidget()->layout()->activate();
+    rebuildPage(true);
+  }
 }
 
 void MainWindow::buildSidePanel() {
@@ -415,14 +437,22 @@ void MainWindow::connectParts() {
   EditorState& s = *state_;
   connect(&s, &EditorState::languageChanged, this, [this] { captions_.apply(); });
   connect(&s, &EditorState::pageSettingsRestored, this, [this] { rebuildPage(true); });
-  // The saved-state label follows the saved state and the language.
+  // The saved-state label follows the saved state and the language; a page
+  // that was never saved and holds no change has nothing to tell.
   const auto showSaved = [this] {
-    savedLabel_->setText(state_->text(state_->isModified() ? "Unsaved" : "Saved"));
+    const bool neverSaved = state_->projectPath().isEmpty();
+    savedLabel_->setText(state_->isModified() ? state_->text("Unsaved")
+                         : neverSaved         ? QString()
+                                              : state_->text("Saved"));
     savedLabel_->setAccessibleName(savedLabel_->text());
   };
   captions_.addCustom(savedLabel_, showSaved);
   connect(&s, &EditorState::modifiedChanged, this, showSaved);
   connect(file_, &FileController::titleChanged, this, &QWidget::setWindowTitle);
+  connect(file_, &FileController::titleChanged, this, showSaved);
+  // What the last save, export or refused drag did, for a while.
+  connect(&s, &EditorState::statusShown, this,
+          [this](const QString& message) { statusBar()->showMessage(message, 8000); });
   connect(&s, &EditorState::progressed, this, &MainWindow::showProgress);
 
   // The Text page shows what undo, redo and resizes made of its layer.

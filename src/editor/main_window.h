@@ -19,6 +19,7 @@ class QStackedWidget;
 namespace fotelle {
 
 class AssetPages;
+class CaptureController;
 class CanvasView;
 class DesignController;
 class EditController;
@@ -123,6 +124,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   LanguagesController* languages_ = nullptr;
   HelpController* help_ = nullptr;
   WallpaperController* wallpaper_ = nullptr;
+  CaptureController* capture_ = nullptr;
 
   FilterController* filter_ = nullptr;
   LayersPanelController* layersPanel_ = nullptr;

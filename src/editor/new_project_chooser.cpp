@@ -4,6 +4,7 @@
 #include "persistence/template_library.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,7 +31,7 @@ QString buttonCaption(const Translator& texts, const QString& caption) {
 }  // namespace
 
 NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator& texts,
-                                     QWidget* parent)
+                                     const QStringList& recentProjects, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(texts.text("New Project"));
   auto* headline = new QLabel(texts.text("CHOOSE A TEMPLATE"), this);
@@ -68,7 +69,36 @@ NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator
   }
   addButton("BLANK TEMPLATE", [this] { choice_ = Blank; });
   const int rows = (n + 2) / 3;
-  setFixedSize(40 * 2 + 2 * 196 + 145, 128 + rows * 50 + 30);
+  const int width = 40 * 2 + 2 * 196 + 145;
+  int bottom = 128 + rows * 50;
+  if (!recentProjects.isEmpty()) {
+    auto* recentTitle = new QLabel(texts.text("RECENT PROJECTS"), this);
+    QFont bold = recentTitle->font();
+    bold.setBold(true);
+    recentTitle->setFont(bold);
+    recentTitle->move(40, bottom);
+    recentTitle->adjustSize();
+    bottom += recentTitle->height() + 8;
+    for (const QString& file : recentProjects) {
+      const bool there = QFileInfo(file).isFile();
+      QString caption = QFileInfo(file).fileName();
+      if (!there) caption += " " + texts.text("(missing)");
+      auto* b = new QPushButton(caption.replace('&', "&&"), this);
+      b->setAccessibleName(caption);
+      b->setToolTip(QDir::toNativeSeparators(file));
+      b->setAutoDefault(false);
+      b->setEnabled(there);
+      b->setStyleSheet("text-align: left; padding-left: 8px;");
+      b->setGeometry(40, bottom, width - 80, 26);
+      connect(b, &QPushButton::clicked, this, [this, file] {
+        choice_ = Recent;
+        recentPath_ = file;
+        accept();
+      });
+      bottom += 30;
+    }
+  }
+  setFixedSize(width, bottom + 30);
 }
 
 }  // namespace fotelle

@@ -78,7 +78,11 @@ void OutputController::print() {
   }
   if (!PrintSheets(*printer_, picture, layout, settings.CropMarks)) {
     state_.prompter().error("The printer could not start the print job.");
+    return;
   }
+  state_.ShowStatus("Sent to the printer: %1", printer_->outputFileName().isEmpty()
+                                                   ? printer_->printerName()
+                                                   : printer_->outputFileName());
 }
 
 void OutputController::saveAsPdf() {
@@ -88,6 +92,7 @@ void OutputController::saveAsPdf() {
   if (QFileInfo(file).suffix().isEmpty()) file += ".pdf";
   try {
     SaveAsPdf(document(), file);
+    state_.ShowStatus("Picture saved: %1", QFileInfo(file).fileName());
   } catch (const PictureError& e) {
     state_.prompter().error(QString::fromStdString(e.what()));
   }

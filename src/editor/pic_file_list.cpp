@@ -130,6 +130,15 @@ void PicPanel::fitName() {
     points -= 0.5;
     font.setPointSizeF(points);
   }
+  // At most two lines: a third would push the name over the picture.
+  const auto lines = [&] {
+    label_->setFont(font);
+    return double(label_->heightForWidth(nameRoom(this))) / QFontMetrics(font).lineSpacing();
+  };
+  while (points > 5 && lines() > 2.5) {
+    points -= 0.5;
+    font.setPointSizeF(points);
+  }
   label_->setFont(font);
 }
 

@@ -322,6 +322,8 @@ void TTemplateForm::highlightLevel() {
   for (int i = 0; i < 3; ++i) {
     QPushButton* b = levels_[i];
     const bool on = browser_.level() == i;
+    // A level with nothing to show is no way to an empty pane.
+    b->setEnabled(browser_.hasLevel(i));
     QFont f = b->font();
     f.setBold(on);
     b->setFont(f);

@@ -89,6 +89,7 @@ void TextPage::addCaptions(Captions& captions, const Translator& texts) {
 TextPage::TextPage(EditContext& context, TextPageState& state, const QString& programDir,
                    const QString& accessText, DialogRunner& dialogs, QWidget* parent)
     : QWidget(parent), c_(context), page_(state), accessText_(accessText), dialogs_(dialogs) {
+  clock_.start();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
   inputLabel_ = new QLabel(QStringLiteral("Please Input Text"), this);
@@ -185,7 +186,9 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
 
   showState();
 
+  text_->installEventFilter(this);
   connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+    bursts_.continuous(TextEditBursts::TextBox, clock_.elapsed());
     page_.text = layerText(text_->toPlainText());
     handle(TextTyped(c_, page_, accessText_));
     text_->setFocus();
@@ -196,7 +199,8 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
   });
   connect(size_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     page_.sizeText = text;
-    modify();
+    bursts_.continuous(TextEditBursts::SizeBox, clock_.elapsed());
+    handle(ModifyText(c_, page_));
   });
   connect(colour_, &QPushButton::clicked, this, [this] { pickColour(page_.color, colour_, true); });
   const auto styleBit = [this](QToolButton* b, uint8_t bit) {
@@ -220,8 +224,10 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
     page_.vAlign = uint8_t(index);
     AlignTextOnPage(c_, false, uint8_t(index));
   });
-  connect(insert_, &QPushButton::clicked, this,
-          [this] { handle(InsertText(c_, page_, accessText_)); });
+  connect(insert_, &QPushButton::clicked, this, [this] {
+    bursts_.discrete();
+    handle(InsertText(c_, page_, accessText_));
+  });
   connect(modifyButton_, &QPushButton::clicked, this, [this] { modify(); });
   connect(shadow_, &QCheckBox::clicked, this, [this](bool on) {
     page_.shadow = on;
@@ -242,7 +248,9 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
           [this] { pickColour(page_.outlineColor, outlineColour_, page_.outlineOn); });
   connect(outlineWidth_, &QSlider::valueChanged, this, [this](int value) {
     page_.outlineWidth = value;
-    if (page_.outlineOn) modify();
+    if (!page_.outlineOn) return;
+    bursts_.continuous(TextEditBursts::OutlineWidth, clock_.elapsed());
+    handle(ModifyText(c_, page_));
   });
   connect(texture_, &QCheckBox::clicked, this, [this](bool on) {
     page_.textureOn = on;
@@ -273,7 +281,15 @@ void TextPage::prepareToShow() {
   text_->setFocus();
 }
 
+bool TextPage::eventFilter(QObject* watched, QEvent* event) {
+  // Typing after a visit elsewhere (the canvas, another control) is a step
+  // of its own.
+  if (watched == text_ && event->type() == QEvent::FocusOut) bursts_.discrete();
+  return QWidget::eventFilter(watched, event);
+}
+
 void TextPage::modify() {
+  bursts_.discrete();
   handle(ModifyText(c_, page_));
 }
 
@@ -301,6 +317,7 @@ void TextPage::pickColour(int32_t& colour, QPushButton* swatch, bool modifyAfter
 }
 
 void TextPage::loadFromLayer(const TNewRotLayer& layer) {
+  bursts_.discrete();
   LoadTextPage(layer, page_);
   showState();
   page_.live = true;

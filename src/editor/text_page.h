@@ -2,6 +2,7 @@
 
 #include "commands/text_commands.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -56,6 +57,10 @@ class TextPage : public QWidget {
   // Checking "Shadow": the window opens the shadow dialog.
   void shadowDialogRequested();
 
+ protected:
+  // The text box losing the focus ends its typing burst.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void modify();
   void handle(const TextOutcome& outcome);
@@ -64,6 +69,8 @@ class TextPage : public QWidget {
 
   EditContext& c_;
   TextPageState& page_;
+  TextEditBursts bursts_{c_.history};
+  QElapsedTimer clock_;
   QString accessText_;
   DialogRunner& dialogs_;
   QPlainTextEdit* text_ = nullptr;

@@ -35,7 +35,10 @@ void WallpaperController::saveAsWallpaper() {
   }
   const WallpaperOutcome outcome = SetDesktopWallpaper(path, *dialog.chosen(), *runner_,
                                                        qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-  if (outcome.applied) return;
+  if (outcome.applied) {
+    state_.ShowStatus("The desktop wallpaper is set.");
+    return;
+  }
   QString detail = state_.text("Tried:") + "\n" + outcome.tried.join('\n');
   if (!outcome.failure.isEmpty()) detail += "\n" + outcome.failure;
   detail += "\n" + state_.text("The picture is kept in %s").replace("%s", path);

@@ -88,6 +88,7 @@ class StepApplier {
     layer->SetCropRect(state.CropRect);
     layer->BitmapCenter = QPointF(layer->Bitmap.width() / 2.0, layer->Bitmap.height() / 2.0);
     layer->SourceName = state.SourceName;
+    layer->OriginalName = state.OriginalName;
     SyncRubberband(d_, layer->Rubberband);
     layer->Refresh();
     c_.hooks.PictureRestored(*layer);

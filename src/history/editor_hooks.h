@@ -29,6 +29,11 @@ class EditorHooks {
   // The page's settings were put back and the page rebuilt: the window fits
   // the new page into the view and shows its size.
   virtual void PageSettingsRestored() {}
+  // A passing message in the status bar: what was just done, or why nothing
+  // happened, where a message box would be in the way (a locked layer
+  // dragged). `text` is the English text, shown in the language, with "%1"
+  // standing for `argument`.
+  virtual void ShowStatus(const QString& /*text*/, const QString& /*argument*/ = {}) {}
 };
 
 }  // namespace fotelle

@@ -25,6 +25,7 @@ LayerSnapshot SnapshotLayer(const TNewRotLayer& layer, int index) {
   s.HintLine1 = layer.HintLine1;
   s.HintLine2 = layer.HintLine2;
   s.SourceName = layer.SourceName;
+  s.OriginalName = layer.OriginalName;
   s.Angle = layer.Angle;
   s.Font = layer.Font;
   s.AntialiasLevel = layer.AntialiasLevel;
@@ -51,6 +52,7 @@ void RestoreLayer(const LayerSnapshot& s, TNewRotLayer& layer) {
   layer.HintLine1 = s.HintLine1;
   layer.HintLine2 = s.HintLine2;
   layer.SourceName = s.SourceName;
+  layer.OriginalName = s.OriginalName;
   layer.Angle = s.Angle;
   if (s.Font) {
     layer.Font = s.Font;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -60,7 +61,7 @@ struct LayerSnapshot {
   uint32_t ShadowColor = 0xFF000000u;
   IntRect CropRect;
   uint8_t Kind = 0;
-  QString Text, HintLine1, HintLine2, SourceName;
+  QString Text, HintLine1, HintLine2, SourceName, OriginalName;
   float Angle = 0;
   std::optional<LayerFont> Font;
   int AntialiasLevel = 0;
@@ -96,6 +97,7 @@ struct PictureState {
   Bitmap32 Bitmap;  // kept only when SourceName is empty
   IntRect CropRect;
   uint8_t Kind = 0;
+  QString OriginalName;  // the photo's own file name (TNewRotLayer::OriginalName)
 };
 struct PictureNode {  // 6
   int Index = 0;
@@ -193,6 +195,8 @@ struct UndoStep {
   std::vector<UndoNode> Nodes;
   // Names the document state this step leads to, for the saved state.
   uint64_t Id = 0;
+  // The gesture that recorded the step, 0 for none.
+  uint64_t Gesture = 0;
   template <typename Node>
   Node& append(Node node) {
     Nodes.emplace_back(std::move(node));
@@ -200,45 +204,77 @@ struct UndoStep {
   }
 };
 
-// The undo history: a ring of 25 slots. The undoable steps are the slots
-// after First up to Current, the redoable ones after Current up to Last, so at
-// most 24 steps can be undone.
+// The undo history: the steps that can be undone, oldest first, then the ones
+// that can be redone. It keeps at most kMaxSteps steps and, past the newest
+// step, only as many as hold kMaxPictureBytes of pictures between them (a
+// picture shared by several steps or with the page counts once); the oldest
+// steps go first.
+//
+// A gesture (a typing burst, a slider drag) may fold its changes into one
+// step: while a gesture is open, `Extendable` gives back the newest step when the
+// gesture recorded it, so the caller can update its result instead of adding a
+// step. Undo, redo and Clear close the gesture.
 class TUnReDo {
  public:
-  static constexpr int kSlots = 25;
+  static constexpr int kMaxSteps = 200;
+  static constexpr int64_t kMaxPictureBytes = int64_t(1) << 30;
 
-  // The slot for a new step (its previous list dropped). Steps that could be
-  // redone are gone; a full ring forgets its oldest step.
+  // `pictureBudget` stands for kMaxPictureBytes in tests.
+  explicit TUnReDo(int64_t pictureBudget = kMaxPictureBytes);
+
+  // A new step (an empty node list). Steps that could be redone are gone; the
+  // oldest steps go when the history is past its bounds.
   UndoStep& Push(int32_t kind);
-  // The slot to undo, null when there is none.
+  // The step to undo, null when there is none.
   UndoStep* StepBack();
-  // The slot to redo, null when there is none.
+  // The step to redo, null when there is none.
   UndoStep* StepForward();
   // Forgets every step.
   void Clear();
 
-  int First() const { return first_; }
-  int Last() const { return last_; }
-  int Current() const { return current_; }
-  const UndoStep& entry(int slot) const { return entries_[size_t(slot)]; }
-  bool canUndo() const { return current_ != first_; }
-  bool canRedo() const { return current_ != last_; }
+  // Gestures: see above. Ending a gesture that is not open does nothing.
+  void beginGesture();
+  void endGesture();
+  bool gestureOpen() const { return gestureOpen_; }
+  // The newest step when the open gesture recorded it with `kind` and nothing
+  // can be redone, else null. A caller that then changes the step calls
+  // Extended: the step leads to a new state (never the saved one) and the
+  // history's bounds apply again.
+  UndoStep* Extendable(int32_t kind);
+  void Extended();
+
+  int undoDepth() const { return current_; }
+  int redoDepth() const { return int(steps_.size()) - 1 - current_; }
+  // The step the document stands at: the one Undo undoes, or the start.
+  const UndoStep& current() const { return steps_[size_t(current_)]; }
+  bool canUndo() const { return current_ > 0; }
+  bool canRedo() const { return current_ + 1 < int(steps_.size()); }
+  // The bytes of the distinct pictures the steps hold.
+  int64_t pictureBytes() const;
 
   // The saved state: marked when the project is saved (or opened), so that
   // undoing or redoing back to it leaves nothing to save. A change no step
   // records (forgetSaved) means no step leads back to the saved state.
-  void markSaved() { saved_ = entries_[size_t(current_)].Id; }
+  void markSaved() { saved_ = current().Id; }
   void forgetSaved() { saved_.reset(); }
-  bool atSaved() const { return saved_ && *saved_ == entries_[size_t(current_)].Id; }
+  bool atSaved() const { return saved_ && *saved_ == current().Id; }
   // Counts every push, undo, redo and clear, so a caller can tell whether a
   // change came with one.
   uint64_t moves() const { return moves_; }
 
  private:
-  std::array<UndoStep, kSlots> entries_;
-  int first_ = 0, last_ = 0, current_ = 0;
+  // Drops the oldest steps while the history is past its bounds.
+  void trim();
+
+  // steps_[0] stands for the oldest state still reachable and holds no nodes.
+  std::deque<UndoStep> steps_;
+  int current_ = 0;
   uint64_t nextId_ = 1, moves_ = 0;
   std::optional<uint64_t> saved_ = 0;
+  uint64_t gesture_ = 0;  // the open gesture's number, 0 for none
+  uint64_t nextGesture_ = 1;
+  bool gestureOpen_ = false;
+  int64_t pictureBudget_;
 };
 
 // Colours of the undo records and dialogs are Windows colour values; layers

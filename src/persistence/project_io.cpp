@@ -14,6 +14,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <memory>
@@ -239,17 +242,19 @@ ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
   InfoFile info;
   info.Head = head;
   info.Page = pageRecord(d, payload.pictures);
+  QJsonObject originals;
   // Picture numbers count every item of the collection, selection frames too.
   for (int i = 0; i < d.Layers.count(); ++i) {
     TNewRotLayer* layer = d.Layers.contentAt(i);
     if (layer == nullptr) continue;
     info.Layers.push_back(layerRecord(*layer, i + 1, asTemplate, payload.pictures));
-    if (photoCopies != nullptr && layer->Kind == lkPhoto && !asTemplate) {
-      const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
-      photoCopies->emplace_back(layer, copy);
-    }
+    if (layer->Kind != lkPhoto || asTemplate) continue;
+    const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
+    if (!layer->OriginalName.isEmpty()) originals.insert(copy, layer->OriginalName);
+    if (photoCopies != nullptr) photoCopies->emplace_back(layer, copy);
   }
   payload.info = writeInfoFile(info);
+  if (!originals.isEmpty()) payload.originalNames = QJsonDocument(originals).toJson();
   return payload;
 }
 
@@ -312,8 +317,23 @@ TNewRotLayer* addFrameLayer(ProjectContext& c, const TLayerFileHead& r) {
 
 // Builds one content layer; returns null when its picture is missing (the
 // layer is then left out). Layers naming the same file share its picture.
+// The photos' own file names by their copies' names (kOriginalNamesFile);
+// none when the file is missing, too large or broken. Only file names are
+// taken: a name never leads anywhere.
+QHash<QString, QString> readOriginalNames(const QString& folder) {
+  QHash<QString, QString> names;
+  QFile file(QDir(folder).filePath(kOriginalNamesFile));
+  if (file.size() > (1 << 20) || !file.open(QIODevice::ReadOnly)) return names;
+  const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const QString name = QFileInfo(it.value().toString()).fileName();
+    if (!name.isEmpty()) names.insert(it.key(), name);
+  }
+  return names;
+}
+
 TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFileHead& r,
-                       SharedPictures& pictures) {
+                       SharedPictures& pictures, const QHash<QString, QString>& originals) {
   Document& d = c.document;
   if (r.Kind != lkPhoto && r.Kind != lkText && r.Kind != lkClipart && r.Kind != lkCustomClipart &&
       r.Kind != lkPlaceholder) {
@@ -332,8 +352,9 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
     if (path.isEmpty()) return nullptr;
     if (!QFileInfo::exists(path)) {
       const bool inProject = r.Kind != lkClipart;  // clip art comes from the asset library
+      const QString shown = r.Kind == lkPhoto ? originals.value(name, name) : name;
       c.missingPictures.push_back(
-          {name, path, inProject, r.CropLeft, r.CropTop, r.CropRight, r.CropBottom});
+          {shown, path, inProject, r.CropLeft, r.CropTop, r.CropRight, r.CropBottom});
       return nullptr;
     }
     if (!pictures.load(path, mirrorH, mirrorV, picture, c.prompter)) return nullptr;
@@ -344,6 +365,7 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   TNewRotLayer* l = d.addContentLayer(picture, r.Kind, at, r.Kind == lkPhoto ? path : name, false);
   l->beginUpdate();
   l->Refresh();  // asked for now, made when the update ends
+  if (r.Kind == lkPhoto) l->OriginalName = originals.value(name);
   if (r.Kind == lkPlaceholder) {
     l->SourceName.clear();
     l->HintLine1 = c.texts.text("Double Click or");
@@ -517,6 +539,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   // The estimate above reads headers only; what the layers really take is
   // counted as they are built, and building stops at the budget.
   SharedPictures pictures(prefetch.get(), !c.layerBuilt);
+  const QHash<QString, QString> originals = readOriginalNames(folder);
   int64_t used = 2 * int64_t(d.Page.image().sizeInBytes());
   for (const TLayerFileHead& r : info.Layers) {
     c.progress(d.Layers.count(), total);
@@ -533,7 +556,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
       if (r.Kind == lkFrame) {
         addFrameLayer(c, r);
       } else {
-        addLayer(c, folder, r, pictures);
+        addLayer(c, folder, r, pictures, originals);
       }
     } catch (const std::exception&) {
       // A picture that cannot be decoded.

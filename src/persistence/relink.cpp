@@ -61,7 +61,11 @@ std::vector<Candidate> pictureFilesIn(const QString& folder) {
 }
 
 QString findIn(std::vector<Candidate>& files, const MissingPicture& m) {
-  const QString name = QFileInfo(m.expected).fileName();
+  // The name the user knows the file by (a photo's own name), else the name
+  // the project looks for.
+  QString name = m.name.section('\\', -1);
+  if (name.isEmpty()) name = QFileInfo(m.expected).fileName();
+  name = QFileInfo(name).fileName();
   const QSize implied = impliedSize(m);
   auto sizeOf = [](Candidate& c) {
     if (!c.size.isValid()) c.size = readPictureSize(c.path);

@@ -50,6 +50,11 @@ void writeStagedFolder(const SaveNames& n, const ProjectPayload& payload, SaveFi
   }
   fs.writeFile(s + "/Info.fcd", payload.info);
   written << s + "/Info.fcd";
+  if (!payload.originalNames.isEmpty()) {
+    const QString names = s + "/" + kOriginalNamesFile;
+    fs.writeFile(names, payload.originalNames);
+    written << names;
+  }
   // Contents first, then the names that lead to them.
   for (const QString& file : written) fs.syncFile(file);
   fs.syncFolder(s + "/Clipart/Customize");

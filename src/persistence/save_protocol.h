@@ -23,7 +23,15 @@ struct ProjectPicture {
 struct ProjectPayload {
   QByteArray info;  // the information file
   std::vector<ProjectPicture> pictures;
+  // The photos' own file names by the names of their copies (kOriginalNamesFile),
+  // empty when no photo has one.
+  QByteArray originalNames;
 };
+
+// Beside the information file: a JSON object from a photo copy's name in
+// UserImage to the file name the user chose it by. Readers that do not know
+// it leave it alone; a project without it shows the copies' names.
+inline constexpr const char* kOriginalNamesFile = "Names.json";
 
 // The names a save of a project file uses: the project's own two, and the
 // hidden ones of the protocol beside them. A save that finds the journal knows

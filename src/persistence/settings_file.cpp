@@ -31,6 +31,13 @@ QString dialogStartFolder(const QString& lastFolder) {
   return picturesFolder();
 }
 
+void RememberRecentProject(QStringList& recent, const QString& file) {
+  const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+  recent.removeAll(path);
+  recent.prepend(path);
+  while (recent.size() > kMaxRecentProjects) recent.removeLast();
+}
+
 QString libraryFolderFor(const QString& executableDir) {
   const QDir beside(executableDir);
   if (beside.exists("template") || beside.exists("resource")) return beside.absolutePath();
@@ -142,6 +149,11 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   const Reader view(ini, "View");
   s.Snapping = view.flag("Snapping", s.Snapping);
   s.LayersPanel = view.flag("LayersPanel", s.LayersPanel);
+  const Reader recent(ini, "Recent");
+  for (int n = kMaxRecentProjects - 1; n >= 0; --n) {
+    const QString file = recent.text(QString("File%1").arg(n));
+    if (!file.isEmpty()) RememberRecentProject(s.RecentProjects, file);
+  }
   return s;
 }
 
@@ -198,6 +210,10 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.section("View");
   w.value("Snapping", s.Snapping);
   w.value("LayersPanel", s.LayersPanel);
+  w.section("Recent");
+  for (int n = 0; n < s.RecentProjects.size(); ++n) {
+    w.value(QString("File%1").arg(n), s.RecentProjects[n]);
+  }
   w.save(path);  // replaces the file whole; nothing is reported on failure
 }
 

@@ -4,6 +4,7 @@
 #include "core/print_settings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace fotelle {
@@ -35,9 +36,18 @@ struct AppSettings {
   // panel shows.
   bool Snapping = true;
   bool LayersPanel = true;
+  // The projects last opened or saved, newest first (File > Open Recent and
+  // the New Project chooser).
+  QStringList RecentProjects;
 
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
+
+// How many recent projects are kept.
+inline constexpr int kMaxRecentProjects = 10;
+// Puts `file` first among the recent projects (as an absolute, clean path),
+// once, and keeps at most kMaxRecentProjects.
+void RememberRecentProject(QStringList& recent, const QString& file);
 
 // The settings file: FOTELLE_CONFIG_DIR/cfg.ini when that variable is set
 // (tests), else the per-user configuration folder + "/Fotelle/cfg.ini".

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace fotelle {
 
 namespace {
@@ -94,7 +96,8 @@ QList<TemplateTile> FolderTiles(const QString& folder, int depth) {
   return tiles;
 }
 
-QList<TemplateTile> FolderContents(const QString& folder) {
+// The thumbnails of a folder's sub-folders and templates.
+static QList<TemplateTile> folderThumbnails(const QString& folder) {
   QList<TemplateTile> tiles;
   const QDir dir(folder);
   for (const QString& file : files(folder)) {
@@ -109,6 +112,13 @@ QList<TemplateTile> FolderContents(const QString& folder) {
     }
   }
   return tiles;
+}
+
+QList<TemplateTile> FolderContents(const QString& folder) {
+  const QList<TemplateTile> tiles = folderThumbnails(folder);
+  // A folder whose contents have no pictures of their own shows its
+  // templates instead of an empty pane.
+  return tiles.isEmpty() ? TemplateTiles(folder, {}, Translator()) : tiles;
 }
 
 QList<TemplateTile> TemplateTiles(const QString& folder, const QString& findText,
@@ -135,17 +145,39 @@ void TemplateBrowser::start() {
   }
 }
 
+namespace {
+
+bool sameView(const TBackNode& a, const TBackNode& b) {
+  return a.ViewKind == b.ViewKind && a.Level == b.Level && a.Depth == b.Depth &&
+         a.Folder == b.Folder && a.FindText == b.FindText;
+}
+
+}  // namespace
+
+bool TemplateBrowser::hasLevel(int level) const {
+  switch (level) {
+    case lvCategories:
+      return !FolderTiles(categoryPath_, 0).isEmpty();
+    case lvProducts:
+      return !FolderTiles(categoryPath_, 1).isEmpty();
+    case lvItems:
+      return !TemplateTiles(categoryPath_, {}, texts_).isEmpty();
+    default:
+      return false;
+  }
+}
+
 bool TemplateBrowser::showFolders(int level, int depth) {
-  if (level_ == level) return false;
   const TBackNode view{vkFolderTiles, level, depth, categoryPath_, {}};
+  if (sameView(view, current_)) return false;
   if (!build(view)) return false;
   push(view);
   return true;
 }
 
 bool TemplateBrowser::showItems() {
-  if (level_ == lvItems) return false;
   const TBackNode view{vkTemplateTiles, lvItems, 0, categoryPath_, {}};
+  if (sameView(view, current_)) return false;
   if (!build(view)) return false;
   push(view);
   return true;
@@ -153,7 +185,8 @@ bool TemplateBrowser::showItems() {
 
 bool TemplateBrowser::find(const QString& text) {
   if (text.trimmed().isEmpty()) return false;
-  const TBackNode view{vkTemplateTiles, level_, 0, currentFolder_, text.trimmed()};
+  const QString library = QFileInfo(categoryPath_).absolutePath();
+  const TBackNode view{vkTemplateTiles, lvNone, 0, library, text.trimmed()};
   if (!build(view)) return false;
   push(view);
   return true;
@@ -163,7 +196,12 @@ TemplateBrowser::Opening TemplateBrowser::open(int tile, bool remember) {
   if (tile < 0 || tile >= tiles_.size()) return {};
   const TemplateTile chosen = tiles_[tile];
   if (chosen.kind == TemplateTile::Folder) {
-    const TBackNode view{vkFolderContents, level_, 0, chosen.target, {}};
+    const QList<TemplateTile> contents = FolderContents(chosen.target);
+    const bool holdsFolders =
+        std::any_of(contents.begin(), contents.end(),
+                    [](const TemplateTile& t) { return t.kind == TemplateTile::Folder; });
+    const int down = holdsFolders && level_ < lvProducts ? level_ + 1 : lvItems;
+    const TBackNode view{vkFolderContents, down, 0, chosen.target, {}};
     if (!build(view)) return {};
     if (remember) push(view);
     return {Opening::FolderShown, {}};
@@ -194,6 +232,7 @@ bool TemplateBrowser::build(const TBackNode& view) {
       break;
   }
   currentFolder_ = view.Folder;
+  current_ = view;
   level_ = view.Level;
   return true;
 }

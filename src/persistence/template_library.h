@@ -72,13 +72,18 @@ class TemplateBrowser {
   // The first view: the category's folders, or its templates when it has no
   // folders (a flat category would otherwise open on an empty page).
   void start();
-  // The level buttons; false when nothing changed (the button was already
-  // highlighted or the folder is gone).
+  // The level buttons; false when nothing changed (the level's own view shows
+  // already, or the folder is gone).
   bool showCategories() { return showFolders(lvCategories, 0); }
   bool showProducts() { return showFolders(lvProducts, 1); }
   bool showItems();
-  // Template tiles of the current folder matching `text`; false (and nothing
-  // changes) when the text is blank.
+  // Whether a level button has anything to show (a level without tiles is
+  // never shown as an empty pane): categories and products need folders at
+  // their depth, items a template.
+  bool hasLevel(int level) const;
+  // Template tiles of the whole library (every category beside this one)
+  // matching `text`, with no level highlighted; false (and nothing changes)
+  // when the text is blank.
   bool find(const QString& text);
 
   struct Opening {
@@ -86,8 +91,10 @@ class TemplateBrowser {
     QString projectFile;
   };
   // Opens the n-th tile: a folder shows its contents (a double-click also
-  // remembers the view for Backward, OK does not); a template is handed back
-  // to be opened as a new untitled project.
+  // remembers the view for Backward, OK does not) and the highlight goes one
+  // level down with the user (products, or items when the folder holds
+  // templates); a template is handed back to be opened as a new untitled
+  // project.
   Opening open(int tile, bool remember);
   // One view back; false when the user went back past the first view.
   bool back();
@@ -106,6 +113,7 @@ class TemplateBrowser {
   QString categoryPath_;
   const Translator& texts_;
   QString currentFolder_;
+  TBackNode current_;
   int level_ = lvNone;
   QList<TemplateTile> tiles_;
   std::vector<TBackNode> stack_;

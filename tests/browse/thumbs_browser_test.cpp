@@ -227,6 +227,24 @@ TEST_F(ThumbsBrowserTest, ReloadKeepsUpdatesAddsAndDrops) {
   EXPECT_EQ(cache->recordCount(), 3);
 }
 
+// The shown folder is watched: files copied in, renamed and deleted by
+// another program show without anything asked of the browser.
+TEST_F(ThumbsBrowserTest, TheShownFolderIsFollowed) {
+  writeJpeg("first.jpg");
+  TThumbsBrowser browser(settings_);
+  browser.BrowseFolder(photos());
+  ASSERT_TRUE(browser.waitForLoader(30000));
+  const auto shows = [&](const QStringList& expected) {
+    return QTest::qWaitFor([&] { return names(browser.visibleItems()) == expected; }, 10000);
+  };
+  writeJpeg("second.jpg");
+  EXPECT_TRUE(shows({"first.jpg", "second.jpg"})) << "a file added";
+  ASSERT_TRUE(QFile::rename(photo("first.jpg"), photo("third.jpg")));
+  EXPECT_TRUE(shows({"second.jpg", "third.jpg"})) << "a file renamed";
+  QFile::remove(photo("second.jpg"));
+  EXPECT_TRUE(shows({"third.jpg"})) << "a file deleted";
+}
+
 TEST_F(ThumbsBrowserTest, DamagedFilesGetAPlaceholderAndLoadingGoesOn) {
   writeJpeg("a.jpg");
   test::writeFile(photo("b.jpg"), encodeJpeg(Bitmap32(160, 120, 0xFF00FF00u)).left(300));

@@ -37,8 +37,8 @@ class GesturesTest : public EditFixture {
   }
   // A point inside a layer's frame, away from its handles and pan mark.
   QPointF insidePoint(const TNewRotLayer* l) const { return viewRect(l).topLeft() + QPointF(9, 9); }
-  int32_t lastKind() const { return history.entry(history.Current()).Kind; }
-  const UndoStep& lastStep() const { return history.entry(history.Current()); }
+  int32_t lastKind() const { return history.current().Kind; }
+  const UndoStep& lastStep() const { return history.current(); }
   QStringList informations() const {
     QStringList out;
     for (const auto& e : prompter.entries)
@@ -111,6 +111,7 @@ TEST_F(GesturesTest, LockedLayersStayAndAreReported) {
     SCOPED_TRACE(c.name);
     clearLayers();
     prompter.entries.clear();
+    hooks.statuses.clear();
     history.Clear();
     std::vector<TNewRotLayer*> l;
     for (int i = 0; i < 3; ++i) {
@@ -123,7 +124,9 @@ TEST_F(GesturesTest, LockedLayersStayAndAreReported) {
     TNewRotLayer* dragged = l[size_t(c.dragged)];
     drag(dragged->Rubberband, insidePoint(dragged), insidePoint(dragged) + QPointF(10, 0));
 
-    EXPECT_EQ(informations(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    // Told in the status bar: a message box would stop the user mid-drag.
+    EXPECT_EQ(hooks.statuses, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_TRUE(informations().isEmpty());
     for (int i = 0; i < 3; ++i) {
       const bool locked = l[size_t(i)]->Locked;
       const bool follows = i < c.selected && !locked && c.draggedMoves;
@@ -143,6 +146,7 @@ TEST_F(GesturesTest, AClickOnALockedFrameIsNotReported) {
   select({a});
   drag(a->Rubberband, insidePoint(a), insidePoint(a));
   EXPECT_TRUE(informations().isEmpty());
+  EXPECT_TRUE(hooks.statuses.isEmpty());
   EXPECT_FALSE(history.canUndo());
 }
 
@@ -200,7 +204,8 @@ TEST_F(GesturesTest, PanningMovesTheCropAgainstThePointerTurnedWithTheLayer) {
   struct Case {
     float angle;
     bool locked;
-    IntRect crop;  // after dragging the pan mark 10 view pixels to the right
+    IntRect crop;  // after dragging the pan mark `dx` view pixels to the right
+    float dx = 10;
   };
   // 10 view pixels are 100 page pixels, which show 40 picture pixels here.
   const std::vector<Case> cases = {
@@ -208,9 +213,12 @@ TEST_F(GesturesTest, PanningMovesTheCropAgainstThePointerTurnedWithTheLayer) {
       {90, false, {100, 10, 300, 160}},
       {180, false, {140, 50, 340, 200}},
       {0, true, {60, 50, 260, 200}},  // a locked photo can still be panned
+      {0, false, {0, 50, 200, 200}, 30},     // stops at the picture's left edge
+      {180, false, {200, 50, 400, 200}, 30},  // ... and at its right edge
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.locked ? " locked" : ""));
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.locked ? " locked" : "") << " by "
+                                    << c.dx);
     clearLayers();
     prompter.entries.clear();
     // See-through in places, so each crop casts a shadow of its own.
@@ -224,7 +232,7 @@ TEST_F(GesturesTest, PanningMovesTheCropAgainstThePointerTurnedWithTheLayer) {
     ASSERT_TRUE(a->Rubberband->Options & FrameOptions::PanMark);
     const DocumentState before = stateOf(document);
     const QPointF centre = viewRect(a).center();
-    drag(a->Rubberband, centre, centre + QPointF(10, 0));
+    drag(a->Rubberband, centre, centre + QPointF(c.dx, 0));
     EXPECT_EQ(a->CropRect, c.crop);
     EXPECT_EQ(a->Location, (FloatRect{1000, 1000, 1500, 1375}));
     EXPECT_EQ(lastKind(), ukCrop);

@@ -14,6 +14,7 @@
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
 #include "persistence/template_library.h"
+#include "persistence/templates.h"
 #include "support/recording_prompter.h"
 
 #include <QDir>
@@ -63,6 +64,16 @@ TEST_F(LibraryTemplatesTest, TheLibraryHasEnoughToBrowse) {
       EXPECT_NE(TranslateText(other, category), category) << file << category.toStdString();
     for (const TemplateTile& t : TemplateTiles(program.filePath("template"), {}, english)) {
       EXPECT_NE(TileCaption(t, other), TileCaption(t, english)) << file << t.name.toStdString();
+    }
+    // ... and every mask, frame and clip art of the library.
+    for (const char* library : {"Masks", "Frames", "Cliparts"}) {
+      QDirIterator it(program.filePath(library), QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QFileInfo asset(it.next());
+        if (asset.dir().dirName() == "Customize") continue;
+        const QString name = Capitalize(asset.completeBaseName());
+        EXPECT_NE(other.text(name, "\x01"), "\x01") << file << " " << name.toStdString();
+      }
     }
   }
 }

@@ -381,7 +381,7 @@ class PageSettingsApplyTest : public EditFixture {
     EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), newPage);
   }
   int steps() const {
-    return (history.Current() - history.First() + TUnReDo::kSlots) % TUnReDo::kSlots;
+    return history.undoDepth();
   }
   static float aspect(const FloatRect& r) { return r.width() / r.height(); }
 };
@@ -506,8 +506,8 @@ TEST_F(FilterCommandsTest, FilterChangesTheSelectedPhotoAndUndoRestoresPictureAn
   EXPECT_EQ(hooks.undoEnabled, true);
   EXPECT_EQ(hooks.redoEnabled, false);
   ASSERT_TRUE(history.canUndo());
-  EXPECT_EQ(history.entry(history.Current()).Kind, ukPicture);
-  EXPECT_EQ(history.entry(history.Current()).Nodes.size(), 1u);
+  EXPECT_EQ(history.current().Kind, ukPicture);
+  EXPECT_EQ(history.current().Nodes.size(), 1u);
   const DocumentState after = stateOf(document);
 
   undo();

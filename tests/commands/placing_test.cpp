@@ -51,7 +51,7 @@ class PlacingTest : public EditFixture {
     EXPECT_EQ(hooks.undoEnabled, true);
     EXPECT_EQ(hooks.redoEnabled, false);
     EXPECT_EQ(hooks.modified, true);
-    EXPECT_EQ(history.entry(history.Current()).Kind, kind);
+    EXPECT_EQ(history.current().Kind, kind);
   }
   void expectNothingRecorded() {
     EXPECT_FALSE(history.canUndo());
@@ -118,17 +118,29 @@ TEST_F(PlacingTest, PlacementPointsFromTheView) {
   EXPECT_EQ(DropPointToPage(document, QPointF(7, 9)), QPointF(7, 9));
 }
 
-TEST_F(PlacingTest, APhotoDroppedBesideEveryLayerLandsAtTheDropPointAboveThePageFrame) {
+TEST_F(PlacingTest, APhotoDroppedBesideEveryLayerIsCentredOnTheDropPointAboveThePageFrame) {
   ASSERT_TRUE(SetPageFrame(context, "Gold", "wide.frm"));
   const QString path = pictureFile("a.png", 40, 30);
   TNewRotLayer* layer = DropPhoto(context, path, QPointF(150, 130), target);
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->Location, (FloatRect{1000, 1000, 1040, 1030}));
+  EXPECT_EQ(layer->Location, (FloatRect{980, 985, 1020, 1015}));
   EXPECT_EQ(layer->index(), document.FrameLayer->index() + 1) << "above the page frame";
   expectRecorded(ukLayersAdded);
+
+  // Dropped at the page's corners: the whole layer stays on the page.
+  struct Case {
+    QPointF viewPoint;
+    FloatRect expected;
+  };
+  for (const Case& k : {Case{{50, 30}, {0, 0, 40, 30}}, Case{{350, 270}, {2960, 2370, 3000, 2400}},
+                        Case{{20, 300}, {0, 2370, 40, 2400}}}) {
+    TNewRotLayer* dropped = DropPhoto(context, path, k.viewPoint, target);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->Location, k.expected) << k.viewPoint.x() << "," << k.viewPoint.y();
+  }
 }
 
-TEST_F(PlacingTest, APhotoDroppedOnAPlaceholderFillsItCroppedFromTheTopLeft) {
+TEST_F(PlacingTest, APhotoDroppedOnAPlaceholderFillsItCroppedAboutItsCentre) {
   TNewRotLayer* placeholder = addPlaceholder({100, 100, 700, 400});  // 2:1
   const QString path = pictureFile("photo.png", 400, 300);
   const DocumentState before = stateOf(document);
@@ -138,7 +150,7 @@ TEST_F(PlacingTest, APhotoDroppedOnAPlaceholderFillsItCroppedFromTheTopLeft) {
   EXPECT_EQ(placeholder->Kind, lkPhoto);
   EXPECT_EQ(placeholder->Location, (FloatRect{100, 100, 700, 400}));
   // AspectCrop(400, 300, 600, 300) is 400 x 200; the crop is one pixel short.
-  EXPECT_EQ(placeholder->CropRect, (IntRect{0, 0, 399, 199}));
+  EXPECT_EQ(placeholder->CropRect, (IntRect{0, 50, 399, 249}));
   EXPECT_EQ(placeholder->BitmapCenter, QPointF(200, 150));
   EXPECT_EQ(placeholder->SourceName, QFileInfo(path).absoluteFilePath());
   EXPECT_EQ(contentCount(), 1);
@@ -186,7 +198,7 @@ TEST_F(PlacingTest, PhotosLandOnlyInPhotoAndPlaceholderLayers) {
   target = DropTargetAt(document, overClipart, AssetKind::Photo);
   TNewRotLayer* added = DropPhoto(context, pictureFile("x.png", 40, 30), overClipart, target);
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(added->Location.Left, 500);
+  EXPECT_EQ(added->Location.Left, 480) << "centred on the drop point";
   EXPECT_EQ(clipart->Kind, lkClipart);
   EXPECT_EQ(text->Kind, lkText);
 }
@@ -256,7 +268,7 @@ TEST_F(PlacingTest, DoubleClickOnALayerChoosesItsPicture) {
   prompter.files.push_back(path);
   EXPECT_TRUE(ChoosePictureForLayer(context, photo, folder));
   EXPECT_EQ(photo->SourceName, QFileInfo(path).absoluteFilePath());
-  EXPECT_EQ(photo->CropRect, (IntRect{0, 0, 39, 39}));  // square box in 50 x 40
+  EXPECT_EQ(photo->CropRect, (IntRect{5, 0, 44, 39}));  // square box about 50 x 40's centre
   EXPECT_EQ(folder, QFileInfo(path).absolutePath());
   expectRecorded(ukPicture);
 }
@@ -287,7 +299,7 @@ TEST_F(PlacingTest, ClipartNamesItsCategoryAndKind) {
   TNewRotLayer* dropped = DropClipart(context, "Hearts", "heart.png", QPointF(150, 130), target);
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(target, nullptr);
-  EXPECT_EQ(dropped->Location.Left, 1000);
+  EXPECT_EQ(dropped->Location.Left + dropped->Location.width() / 2, 1000) << "centred";
   EXPECT_EQ(photo->Kind, lkPhoto);
 }
 
@@ -316,7 +328,7 @@ TEST_F(PlacingTest, AMaskByDoubleClickGoesOnlyToPhotosAndPlaceholders) {
   EXPECT_TRUE(text->MaskBitmap.empty());
   EXPECT_TRUE(unselected->MaskName.isEmpty());
   expectRecorded(ukMask);
-  const UndoStep& step = history.entry(history.Current());
+  const UndoStep& step = history.current();
   ASSERT_EQ(step.Nodes.size(), 2u) << "one step for both layers";
   // In the order of the selection frames: placeholder, then photo.
   EXPECT_EQ(std::get<NameChangeNode>(step.Nodes[0]).Index, placeholder->index());
@@ -406,7 +418,7 @@ TEST_F(PlacingTest, PageFrameSetReplacedDeletedAndUndone) {
 
   ASSERT_TRUE(SetPageFrame(context, "Gold", "wide.frm"));
   EXPECT_EQ(document.FrameLayer, frame) << "the second frame uses the same layer";
-  const auto& node = std::get<PageFrameNode>(history.entry(history.Current()).Nodes.at(0));
+  const auto& node = std::get<PageFrameNode>(history.current().Nodes.at(0));
   EXPECT_EQ(node.After, "Gold\\wide.frm");
   EXPECT_EQ(node.Before, "Gold\\thin.frm");
   const DocumentState wide = stateOf(document);
@@ -536,8 +548,9 @@ TEST_F(PlacingTest, ACapturedPhotoGoesIntoThePhotoUnderThePoint) {
   const DocumentState before = stateOf(document);
   EXPECT_EQ(PutCapturedPhoto(context, captured, QPointF(180, 150)), photo);
   EXPECT_TRUE(photo->SourceName.isEmpty());
-  // The 2:1 box in 306 x 259 is 306 x 153; the crop is one pixel short.
-  EXPECT_EQ(photo->CropRect, (IntRect{0, 0, 305, 152}));
+  // The 2:1 box about the centre of 306 x 259 is 306 x 153; the crop is one
+  // pixel short.
+  EXPECT_EQ(photo->CropRect, (IntRect{0, 53, 305, 205}));
   expectRecorded(ukPicture);
   const DocumentState after = stateOf(document);
   expectUndoRedo(before, after);
@@ -549,7 +562,7 @@ TEST_F(PlacingTest, ACapturedPhotoGoesIntoThePhotoUnderThePoint) {
 
   TNewRotLayer* added = PutCapturedPhoto(context, captured, QPointF(60, 40));
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(added->Location, (FloatRect{100, 100, 406, 359}));
+  EXPECT_EQ(added->Location, (FloatRect{0, 0, 306, 259})) << "centred, then kept on the page";
   EXPECT_EQ(contentCount(), 2);
 }
 

@@ -281,5 +281,24 @@ TEST_F(TextCommandsTest, LoadingThePageFromALayer) {
   EXPECT_FALSE(shown.textureOn);
 }
 
+// Which text page changes go on with the gesture of the one before.
+TEST(TextEditBurstsTest, OneControlWithoutAPauseIsOneGesture) {
+  TUnReDo history;
+  TextEditBursts bursts(history);
+  const auto goesOn = [&] { return history.Extendable(ukText) != nullptr; };
+  bursts.continuous(TextEditBursts::TextBox, 1000);
+  history.Push(ukText);
+  bursts.continuous(TextEditBursts::TextBox, 1000 + TextEditBursts::kPause);
+  EXPECT_TRUE(goesOn()) << "typing on";
+  bursts.continuous(TextEditBursts::TextBox, 1001 + 2 * TextEditBursts::kPause);
+  EXPECT_FALSE(goesOn()) << "after a pause";
+  history.Push(ukText);
+  bursts.continuous(TextEditBursts::OutlineWidth, 1002 + 2 * TextEditBursts::kPause);
+  EXPECT_FALSE(goesOn()) << "another control";
+  history.Push(ukText);
+  bursts.discrete();
+  EXPECT_FALSE(goesOn()) << "a one-off change";
+}
+
 }  // namespace
 }  // namespace fotelle::test

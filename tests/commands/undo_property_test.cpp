@@ -180,9 +180,9 @@ TEST_F(UndoPropertyTest, UndoAllThenRedoAllRestoresBothEnds) {
     int recorded = 0;
     for (int tries = 0; recorded < steps && tries < 200; ++tries) {
       if (pick(3) == 0) selectRandomly();
-      const int before = history.Current();
+      const uint64_t before = history.moves();
       runRandomCommand();
-      if (history.Current() != before) ++recorded;
+      if (history.moves() != before) ++recorded;
     }
     const DocumentState end = shownState();
     int undone = 0;

@@ -345,8 +345,8 @@ TEST_F(CanvasViewTest, DraggingALockedLayerLeavesItAndSaysSo) {
   const FloatRect where = a->Location;
   drag(centreOf(a) + QPoint(10, 0), centreOf(a) + QPoint(40, 20));
   EXPECT_EQ(a->Location, where);
-  ASSERT_FALSE(prompter.entries.empty());
-  EXPECT_EQ(prompter.entries.back().text, kLayerLockedText);
+  EXPECT_TRUE(prompter.entries.empty()) << "no box stops the drag";
+  EXPECT_EQ(hooks.statuses, QStringList{kLayerLockedText});
 }
 
 TEST_F(CanvasViewTest, DoubleClickOnAFrameAsksTheWindowForAPicture) {
@@ -687,14 +687,14 @@ TEST_F(CanvasViewTest, OnlyAMouseGestureOnTheImageSliderRecordsAStep) {
     TNewRotLayer* clip = addPhoto({1000, 800, 1400, 1000}, 40, 20, 3, lkClipart);
     click(centreOf(clip));
     ASSERT_EQ(controls->layerEdit()->text(), "1000");
-    const int stepsBefore = (history.Current() - history.First() + 25) % 25;
+    const int stepsBefore = history.undoDepth();
     const FloatRect before = clip->Location;
     hooks.modified.reset();
     c.act();
     EXPECT_NE(clip->Location, before) << "the layer took the new scale";
     EXPECT_EQ(controls->layerEdit()->text().toInt(), slider->value());
     EXPECT_EQ(hooks.modified, true);
-    EXPECT_EQ((history.Current() - history.First() + 25) % 25 - stepsBefore, c.steps);
+    EXPECT_EQ(history.undoDepth() - stepsBefore, c.steps);
     DestroyLayer(document, clip);
   }
 }

@@ -45,8 +45,8 @@ class DialogsTest : public EditFixture {
     document.RebuildPage(false, QSize(), prompter);  // a white 3000 x 2400 page
   }
   // The steps that can be undone.
-  int steps() const { return (history.Current() - history.First() + 25) % 25; }
-  int lastKind() const { return history.entry(history.Current()).Kind; }
+  int steps() const { return history.undoDepth(); }
+  int lastKind() const { return history.current().Kind; }
   void expectUndoRedo(const DocumentState& before, const DocumentState& after) {
     undo();
     EXPECT_EQ(stateOf(document), before) << firstDifference(stateOf(document), before);

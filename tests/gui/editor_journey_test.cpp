@@ -28,16 +28,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,10 +168,16 @@ TEST_F(EditorJourneyTest, TheTextPageFollowsUndoAndResizes) {
   window->action("AddText")->trigger();
   QPlainTextEdit* box = window->textPage()->textBox();
   box->setFocus();
-  QTest::keyClicks(box, "Hi");
+  QTest::keyClicks(box, "H");
+  // Back to the box after the canvas: the next letter is a step of its own.
+  window->canvas().setFocus();
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, "i");
   ASSERT_EQ(contentLayers(), 1);
   TNewRotLayer* text = window->document().Layers.contentAt(0);
   ASSERT_EQ(text->Text, "Hi");
+  ASSERT_EQ(window->history().undoDepth(), 2);
 
   window->canvas().setFocus();
   undo();
@@ -392,6 +402,63 @@ TEST_F(EditorJourneyTest, TheChooserOffersCategoryFoldersOnly) {
                  }));
   run("NewProject");
   EXPECT_EQ(captions, (QStringList{"HERO", "WEDDINGS", "BLANK TEMPLATE"}));
+}
+
+// Saved and opened projects come back from File > Open Recent and from the
+// chooser; a missing one is marked there and cannot be chosen.
+TEST_F(EditorJourneyTest, RecentProjectsComeBackFromTheMenuAndTheChooser) {
+  selectedPhoto();
+  ASSERT_GE(layersInSavedProject("first.fcg"), 1);
+  EXPECT_EQ(window->statusBar()->currentMessage(), "Project saved: first.fcg");
+  prompter.files = {work.filePath("second.fcg")};
+  run("SaveProjectAs");
+  ASSERT_TRUE(QFileInfo::exists(work.filePath("second.fcg")));
+
+  auto* recent = window->findChild<QMenu*>("OpenRecentMenu");
+  ASSERT_NE(recent, nullptr);
+  const auto items = [&] {
+    emit recent->aboutToShow();  // what opening the submenu runs
+    QStringList shown;
+    for (QAction* a : recent->actions()) {
+      if (!a->isSeparator()) shown << a->text() + (a->isEnabled() ? "" : " [off]");
+    }
+    return shown;
+  };
+  EXPECT_EQ(items(), (QStringList{"second.fcg", "first.fcg", "Clear the List"}));
+  ASSERT_TRUE(QFile::remove(work.filePath("second.fcg")));
+  EXPECT_EQ(items(), (QStringList{"second.fcg (missing) [off]", "first.fcg", "Clear the List"}));
+
+  ctrl(Qt::Key_H);  // a change, so opening asks to save it first
+  prompter.answers = {Prompter::Answer::No};
+  recent->actions()[1]->trigger();
+  EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("first.fcg")));
+  EXPECT_FALSE(window->isModified());
+
+  // The chooser lists them too, and one click opens the project.
+  window->document().Layers.clear();
+  QStringList captions;
+  dialogs.expect("New Project", as<NewProjectChooser>([&](NewProjectChooser& chooser) {
+                   QPushButton* first = nullptr;
+                   for (QPushButton* b : chooser.findChildren<QPushButton*>()) {
+                     captions << b->text() + (b->isEnabled() ? "" : " [off]");
+                     if (b->text() == "first.fcg") first = b;
+                   }
+                   ASSERT_NE(first, nullptr);
+                   QTest::mouseClick(first, Qt::LeftButton);
+                 }));
+  run("NewProject");
+  EXPECT_TRUE(captions.contains("second.fcg (missing) [off]"));
+  EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("first.fcg")));
+  EXPECT_GE(contentLayers(), 1) << "opened again";
+
+  // Cleared, the list stays empty in the settings written at the end.
+  QAction* clear = nullptr;
+  items();
+  for (QAction* a : recent->actions())
+    if (a->text() == "Clear the List") clear = a;
+  ASSERT_NE(clear, nullptr);
+  clear->trigger();
+  EXPECT_EQ(items(), (QStringList{"Clear the List [off]"}));
 }
 
 TEST_F(EditorJourneyTest, ThePageScaleRebuildShowsProgress) {

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -84,7 +85,7 @@ class FilterPanelTest : public WindowFixture {
   }
   int undoSteps() {
     const TUnReDo& h = window->history();
-    return (h.Current() - h.First() + TUnReDo::kSlots) % TUnReDo::kSlots;
+    return h.undoDepth();
   }
 };
 
@@ -221,7 +222,8 @@ TEST_F(FilterPanelTest, SliderStepsPreviewOnThePageAndCanvasAndApplyFiltersTheFu
   EXPECT_EQ(pixelsOf(tiles().SourceBmp()), pixelsOf(FilterTileSource(photo->Bitmap)))
       << "the tiles show the blurred picture";
 
-  window->canvas().setFocus();
+  // The keyboard is the canvas's again: Ctrl+Z undoes at once.
+  EXPECT_TRUE(window->canvas().hasFocus());
   undo();
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(picture));
   EXPECT_EQ(pixelsOf(photo->ComposedBitmap), lookBefore);
@@ -258,6 +260,8 @@ TEST_F(FilterPanelTest, NothingHappensWithoutAPhotoOrWithALockedOne) {
   doubleClickTile("Inverse");
   doubleClickTile("Blur");
   EXPECT_EQ(window->currentPage(), "filter") << "no photo: no parameter page";
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            "Filters change photos: select a photo layer first.");
 
   const Bitmap32 picture = noisePicture(40, 30, 17, true);
   TNewRotLayer* placeholder = clickedPhoto(picture, {300, 300, 1100, 900}, lkPlaceholder);
@@ -268,6 +272,7 @@ TEST_F(FilterPanelTest, NothingHappensWithoutAPhotoOrWithALockedOne) {
   photo->Locked = true;
   doubleClickTile("Inverse");
   doubleClickTile("Blur");
+  EXPECT_EQ(window->statusBar()->currentMessage(), "The layer is locked!");
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(picture));
   EXPECT_EQ(window->currentPage(), "filter");
   EXPECT_EQ(undoSteps(), 0);

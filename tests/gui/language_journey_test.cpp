@@ -138,7 +138,7 @@ class EnglishFinder {
 class WalkingDialogs : public DialogRunner {
  public:
   explicit WalkingDialogs(EnglishFinder& finder) : finder_(finder) {}
-  int run(QDialog& dialog) override {
+  int answer(QDialog& dialog) override {
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << label_.toStdString();
     finder_.walk(&dialog, label_);
@@ -292,7 +292,8 @@ TEST(LanguageKeysTest, TheClipartDeleteButtonAndTheDownloadItemReadTheirKeys) {
   ScriptedDialogs dialogs;
   MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
   EXPECT_EQ(window.findChild<QPushButton*>("BtnDelClipart")->text(), "Löschen");
-  EXPECT_EQ(window.action("DownloadTemplates")->text(), "**Mehr Vorlagen**");
+  EXPECT_EQ(window.action("DownloadTemplates")->text(), "Mehr Vorlagen")
+      << "the asterisks mark the key, they are not shown";
 }
 
 // Qt's own texts (message box buttons, file dialogs) follow the language

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QKeySequence>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ class MainWindowTest : public WindowFixture {
   void SetUp() override { openWindow(); }
 };
 
-TEST_F(MainWindowTest, OpensTitledAndSaved) {
+TEST_F(MainWindowTest, OpensTitledWithNothingToSave) {
   EXPECT_EQ(window->windowTitle(), "Fotelle 2.1.20110329");
-  EXPECT_EQ(window->savedLabel()->text(), "Saved");
+  EXPECT_EQ(window->savedLabel()->text(), "") << "a page never saved is neither saved nor unsaved";
   EXPECT_FALSE(window->action("Undo")->isEnabled());
   EXPECT_FALSE(window->action("Redo")->isEnabled());
   EXPECT_TRUE(window->action("SaveProject")->text().endsWith("\tCtrl+S"));
@@ -47,7 +48,7 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
   QDir(program.path()).mkpath("Languages");
   writeFile(program.filePath("Languages/de.ini"),
             "[Info]\nLanguage=Deutsch\n[String]\nNew=Neu\nNew Project=&Neues Projekt\n"
-            "Saved=Gespeichert\nUntitled=Unbenannt\n");
+            "Unsaved=Nicht gespeichert\nUntitled=Unbenannt\n");
   writeFile(program.filePath("Languages/empty.ini"), "[Info]\nLanguage= \n");
   RecordingPrompter prompter;
   ScriptedDialogs dialogs;
@@ -65,15 +66,40 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
     if (b->text() == "New") newButton = b;
   ASSERT_NE(newButton, nullptr);
 
+  window.state().SetModified(true);
   languages->actions()[2]->trigger();  // Deutsch
   EXPECT_EQ(newButton->text(), "Neu");
-  EXPECT_EQ(window.action("NewProject")->text(), "&Neues Projekt\tCtrl+N");
+  // The key's name in German (Qt's catalogue, where installed).
+  EXPECT_EQ(window.action("NewProject")->text(),
+            "&Neues Projekt\t" + QKeySequence("Ctrl+N").toString(QKeySequence::NativeText));
   EXPECT_EQ(window.action("OpenProject")->text(), "&Open Project") << "no translation: design text";
-  EXPECT_EQ(window.savedLabel()->text(), "Gespeichert");
+  EXPECT_EQ(window.savedLabel()->text(), "Nicht gespeichert");
   EXPECT_EQ(window.windowTitle(), "Fotelle 2.1.20110329 - Unbenannt");
   window.action("English")->trigger();
   EXPECT_EQ(newButton->text(), "New");
   EXPECT_EQ(window.action("NewProject")->text(), "&New Project\tCtrl+N");
+}
+
+// Shortcuts name their keys as the language does (Qt's catalogue: "Strg" in
+// German), and the asterisks some language files mark a menu item with are
+// never shown.
+TEST(MainWindowLanguageTest, ShortcutsAndMarkedItemsReadAsTheLanguageWrites) {
+  QTemporaryDir program, settings;
+  QDir(program.path()).mkpath("Languages");
+  writeFile(program.filePath("Languages/de.ini"),
+            "[Info]\nLanguage=Deutsch\nLocale=de\n[String]\n"
+            "**Download More Templates**=**Weitere Vorlagen herunterladen**\n");
+  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+  RecordingPrompter prompter;
+  ScriptedDialogs dialogs;
+  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
+  EXPECT_EQ(window.action("DownloadTemplates")->text(), "Weitere Vorlagen herunterladen");
+  const QString save = window.action("SaveProject")->text();
+  EXPECT_TRUE(save.endsWith("\t" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText)))
+      << save.toStdString();
+  if (window.state().qtLocale() == "de") {
+    EXPECT_TRUE(save.endsWith("\tStrg+S")) << save.toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {

@@ -96,6 +96,24 @@ TEST_F(TextPageTest, TypingMakesOneLayerAndKeepsRenderingIt) {
   EXPECT_EQ(layer->Text, "AB\r\nC") << "layers keep lines separated by CR LF";
 }
 
+TEST_F(TextPageTest, TypingATitleIsOneUndoStepAndAnotherControlStartsTheNext) {
+  QTest::keyClicks(page->textBox(), "Happy Birthday");
+  ASSERT_EQ(contentCount(), 1);
+  EXPECT_EQ(history.undoDepth(), 1) << "the whole title";
+  page->sizeBox()->setCurrentText("120");
+  EXPECT_EQ(history.undoDepth(), 2) << "the size box is a gesture of its own";
+  EXPECT_EQ(layerAt(0)->Font->size, 120);
+
+  undo();
+  EXPECT_EQ(layerAt(0)->Font->size, 200);
+  EXPECT_EQ(layerAt(0)->Text, "Happy Birthday");
+  undo();
+  EXPECT_EQ(contentCount(), 0) << "undoing the title removes its layer";
+  redo();
+  ASSERT_EQ(contentCount(), 1);
+  EXPECT_EQ(layerAt(0)->Text, "Happy Birthday") << "redo gives the whole title back";
+}
+
 TEST_F(TextPageTest, ASizeChangeReRendersTheSelectedText) {
   QTest::keyClicks(page->textBox(), "Size");
   TNewRotLayer* layer = layerAt(0);
@@ -109,11 +127,11 @@ TEST_F(TextPageTest, LoadingALayerShowsItWithoutChangingIt) {
   QTest::keyClicks(page->textBox(), "Shown");
   TNewRotLayer* layer = layerAt(0);
   const QByteArray before = pixelHash(layer->Bitmap);
-  const int step = history.Current();
+  const uint64_t step = history.moves();
   page->loadFromLayer(*layer);
   EXPECT_EQ(page->textBox()->toPlainText(), "Shown");
   EXPECT_EQ(pixelHash(layer->Bitmap), before);
-  EXPECT_EQ(history.Current(), step) << "loading records nothing";
+  EXPECT_EQ(history.moves(), step) << "loading records nothing";
 }
 
 TEST_F(TextPageTest, TickingTextureFillsWithTheFirstTileBeforeAnyIsClicked) {

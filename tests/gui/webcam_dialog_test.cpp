@@ -17,6 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,8 +221,30 @@ class WebcamJourneyTest : public WindowFixture {
   Bitmap32 captured;
 };
 
-TEST_F(WebcamJourneyTest, TheEntryPointsAreThereButHidden) {
-  EXPECT_FALSE(window->action("AddWebCam")->isVisible());
+TEST_F(WebcamJourneyTest, TheMenuItemsShowOnlyWhileACameraIsThere) {
+  QTemporaryDir devices;
+  auto* capture = window->findChild<CaptureController*>();
+  capture->setDeviceFolder(devices.path());
+  CanvasView& canvas = window->canvas();
+  QMenu* design = nullptr;
+  for (QAction* menu : window->menuBar()->actions()) {
+    if (menu->menu() != nullptr && menu->menu()->actions().contains(window->action("AddWebCam")))
+      design = menu->menu();
+  }
+  ASSERT_NE(design, nullptr);
+  const auto shown = [&] {
+    emit design->aboutToShow();  // what opening the menu runs
+    canvas.preparePopupMenu(QPointF(10, 10));
+    return std::pair{window->action("AddWebCam")->isVisible(),
+                     canvas.action(CanvasView::Command::WebCam)->isVisible()};
+  };
+  EXPECT_EQ(shown(), std::pair(false, false)) << "no camera";
+  writeFile(QDir(devices.path()).filePath("video0"), {});
+  EXPECT_EQ(shown(), std::pair(true, true)) << "a camera plugged in";
+  QFile::remove(QDir(devices.path()).filePath("video0"));
+  EXPECT_EQ(shown(), std::pair(false, false)) << "unplugged again";
+
+  // The tool column's button stays hidden, as the window's design has it.
   int webcamButtons = 0;
   for (QPushButton* b : window->findChildren<QPushButton*>()) {
     if (b->accessibleName() != "WebCam") continue;
@@ -252,7 +277,6 @@ TEST_F(WebcamJourneyTest, ThePopupsWebcamPutsThePhotoIntoThePhotoUnderThePoint) 
   SelectLayer(d, photo);
   CanvasView& canvas = window->canvas();
   canvas.preparePopupMenu(d.Layers.view().pageToView(QPointF(300, 250)));
-  EXPECT_FALSE(canvas.action(CanvasView::Command::WebCam)->isVisible());
   captureWhenTheDialogOpens();
   canvas.action(CanvasView::Command::WebCam)->trigger();
   ASSERT_FALSE(captured.empty());

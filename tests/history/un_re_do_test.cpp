@@ -1,5 +1,5 @@
-// The ring of undo steps: how many can be undone, what a new step drops, and
-// that dropped steps free their pictures.
+// The undo history: how many steps can be undone, what a new step drops, that
+// dropped steps free their pictures, and gestures folded into one step.
 
 #include "history/un_re_do.h"
 
@@ -8,20 +8,86 @@
 namespace fotelle {
 namespace {
 
-TEST(UnReDoTest, ThirtyStepsLeaveTwentyFourToUndo) {
+TEST(UnReDoTest, KeepsTheNewestStepsUpToItsBound) {
   TUnReDo h;
-  for (int i = 0; i < 30; ++i) h.Push(ukGeometry).append(OpacityNode{i, 0, 0});
+  const int pushed = TUnReDo::kMaxSteps + 30;
+  for (int i = 0; i < pushed; ++i) h.Push(ukGeometry).append(OpacityNode{i, 0, 0});
+  EXPECT_EQ(h.undoDepth(), TUnReDo::kMaxSteps);
   int undone = 0;
   while (const UndoStep* step = h.StepBack()) {
-    // Newest first: the nodes name the steps 29, 28, ...
-    EXPECT_EQ(std::get<OpacityNode>(step->Nodes.front()).Index, 29 - undone);
+    // Newest first.
+    EXPECT_EQ(std::get<OpacityNode>(step->Nodes.front()).Index, pushed - 1 - undone);
     ++undone;
   }
-  EXPECT_EQ(undone, 24);
+  EXPECT_EQ(undone, TUnReDo::kMaxSteps);
   int redone = 0;
   while (h.StepForward()) ++redone;
-  EXPECT_EQ(redone, 24);
+  EXPECT_EQ(redone, TUnReDo::kMaxSteps);
   EXPECT_EQ(h.StepForward(), nullptr);
+}
+
+TEST(UnReDoTest, PicturesBoundTheHistoryButNeverTheNewestStep) {
+  const int side = 64;
+  const int64_t budget = int64_t(side) * side * 4 * 4;  // four pictures
+  TUnReDo h(budget);
+  Bitmap32 first(side, side, 0xFF000000u);
+  for (int i = 0; i < 6; ++i) {
+    PictureNode node;
+    node.After.Bitmap = i == 0 ? first : Bitmap32(side, side, 0xFF000000u + uint32_t(i));
+    h.Push(ukPicture).append(node);
+  }
+  // Four steps within the bound, and the newest one.
+  EXPECT_EQ(h.undoDepth(), 5);
+  EXPECT_LE(h.pictureBytes(), budget + int64_t(side) * side * 4);
+  EXPECT_TRUE(first.image().isDetached()) << "the dropped step freed its picture";
+
+  // A picture shared by many steps counts once.
+  TUnReDo shared(budget);
+  for (int i = 0; i < 10; ++i) {
+    PictureNode node;
+    node.Before.Bitmap = first;
+    node.After.Bitmap = first;
+    shared.Push(ukPicture).append(node);
+  }
+  EXPECT_EQ(shared.undoDepth(), 10);
+  EXPECT_EQ(shared.pictureBytes(), first.image().sizeInBytes());
+
+  // Past the bound with one step: it stays, else nothing could be undone.
+  TUnReDo huge(budget);
+  PictureNode node;
+  node.After.Bitmap = Bitmap32(side * 3, side, 0xFF000000u);
+  node.Before.Bitmap = Bitmap32(side * 3, side, 0xFF000001u);
+  huge.Push(ukPicture).append(node);
+  EXPECT_EQ(huge.undoDepth(), 1);
+}
+
+TEST(UnReDoTest, AGestureExtendsOnlyItsOwnNewestStep) {
+  TUnReDo h;
+  EXPECT_EQ(h.Extendable(ukText), nullptr) << "no gesture open";
+  h.Push(ukText);
+  h.beginGesture();
+  EXPECT_EQ(h.Extendable(ukText), nullptr) << "recorded before the gesture";
+  h.Push(ukText);
+  UndoStep* step = h.Extendable(ukText);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(h.Extendable(ukOpacity), nullptr) << "another kind";
+  h.markSaved();
+  h.Extended();
+  EXPECT_FALSE(h.atSaved()) << "an extended step leads to a new state";
+  EXPECT_EQ(h.undoDepth(), 2);
+
+  h.Push(ukFlip);
+  EXPECT_EQ(h.Extendable(ukText), nullptr) << "another step came between";
+  h.Push(ukText);
+  h.StepBack();
+  h.StepForward();
+  EXPECT_FALSE(h.gestureOpen()) << "undo and redo end the gesture";
+  EXPECT_EQ(h.Extendable(ukText), nullptr);
+
+  h.beginGesture();
+  h.Push(ukText);
+  h.endGesture();
+  EXPECT_EQ(h.Extendable(ukText), nullptr) << "an ended gesture";
 }
 
 TEST(UnReDoTest, ANewStepDropsWhatCouldBeRedone) {
@@ -38,18 +104,6 @@ TEST(UnReDoTest, ANewStepDropsWhatCouldBeRedone) {
   EXPECT_EQ(h.StepBack(), nullptr);
 }
 
-TEST(UnReDoTest, IndicesWrapAroundTheRing) {
-  TUnReDo h;
-  for (int i = 0; i < 26; ++i) h.Push(ukCrop);
-  EXPECT_EQ(h.Current(), 26 % TUnReDo::kSlots);
-  EXPECT_EQ(h.Last(), h.Current());
-  EXPECT_EQ(h.First(), 2);
-  ASSERT_NE(h.StepBack(), nullptr);
-  EXPECT_EQ(h.Current(), 0);
-  ASSERT_NE(h.StepBack(), nullptr);
-  EXPECT_EQ(h.Current(), 24);  // wrapped from -1
-}
-
 TEST(UnReDoTest, ClearForgetsEverythingAndFreesPictures) {
   TUnReDo h;
   Bitmap32 picture(8, 8, 0xFF102030u);
@@ -60,14 +114,13 @@ TEST(UnReDoTest, ClearForgetsEverythingAndFreesPictures) {
   EXPECT_FALSE(picture.image().isDetached()) << "the step shares the pixels";
   h.Clear();
   EXPECT_TRUE(picture.image().isDetached());
-  EXPECT_EQ(h.First(), 0);
-  EXPECT_EQ(h.Last(), 0);
-  EXPECT_EQ(h.Current(), 0);
+  EXPECT_EQ(h.undoDepth(), 0);
+  EXPECT_EQ(h.redoDepth(), 0);
   EXPECT_EQ(h.StepBack(), nullptr);
-  EXPECT_EQ(h.entry(1).Kind, ukNone);
+  EXPECT_EQ(h.current().Kind, ukNone);
 }
 
-TEST(UnReDoTest, ReusingASlotFreesItsOldStep) {
+TEST(UnReDoTest, DroppingTheOldestStepFreesItsPictures) {
   TUnReDo h;
   Bitmap32 picture(8, 8, 0xFF102030u);
   {
@@ -75,9 +128,9 @@ TEST(UnReDoTest, ReusingASlotFreesItsOldStep) {
     node.Before.Bitmap = picture;
     h.Push(ukPicture).append(node);
   }
-  for (int i = 0; i < TUnReDo::kSlots - 1; ++i) h.Push(ukFlip);
+  for (int i = 0; i < TUnReDo::kMaxSteps - 1; ++i) h.Push(ukFlip);
   EXPECT_FALSE(picture.image().isDetached());
-  h.Push(ukFlip);  // the first slot again
+  h.Push(ukFlip);  // one more than the history keeps
   EXPECT_TRUE(picture.image().isDetached());
 }
 
@@ -98,10 +151,10 @@ TEST(UnReDoTest, OnlyTheStepsOfTheSavedStateLeadBackToIt) {
   h.StepForward();
   EXPECT_FALSE(h.atSaved()) << "another step than the saved one";
 
-  // The saved state, then more steps than the ring holds: the oldest go, and
+  // The saved state, then more steps than the history holds: the oldest go, and
   // undo stops before the saved state.
   h.markSaved();
-  for (int i = 0; i < TUnReDo::kSlots + 2; ++i) h.Push(ukFlip);
+  for (int i = 0; i < TUnReDo::kMaxSteps + 2; ++i) h.Push(ukFlip);
   while (h.StepBack() != nullptr) EXPECT_FALSE(h.atSaved());
 
   h.markSaved();

@@ -65,6 +65,56 @@ TEST(RelinkTest, AMovedPhotoIsFoundAndTheReopenedProjectShowsIt) {
   EXPECT_EQ(test::pixelsOf(photo->Bitmap), test::pixelsOf(picture));
 }
 
+// A photo keeps the name the user chose it by: saved beside the project's
+// copies, shown by the relink box, found by it in the user's folder (a decoy
+// of the same size beside it), and given back to the reopened layer.
+TEST(RelinkTest, APhotoIsKnownByItsOwnFileNameAcrossSaves) {
+  QTemporaryDir work;
+  test::RecordingPrompter prompter;
+  const Translator texts;
+  const Bitmap32 picture = test::noisePicture(80, 60, 5, true);
+  SavePngFile(work.filePath("bird.png"), picture);
+  const QString file = work.filePath("Birds.fcg");
+  {
+    Document d;
+    d.Settings.Width = 400;
+    d.Settings.Height = 300;
+    d.RebuildPage(false, QSize(), prompter);
+    TNewRotLayer* photo =
+        d.addContentLayer(picture, lkPhoto, {10, 10, 170, 130}, work.filePath("bird.png"));
+    photo->OriginalName = "bird.png";
+    TFileHead head = defaultFileHead();
+    QString path;
+    ProjectContext c{d, head, path, work.path(), prompter, texts, QSize(800, 600)};
+    ASSERT_TRUE(SaveProject(c, file, false));
+    EXPECT_EQ(photo->OriginalName, "bird.png") << "the save keeps it";
+  }
+  QDir(work.path()).mkpath("elsewhere");
+  ASSERT_TRUE(QFile::rename(work.filePath("bird.png"), work.filePath("elsewhere/bird.png")));
+  SavePngFile(work.filePath("elsewhere/decoy.png"), test::noisePicture(80, 60, 6, true));
+  ASSERT_TRUE(QFile::remove(work.filePath("Birds_FCG/UserImage/1.png")));
+
+  Document opened;
+  TFileHead head;
+  QString path;
+  ProjectContext c{opened, head, path, work.path(), prompter, texts, QSize(800, 600)};
+  ASSERT_TRUE(OpenProject(c, file, false));
+  ASSERT_EQ(c.missingPictures.size(), 1u);
+  EXPECT_EQ(MissingPictureNames(c.missingPictures), QStringList{"bird.png"});
+  EXPECT_EQ(RelinkMissingPictures(c.missingPictures, work.filePath("elsewhere")),
+            QStringList{"bird.png"});
+  ASSERT_TRUE(OpenProject(c, file, false));
+  ASSERT_EQ(opened.Layers.count(), 1);
+  EXPECT_EQ(opened.Layers.contentAt(0)->OriginalName, "bird.png");
+  EXPECT_EQ(test::pixelsOf(opened.Layers.contentAt(0)->Bitmap), test::pixelsOf(picture));
+
+  // A broken names file costs the names only.
+  test::writeFile(work.filePath("Birds_FCG/Names.json"), "{\"1.png\": [");
+  ASSERT_TRUE(OpenProject(c, file, false));
+  ASSERT_EQ(opened.Layers.count(), 1);
+  EXPECT_TRUE(opened.Layers.contentAt(0)->OriginalName.isEmpty());
+}
+
 // Which file stands for a missing "3.jpg" whose layer shows the crop
 // (0, 0, 40, 30), so its picture was 40 x 30.
 TEST(RelinkTest, NameFirstThenSizeAndNeverAPictureTooSmallForTheCrop) {

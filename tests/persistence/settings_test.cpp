@@ -99,6 +99,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   s.TemplatePage = "https://example.org/more?kind=templates";
   s.LastFolder = "/home/me/Exports";
   s.Snapping = false;
+  s.RecentProjects = {"/home/me/b.fcg", "/home/me/a.fcg"};
   writeSettings("[Old]\nStale=1\n");
   SaveSettings(path(), s);
   const QByteArray text = fileText();
@@ -112,7 +113,8 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
       text.endsWith("[Web]\nTemplatePage=https://example.org/more?kind=templates\n"
                     "LanguagePage=https://fotelle.org/languages/\n\n"
                     "[Dialogs]\nLastFolder=/home/me/Exports\n\n"
-                    "[View]\nSnapping=0\nLayersPanel=1\n"));
+                    "[View]\nSnapping=0\nLayersPanel=1\n\n"
+                    "[Recent]\nFile0=/home/me/b.fcg\nFile1=/home/me/a.fcg\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);
   back.Print.FitPage = true;
@@ -160,6 +162,19 @@ TEST_F(SettingsTest, BlankWebPagesTakeTheDefaults) {
 
 // File dialogs start in the folder of last time while it is there, else in
 // the Pictures folder the desktop names, else at home.
+TEST(RecentProjectsTest, NewestFirstOnceAndAtMostTen) {
+  QStringList recent;
+  for (int n = 0; n < kMaxRecentProjects + 3; ++n)
+    RememberRecentProject(recent, QString("/p/%1.fcg").arg(n));
+  ASSERT_EQ(recent.size(), kMaxRecentProjects);
+  EXPECT_EQ(recent.first(), "/p/12.fcg");
+  EXPECT_EQ(recent.last(), "/p/3.fcg") << "the oldest went";
+  RememberRecentProject(recent, "/p/./x/../7.fcg");
+  EXPECT_EQ(recent.first(), "/p/7.fcg") << "a project opened again comes first, once";
+  EXPECT_EQ(recent.count("/p/7.fcg"), 1);
+  EXPECT_EQ(recent.size(), kMaxRecentProjects);
+}
+
 TEST(DialogStartFolderTest, LastFolderThenPicturesThenHome) {
   QTemporaryDir home;
   const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");

@@ -110,15 +110,16 @@ TEST_F(TemplateLibraryTest, BackwardWalksAMixedStackDownToTheChooser) {
   ASSERT_TRUE(b.showProducts());
   EXPECT_EQ(b.open(1, true).what, TemplateBrowser::Opening::FolderShown);
   EXPECT_EQ(names(b.tiles()), QStringList{"sunny"});
-  EXPECT_EQ(b.level(), TemplateBrowser::lvProducts) << "a folder keeps the level";
+  EXPECT_EQ(b.level(), TemplateBrowser::lvItems) << "the highlight goes down with the user";
 
   EXPECT_FALSE(b.find("   ")) << "a blank Find keeps the view";
   EXPECT_EQ(b.backStack().size(), 5u);
   ASSERT_TRUE(b.find("zebra"));
   EXPECT_TRUE(b.tiles().isEmpty());
+  EXPECT_EQ(b.level(), TemplateBrowser::lvNone) << "a search is no level";
 
   const std::pair<QStringList, int> expected[] = {
-      {{"sunny"}, TemplateBrowser::lvProducts},                           // the folder
+      {{"sunny"}, TemplateBrowser::lvItems},                              // the folder
       {{"Albums", "Postcards", "Journal"}, TemplateBrowser::lvProducts},  // products
       {{"Beach", "Cities"}, TemplateBrowser::lvCategories},               // categories
       {{"Albums", "Postcards", "Journal"}, TemplateBrowser::lvProducts},
@@ -130,6 +131,39 @@ TEST_F(TemplateLibraryTest, BackwardWalksAMixedStackDownToTheChooser) {
     EXPECT_EQ(b.level(), level);
   }
   EXPECT_FALSE(b.back()) << "past the first view: back to the chooser";
+}
+
+// Going down from the categories highlights the products, then the items; a
+// level button brings its own view back even while it is highlighted.
+TEST_F(TemplateLibraryTest, TheHighlightFollowsTheUserDown) {
+  TemplateBrowser b(path("Travel"), english);
+  b.start();
+  ASSERT_EQ(names(b.tiles()), (QStringList{"Beach", "Cities"}));
+  EXPECT_EQ(b.open(0, true).what, TemplateBrowser::Opening::FolderShown);
+  EXPECT_EQ(names(b.tiles()), QStringList{"Postcards"});
+  EXPECT_EQ(b.level(), TemplateBrowser::lvProducts);
+  EXPECT_TRUE(b.showProducts()) << "every product, though the level shows already";
+  EXPECT_EQ(names(b.tiles()), (QStringList{"Albums", "Postcards", "Journal"}));
+  EXPECT_FALSE(b.showProducts());
+}
+
+// No level opens on an empty pane, and Find looks through every category.
+TEST_F(TemplateLibraryTest, EmptyLevelsAreOffAndFindSearchesTheLibrary) {
+  QDir(root()).mkpath("Party/Kids");
+  for (const char* file : {"Party/Kids/cake.fcg", "Party/Kids/cake.jpg"})
+    test::writeFile(path(file), "x");
+  TemplateBrowser party(path("Party"), english);
+  party.start();
+  EXPECT_TRUE(party.hasLevel(TemplateBrowser::lvCategories));
+  EXPECT_FALSE(party.hasLevel(TemplateBrowser::lvProducts)) << "no folder two levels down";
+  EXPECT_TRUE(party.hasLevel(TemplateBrowser::lvItems));
+  // Kids has no thumbnail of its own inside: its templates show.
+  EXPECT_EQ(party.open(0, true).what, TemplateBrowser::Opening::FolderShown);
+  EXPECT_EQ(names(party.tiles()), QStringList{"cake"});
+
+  ASSERT_TRUE(party.find("sun"));
+  EXPECT_EQ(names(party.tiles()), QStringList{"sunny"}) << "found in another category";
+  EXPECT_EQ(party.open(0, true).projectFile, path("Travel/Beach/Postcards/sunny.fcg"));
 }
 
 TEST_F(TemplateLibraryTest, OpeningATemplateTileHandsItsProjectBack) {

@@ -13,6 +13,7 @@
 #include "support/test_pictures.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct RecordingHooks : EditorHooks {
   std::vector<QString> texts;
   std::vector<int> fontSizes;
   int picturesRestored = 0;
+  QStringList statuses;
   void EnableUndo(bool on) override { undoEnabled = on; }
   void EnableRedo(bool on) override { redoEnabled = on; }
   void SetModified(bool on) override { modified = on; }
@@ -35,6 +37,9 @@ struct RecordingHooks : EditorHooks {
   void ShowText(const QString& text) override { texts.push_back(text); }
   void ShowFontSize(int size) override { fontSizes.push_back(size); }
   void PictureRestored(TNewRotLayer&) override { ++picturesRestored; }
+  void ShowStatus(const QString& text, const QString& argument) override {
+    statuses << (argument.isEmpty() ? text : text.arg(argument));
+  }
 };
 
 class EditFixture : public ::testing::Test {

@@ -20,12 +20,12 @@ ScriptedDialogs::~ScriptedDialogs() {
     ADD_FAILURE() << "the dialog \"" << step.question.toStdString() << "\" was never asked";
 }
 
-ScriptedDialogs& ScriptedDialogs::expect(const QString& question, Answer answer) {
-  script_.push_back({question, std::move(answer)});
+ScriptedDialogs& ScriptedDialogs::expect(const QString& question, Answer reply) {
+  script_.push_back({question, std::move(reply)});
   return *this;
 }
 
-int ScriptedDialogs::run(QDialog& dialog) {
+int ScriptedDialogs::answer(QDialog& dialog) {
   const QString question = questionOf(dialog);
   asked << question;
   if (script_.empty()) {

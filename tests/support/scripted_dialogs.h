@@ -31,13 +31,15 @@ class ScriptedDialogs : public DialogRunner {
 
   // The next dialog must ask `question` (its text starts with it, see
   // questionOf) and is answered by `answer`.
-  ScriptedDialogs& expect(const QString& question, Answer answer);
-  int run(QDialog& dialog) override;
+  ScriptedDialogs& expect(const QString& question, Answer reply);
 
   // Every question asked, in order, expected or not.
   QStringList asked;
   // How many scripted answers are still waiting for their dialog.
   size_t pending() const { return script_.size(); }
+
+ protected:
+  int answer(QDialog& dialog) override;
 
  private:
   struct Step {

@@ -4,6 +4,8 @@
 #include "browse/thumbs_lists.h"
 
 #include <QAbstractScrollArea>
+
+#include <functional>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -45,6 +47,9 @@ class ThumbGridView : public QAbstractScrollArea {
   const TThumbsBrowser& browser() const { return browser_; }
   const ThumbGridColours& colours() const { return colours_; }
   void setColours(const ThumbGridColours& colours);
+  // How an item's name line shows (the asset pages give the name in the
+  // language); none: the file's name as it is. Call update() after a change.
+  std::function<QString(const QString& name)> nameShown;
 
   // The grid as laid out for the current size and items.
   const ThumbGrid& grid() const { return grid_; }
