@@ -453,6 +453,10 @@ void MainWindow::connectParts() {
   // What the last save, export or refused drag did, for a while.
   connect(&s, &EditorState::statusShown, this,
           [this](const QString& message) { statusBar()->showMessage(message, 8000); });
+  // A change after a save makes "Project saved" stale: the labels show again.
+  connect(&s, &EditorState::modifiedChanged, this, [this](bool modified) {
+    if (modified) statusBar()->clearMessage();
+  });
   connect(&s, &EditorState::progressed, this, &MainWindow::showProgress);
 
   // The Text page shows what undo, redo and resizes made of its layer.

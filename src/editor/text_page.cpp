@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -282,9 +283,15 @@ void TextPage::prepareToShow() {
 }
 
 bool TextPage::eventFilter(QObject* watched, QEvent* event) {
-  // Typing after a visit elsewhere (the canvas, another control) is a step
-  // of its own.
-  if (watched == text_ && event->type() == QEvent::FocusOut) bursts_.discrete();
+  // Typing after the user went elsewhere (a click, Tab) is a step of its
+  // own; the canvas taking the focus for the layer the first letter made is
+  // no such visit.
+  if (watched == text_ && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+        reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+      bursts_.discrete();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -136,6 +136,7 @@ TEST_F(EditorJourneyTest, EachTypedTextIsOneLayerAndInsertTextStartsTheNext) {
   QPlainTextEdit* box = window->textPage()->textBox();
   box->setFocus();
   QTest::keyClicks(box, "Hello");
+  EXPECT_EQ(window->history().undoDepth(), 1) << "a typed word is one step";
   QTest::mouseClick(window->textPage()->insertButton(), Qt::LeftButton);
   EXPECT_EQ(contentLayers(), 1) << "no second copy";
   EXPECT_TRUE(box->toPlainText().isEmpty()) << "ready for the next text";
@@ -169,8 +170,9 @@ TEST_F(EditorJourneyTest, TheTextPageFollowsUndoAndResizes) {
   QPlainTextEdit* box = window->textPage()->textBox();
   box->setFocus();
   QTest::keyClicks(box, "H");
-  // Back to the box after the canvas: the next letter is a step of its own.
-  window->canvas().setFocus();
+  // Back to the box after a click on the canvas: the next letter is a step of
+  // its own.
+  window->canvas().setFocus(Qt::MouseFocusReason);
   box->setFocus();
   box->moveCursor(QTextCursor::End);
   QTest::keyClicks(box, "i");
