@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -43,7 +44,8 @@ class FilterPanelTest : public WindowFixture {
     QDir(program.path()).mkpath("Languages");
     writeFile(program.filePath("Languages/de.ini"),
               "[Info]\nLanguage=Deutsch\n[String]\nInverse=Umkehren\nBlur=Weichzeichnen\n"
-              "Radius=Halbmesser\nBrightness and Contrast=Helligkeit und Kontrast\n");
+              "Radius=Halbmesser\nBrightness and Contrast=Helligkeit und Kontrast\n"
+              "Saturation=S\u00e4ttigung der Farben des ganzen Bildes\n");
     openWindow();
   }
 
@@ -301,6 +303,15 @@ TEST_F(FilterPanelTest, AfterALanguageSwitchTilesShowNewNamesAndRunTheirOwnFilte
   EXPECT_EQ(tiles().tile(tileOf("Inverse"))->text(), "Umkehren");
   EXPECT_EQ(tiles().tile(tileOf("Brightness and Contrast"))->text(), "Helligkeit und Kontrast");
   EXPECT_EQ(tiles().tile(tileOf("Inverse"))->accessibleName(), "Umkehren");
+  // A long name takes a smaller font rather than a third line over the picture.
+  for (int n = 0; n < tiles().tileCount(); ++n) {
+    PicPanel* tile = tiles().tile(n);
+    const auto* name = tile->findChild<QLabel*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(name->height(), 2.5 * QFontMetrics(name->font()).lineSpacing())
+        << tile->text().toStdString();
+    EXPECT_LE(name->geometry().bottom(), tile->height()) << tile->text().toStdString();
+  }
 
   doubleClickTile("Inverse");
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(FilteredPreview(picture, filter("Inverse"), {})));
