@@ -300,6 +300,49 @@ TEST_F(AssetPagesTest, WhatAGridDragCarriesIsPlacedByTheCanvas) {
   EXPECT_EQ(contentCount(), 1);
 }
 
+// A photo dropped beside every slot lands centred on the pointer and wholly on
+// the page; a tile whose file went away (before the watcher caught up) neither
+// starts a drag nor reaches the page by a double-click.
+TEST_F(AssetPagesTest, DroppedPhotosAreCentredAndStaleTilesNeverReachThePage) {
+  build();
+  canvas->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+  canvas->setViewScale(10);
+  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  waitFor(Page::Photo);
+  const std::optional<AssetDrag> photo = pages->dragFor(Page::Photo, 1);  // HOLIDAY.JPG
+  ASSERT_TRUE(photo.has_value());
+  std::unique_ptr<QMimeData> mime(MakeAssetMimeData(*photo));
+  for (const QPointF& page : {QPointF(1500, 1200), QPointF(2990, 10)}) {
+    const QPoint at = document.Layers.view().pageToView(page).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &drop);
+  }
+  ASSERT_EQ(contentCount(), 2);
+  const FloatRect centred = layerAt(0)->Location;
+  EXPECT_NEAR((centred.Left + centred.Right) / 2, 1500, 10) << "centred on the pointer";
+  EXPECT_NEAR((centred.Top + centred.Bottom) / 2, 1200, 10);
+  const FloatRect corner = layerAt(1)->Location;
+  EXPECT_EQ(corner.Right, 3000) << "kept on the page";
+  EXPECT_EQ(corner.Top, 0);
+
+  ASSERT_TRUE(QFile::remove(dir.filePath("Mixed/HOLIDAY.JPG")));
+  drags.clear();
+  ThumbGridView& g = grid(Page::Photo);
+  const QPoint from = centreOf(Page::Photo, 1);
+  QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(g.viewport(), from + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      from + QPoint(QApplication::startDragDistance() + 2, 0));
+  EXPECT_TRUE(drags.empty()) << "a stale tile starts no drag";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !names(Page::Photo).contains("HOLIDAY.JPG"); }, 5000))
+      << "the list no longer shows the file";
+  EXPECT_EQ(contentCount(), 2);
+  EXPECT_TRUE(prompter.entries.empty()) << "no \"Picture does not exists!\"";
+}
+
 // --- double-clicks run their commands ---------------------------------------------------------
 
 TEST_F(AssetPagesTest, DoubleClickOnAPhotoAddsItAtTheVisibleTopLeft) {
