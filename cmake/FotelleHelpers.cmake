@@ -49,7 +49,7 @@ function(fotelle_test_timeout out seconds)
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
-# fotelle_test(NAME LABEL [GUI_APP | WIDGET_APP] SOURCES... [LINKS libs...]
+# fotelle_test(NAME LABEL [GUI_APP | WIDGET_APP] [X11] SOURCES... [LINKS libs...]
 #              [TIMEOUT seconds BECAUSE reason])
 # A GoogleTest program registered with CTest as one test under its module's
 # label: its test cases run in one process, which spares a process start
@@ -58,10 +58,11 @@ endfunction()
 # the whole program is the backstop. Every test runs with the offscreen Qt
 # platform so nothing needs a display; GUI_APP gives the tests a
 # QGuiApplication (for fonts and text), WIDGET_APP a QApplication (for
-# widgets). A program whose cases need longer than the default limit names
-# its own, and why.
+# widgets). X11 runs the program on a virtual X server instead (xvfb-run),
+# for faults only a real window system's clipboard or input shows. A program
+# whose cases need longer than the default limit names its own, and why.
 function(fotelle_test name label)
-  cmake_parse_arguments(ARG "GUI_APP;WIDGET_APP" "TIMEOUT;BECAUSE" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_APP;WIDGET_APP;X11" "TIMEOUT;BECAUSE" "SOURCES;LINKS" ${ARGN})
   if(ARG_TIMEOUT AND NOT ARG_BECAUSE)
     message(FATAL_ERROR "fotelle_test(${name}): a TIMEOUT of its own needs BECAUSE and a reason")
   endif()
@@ -86,7 +87,18 @@ function(fotelle_test name label)
     fotelle_test_timeout(limit ${FOTELLE_TEST_TIMEOUT})
   endif()
   math(EXPR whole "${limit} * 10")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # Without xvfb-run (a build for running only) the cases run offscreen.
+  if(ARG_X11)
+    find_program(XVFB_RUN xvfb-run)
+  endif()
+  if(ARG_X11 AND XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                                  $<TARGET_FILE:${name}> --gtest_brief=1)
+    set(platform xcb)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(platform offscreen)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${whole}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FOTELLE_TEST_TIME_LIMIT=${limit}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};FOTELLE_TEST_TIME_LIMIT=${limit}")
 endfunction()

@@ -3,6 +3,7 @@
 #include "editor/captions.h"
 #include "editor/dialog_runner.h"
 #include "editor/pic_file_list.h"
+#include "editor/text_box.h"
 #include "i18n/language.h"
 #include "imaging/bitmap32.h"
 
@@ -95,7 +96,7 @@ TextPage::TextPage(EditContext& context, TextPageState& state, const QString& pr
   column->setContentsMargins(4, 4, 4, 4);
   inputLabel_ = new QLabel(QStringLiteral("Please Input Text"), this);
   column->addWidget(inputLabel_);
-  text_ = new QPlainTextEdit(this);
+  text_ = new TextBox(this);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text_->setFixedHeight(70);
   column->addWidget(text_);
