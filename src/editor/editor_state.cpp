@@ -15,12 +15,23 @@ EditorState::EditorState(const QString& programDir, const QString& settingsPath,
   document_.Selection.marks = SelectionMarks::load(programDir_);
   fileHead_ = defaultFileHead();
   qtTexts_.follow(texts_.locale());
+  written_ = settings_;
+  settingsWatch_.setInterval(1000);
+  connect(&settingsWatch_, &QTimer::timeout, this, &EditorState::saveSettingsIfChanged);
+  settingsWatch_.start();
 }
 
 EditorState::~EditorState() {
   document_.Layers.onChanged = nullptr;
   settings_.Page = document_.Settings;
   SaveSettings(settingsPath_, settings_);
+}
+
+void EditorState::saveSettingsIfChanged() {
+  settings_.Page = document_.Settings;
+  if (settings_ == written_) return;
+  SaveSettings(settingsPath_, settings_);
+  written_ = settings_;
 }
 
 ProjectContext EditorState::projectContext(QSize scrollBox, Prompter* prompter) {
@@ -45,6 +56,7 @@ void EditorState::setLanguage(int index) {
   texts_ = Translator(programDir_, languages_.files, index);
   settings_.LanguageIndex = texts_.index();
   qtTexts_.follow(texts_.locale());
+  saveSettingsIfChanged();
   emit languageChanged();
 }
 

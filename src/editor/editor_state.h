@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 namespace fotelle {
 
@@ -72,8 +73,13 @@ class EditorState : public QObject, public EditorHooks {
   // Forgets every undo step and shows Undo and Redo off.
   void clearHistory();
 
-  // Switches to language `index` (-1 English) and tells every listener.
+  // Switches to language `index` (-1 English) and tells every listener; the
+  // choice is written to the settings file at once.
   void setLanguage(int index);
+  // Writes the settings file (atomically) when the settings or the page
+  // settings changed since it was last written. A timer asks every second,
+  // so a crash loses at most a second of them.
+  void saveSettingsIfChanged();
 
   // --- EditorHooks ------------------------------------------------------------
   void EnableUndo(bool enabled) override;
@@ -109,6 +115,8 @@ class EditorState : public QObject, public EditorHooks {
   QString programDir_;
   QString settingsPath_;
   AppSettings settings_;
+  AppSettings written_;  // what the settings file holds
+  QTimer settingsWatch_;
   LanguageList languages_;
   Translator texts_;
   QtTranslations qtTexts_;

@@ -68,6 +68,8 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
 
   window.state().SetModified(true);
   languages->actions()[2]->trigger();  // Deutsch
+  // Written at once: a crash right after the choice keeps it.
+  EXPECT_TRUE(readFile(settings.filePath("cfg.ini")).contains("[Language]\nindex=0\n"));
   EXPECT_EQ(newButton->text(), "Neu");
   // The key's name in German (Qt's catalogue, where installed).
   EXPECT_EQ(window.action("NewProject")->text(),
@@ -100,6 +102,18 @@ TEST(MainWindowLanguageTest, ShortcutsAndMarkedItemsReadAsTheLanguageWrites) {
   if (window.state().qtLocale() == "de") {
     EXPECT_TRUE(save.endsWith("\tStrg+S")) << save.toStdString();
   }
+}
+
+// Every setting reaches the file soon after it changes, not only at the end.
+TEST_F(MainWindowTest, ChangedSettingsAreWrittenWithoutWaitingForTheEnd) {
+  window->state().settings().LastFolder = work.path();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) &&
+               file.readAll().contains("LastFolder=" + work.path().toUtf8());
+      },
+      5000));
 }
 
 TEST_F(MainWindowTest, CtrlArrowMovesEverySelectedLayerWithoutUnsaved) {
