@@ -481,10 +481,10 @@ void reportOverBudget(ProjectContext& c, const QString& file, int64_t needed) {
 
 bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   c.missingPictures.clear();
-  recoverInterruptedSave(file, c.fileSystem != nullptr ? *c.fileSystem : systemSaveFileSystem());
+  // An open only reads: what a crashed save left is the next save's to clear.
   QString folder;
   try {
-    folder = ReadProjectFolder(file);
+    folder = readableProjectFolder(file, ReadProjectFolder(file));
   } catch (const ProjectFileError&) {
     c.prompter.error(c.texts.text(kErrorText) + ".");
     return false;

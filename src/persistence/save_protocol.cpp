@@ -4,8 +4,18 @@
 #include "imaging/png_codec.h"
 #include "persistence/project_xml.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace fotelle {
 
@@ -64,11 +74,74 @@ void writeStagedFolder(const SaveNames& n, const ProjectPayload& payload, SaveFi
 }
 
 // Removes what a failed save made; the project's own names are not touched.
+// The journal stays while anything it stands for is left, so the next save
+// knows those names as its own leftovers and clears them.
 void removeStaged(const SaveNames& n, SaveFileSystem& fs) {
   if (present(fs, n.stagedFolder)) tryStep([&] { fs.removeTree(n.stagedFolder); });
   if (present(fs, n.stagedFile)) tryStep([&] { fs.removeFile(n.stagedFile); });
-  tryStep([&] { fs.removeFile(n.journal); });
+  if (!present(fs, n.stagedFolder) && !present(fs, n.stagedFile))
+    tryStep([&] { fs.removeFile(n.journal); });
 }
+
+// One writer at a time in a folder of projects: an advisory lock (flock) on
+// the folder that holds the project, taken by every save and by leftover
+// recovery, across processes and threads (each takes it through its own open
+// of the folder). The system drops it when its holder ends, however it ends,
+// so a journal found while holding it was left by a writer that is gone.
+class SaveLock {
+ public:
+  // Waits up to `wait` for another writer to finish; held() tells whether
+  // the lock was taken. A folder that cannot be locked at all (a file system
+  // without locks) counts as taken: saving must not depend on it.
+  SaveLock(const QString& folder, std::chrono::milliseconds wait) {
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      held_ = true;
+      return;
+    }
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        held_ = true;  // no locks here
+        return;
+      }
+      if (deadline.hasExpired()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+constexpr std::chrono::seconds kWaitForOtherWriter{20};
+
+// A path of the protocol's hidden names as the user knows it: inside the
+// project's folder, or the project file.
+QString shownPath(const SaveNames& n, const QString& path) {
+  for (const auto& [hidden, shown] : {std::pair{n.stagedFolder, n.folder},
+                                      std::pair{n.asideFolder, n.folder},
+                                      std::pair{n.stagedFile, n.file},
+                                      std::pair{n.journal, n.file}}) {
+    if (path == hidden) return shown;
+    if (path.startsWith(hidden + "/")) return shown + path.mid(hidden.size());
+  }
+  return path;
+}
+
+void recoverLocked(const SaveNames& n, SaveFileSystem& fs);
+void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs);
 
 }  // namespace
 
@@ -88,6 +161,26 @@ SaveNames SaveNames::of(const QString& projectFile) {
 
 void recoverInterruptedSave(const QString& projectFile, SaveFileSystem& fs) {
   const SaveNames n = SaveNames::of(projectFile);
+  if (fs.entryAt(n.journal) != Entry::File) return;
+  // A writer at work holds the lock: its names are not leftovers.
+  const SaveLock lock(n.dir, std::chrono::milliseconds(0));
+  if (lock.held()) recoverLocked(n, fs);
+}
+
+QString readableProjectFolder(const QString& projectFile, const QString& folder) {
+  if (QFileInfo(folder).isDir()) return folder;
+  const SaveNames n = SaveNames::of(projectFile);
+  if (!QFileInfo(n.journal).isFile()) return folder;
+  // Between the two renames of a file system that cannot swap names: the
+  // new folder once its project file was staged, else the old one.
+  if (QFileInfo(n.stagedFolder).isDir() && QFileInfo::exists(n.stagedFile)) return n.stagedFolder;
+  if (QFileInfo(n.asideFolder).isDir()) return n.asideFolder;
+  return folder;
+}
+
+namespace {
+
+void recoverLocked(const SaveNames& n, SaveFileSystem& fs) {
   if (fs.entryAt(n.journal) != Entry::File) return;
   tryStep([&] {
     if (!present(fs, n.folder)) {
@@ -116,11 +209,29 @@ void recoverInterruptedSave(const QString& projectFile, SaveFileSystem& fs) {
   }
 }
 
+}  // namespace
+
 void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs) {
   const SaveNames n = SaveNames::of(projectFile);
-  recoverInterruptedSave(projectFile, fs);
+  const SaveLock lock(n.dir, kWaitForOtherWriter);
+  if (!lock.held())
+    throw SaveStepError(n.file, "Another program is saving a project in this folder.");
+  try {
+    writeLocked(n, payload, fs);
+  } catch (const SaveStepError& e) {
+    throw SaveStepError(shownPath(n, e.path()), e.reason());
+  }
+}
+
+namespace {
+
+void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs) {
+  recoverLocked(n, fs);
   for (const QString& name : {n.journal, n.stagedFile, n.stagedFolder, n.asideFolder}) {
-    if (present(fs, name)) throw SaveStepError(name, "A file of this name is in the way");
+    if (present(fs, name)) {
+      throw SaveStepError(name,
+                          "An earlier save left files beside the project that cannot be removed.");
+    }
   }
   fs.writeFile(n.journal, QByteArray("Fotelle save in progress\n"));
   bool swapped = false, movedAside = false;
@@ -160,12 +271,14 @@ void writeProject(const QString& projectFile, const ProjectPayload& payload, Sav
     removeStaged(n, fs);
     throw;
   }
-  // The new project is in place; it must also be durable before the save
-  // counts as done.
-  fs.syncFolder(n.dir);
+  // The new project is in place: a failure to make its names durable now is
+  // no failed save (the old project is gone from under its name already).
+  tryStep([&] { fs.syncFolder(n.dir); });
   const QString old = movedAside ? n.asideFolder : n.stagedFolder;
   if (present(fs, old)) tryStep([&] { fs.removeTree(old); });
   if (!present(fs, old)) tryStep([&] { fs.removeFile(n.journal); });
 }
+
+}  // namespace
 
 }  // namespace fotelle

@@ -64,8 +64,17 @@ struct SaveNames {
 void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs);
 
 // Finishes or rolls back what a save interrupted by a crash left beside
-// `projectFile` (only when its journal is there). Failures are ignored: the
-// next save or open tries again.
+// `projectFile` (only when its journal is there, and only when no writer
+// holds the folder's save lock: a save at work is never taken for a
+// leftover). Failures are ignored: the next save tries again. Every save
+// runs it under the lock it writes with; opening a project never does, so a
+// reader never renames or deletes.
 void recoverInterruptedSave(const QString& projectFile, SaveFileSystem& fs);
+
+// The folder an open reads `projectFile`'s pictures from: `folder` (what the
+// project file names), or, when a save was interrupted between its two
+// renames on a file system that cannot swap names, the complete one of the
+// protocol's folders, read where it is.
+QString readableProjectFolder(const QString& projectFile, const QString& folder);
 
 }  // namespace fotelle

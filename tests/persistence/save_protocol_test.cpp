@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace fotelle {
 namespace {
 
@@ -18,10 +22,11 @@ namespace {
 // out catches it and no clean-up of the save runs.
 struct SimulatedKill {};
 
-// The real file system, with one step (counted from 0) that fails or kills.
+// The real file system, with one step (counted from 0) that fails or kills,
+// or (FailOnward) a step from which every step fails, clean-up included.
 class FaultyFileSystem : public SaveFileSystem {
  public:
-  enum class Fault { Fail, Kill };
+  enum class Fault { Fail, Kill, FailOnward };
   FaultyFileSystem(int faultAt, Fault fault, bool canExchange)
       : faultAt_(faultAt), fault_(fault), canExchange_(canExchange) {}
 
@@ -55,7 +60,8 @@ class FaultyFileSystem : public SaveFileSystem {
   static SaveFileSystem& real() { return systemSaveFileSystem(); }
   void step(const char* what, const QString& path) {
     log << QString("%1 %2 %3").arg(steps_).arg(what, QFileInfo(path).fileName());
-    if (steps_++ != faultAt_) return;
+    const int now = steps_++;
+    if (fault_ == Fault::FailOnward ? now < faultAt_ : now != faultAt_) return;
     if (fault_ == Fault::Kill) throw SimulatedKill{};
     throw SaveStepError(path, "No space left on device");
   }
@@ -85,8 +91,10 @@ class SaveProtocolTest : public testing::Test {
     return c;
   }
 
+  // What an open reads, without changing anything on the disk.
   QByteArray info(const QString& project) {
-    return test::readFile(ReadProjectFolder(project) + "/Info.fcd");
+    return test::readFile(readableProjectFolder(project, ReadProjectFolder(project)) +
+                          "/Info.fcd");
   }
 
   QStringList names() {
@@ -131,6 +139,9 @@ TEST_F(SaveProtocolTest, AFailureOrKillAtAnyStepLeavesTheOldOrTheNewProject) {
       SCOPED_TRACE(testing::Message() << k.name << ", step " << step);
       d_.Layers.contentAt(0)->Opacity = uint8_t(step + 1);  // a new project each time
       const QByteArray old = info(file);
+      // Taken before the save: an interrupted one may leave the photo's copy
+      // under a name of the protocol until the next save.
+      const QByteArray wanted = TakeProjectPayload(d_, head_, false).info;
       FaultyFileSystem fs(step, k.fault, k.canExchange);
       ProjectContext c = context(&fs);
       prompter_.entries.clear();
@@ -149,7 +160,6 @@ TEST_F(SaveProtocolTest, AFailureOrKillAtAnyStepLeavesTheOldOrTheNewProject) {
       ProjectContext o{opened, head, openedPath, dir_.path(), openPrompter, texts_, QSize()};
       ASSERT_TRUE(OpenProject(o, file, false)) << fs.log.join("\n").toStdString();
       const QByteArray now = info(file);
-      const QByteArray wanted = TakeProjectPayload(d_, head_, false).info;
       EXPECT_TRUE(now == old || now == wanted) << fs.log.join("\n").toStdString();
       if (k.fault == FaultyFileSystem::Fault::Fail) {
         if (saved) {
@@ -180,6 +190,61 @@ TEST_F(SaveProtocolTest, ManyNumberedProjectsBesideDoNotStopASave) {
   EXPECT_EQ(test::readFile(dir_.filePath("0.fcg")), "x");
 }
 
+// A save whose clean-up fails too leaves its journal beside what it left, so
+// the next save takes those names for its own leftovers and goes through.
+TEST_F(SaveProtocolTest, AFailedCleanUpNeverBlocksTheNextSave) {
+  const QString file = dir_.filePath("a.fcg");
+  ProjectContext first = context();
+  ASSERT_TRUE(SaveProject(first, file, false));
+  const QStringList clean = names();
+  FaultyFileSystem fs(3, FaultyFileSystem::Fault::FailOnward, true);  // from the third mkdir on
+  ProjectContext failing = context(&fs);
+  EXPECT_FALSE(SaveProject(failing, file, false));
+  const SaveNames n = SaveNames::of(file);
+  ASSERT_TRUE(QFileInfo(n.stagedFolder).isDir()) << "the clean-up failed as well";
+  EXPECT_TRUE(QFileInfo(n.journal).isFile());
+  ASSERT_EQ(prompter_.errors().size(), 1);
+  EXPECT_FALSE(prompter_.entries[0].detail.contains("fotelle-new")) << "no hidden name shown";
+
+  ProjectContext next = context();
+  EXPECT_TRUE(SaveProject(next, file, false)) << prompter_.errors().join("; ").toStdString();
+  EXPECT_EQ(names(), clean);
+}
+
+// While another writer saves in the folder (it holds the folder's lock), an
+// open reads the project and touches none of the save's names, and no
+// recovery takes them for leftovers; once it is gone, the next save clears
+// them.
+TEST_F(SaveProtocolTest, ReadersNeverTouchASaveAtWork) {
+  const QString file = dir_.filePath("a.fcg");
+  ProjectContext first = context();
+  ASSERT_TRUE(SaveProject(first, file, false));
+  const QStringList clean = names();
+  const SaveNames n = SaveNames::of(file);
+  // A save of another process, paused before its swap.
+  QDir(dir_.path()).mkpath(QFileInfo(n.stagedFolder).fileName());
+  test::writeFile(n.stagedFolder + "/Info.fcd", "half written");
+  test::writeFile(n.journal, "Fotelle save in progress\n");
+  {
+    const int fd = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Document opened;
+    TFileHead head;
+    QString path;
+    test::RecordingPrompter quiet;
+    ProjectContext o{opened, head, path, dir_.path(), quiet, texts_, QSize()};
+    EXPECT_TRUE(OpenProject(o, file, false)) << quiet.errors().join("; ").toStdString();
+    recoverInterruptedSave(file, systemSaveFileSystem());
+    EXPECT_TRUE(QFileInfo(n.stagedFolder).isDir()) << "the writer's folder is left alone";
+    EXPECT_TRUE(QFileInfo(n.journal).isFile());
+    ::close(fd);  // the writer is gone
+  }
+  ProjectContext next = context();
+  ASSERT_TRUE(SaveProject(next, file, false));
+  EXPECT_EQ(names(), clean);
+}
+
 TEST_F(SaveProtocolTest, NamesInTheWayAreNotTakenForLeftovers) {
   // Without the journal, the protocol's names belong to someone else.
   const SaveNames n = SaveNames::of(dir_.filePath("a.fcg"));
@@ -187,7 +252,9 @@ TEST_F(SaveProtocolTest, NamesInTheWayAreNotTakenForLeftovers) {
   ProjectContext c = context();
   EXPECT_FALSE(SaveProject(c, n.file, false));
   ASSERT_EQ(prompter_.errors().size(), 1);
-  EXPECT_TRUE(prompter_.entries[0].detail.contains(n.stagedFile));
+  // The message names the user's project, never a hidden name of the save.
+  EXPECT_TRUE(prompter_.entries[0].detail.contains(n.file));
+  EXPECT_FALSE(prompter_.entries[0].detail.contains("fotelle-new"));
   EXPECT_EQ(test::readFile(n.stagedFile), "not ours");
   EXPECT_FALSE(QFileInfo::exists(n.file));
 }
