@@ -25,8 +25,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -158,14 +160,21 @@ int runRender(const QStringList& args) {
     // A file manager runs this on any file it shows: a slow or hostile
     // project ends the run with nothing written.
     ThumbnailGuard guard(files[1], kThumbnailSeconds);
-    if (!render(files[0])) return 1;
+    // A page with a layer left out is no thumbnail of the project: nothing
+    // is written (the file manager shows its own icon).
+    if (!render(files[0]) || prompter.sawError()) return 1;
     try {
       SavePageWithin(page, guard.partPath(), format, side, side);
     } catch (const PictureError& e) {
       complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
       return 1;
     }
-    return guard.commit() && !prompter.sawError() ? 0 : 1;
+    if (!guard.commit()) {
+      complain(QString("Error: the thumbnail cannot be written: %1\n%2")
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)), files[1]));
+      return 1;
+    }
+    return 0;
   }
   if (!render(files[0])) return 1;
   reportMissingPictures(context);
@@ -194,7 +203,7 @@ int runFill(const QStringList& args) {
   // Writing over the template, its thumbnail or its folder would lose it, and
   // through a link the project would land somewhere else: refuse before
   // anything is read or written.
-  const QString refused = refusedProjectOutput(out, templateFile);
+  const QString refused = refusedProjectOutput(out, templateFile, photos);
   if (!refused.isEmpty()) {
     complain(QString("Error: %1.\n%2").arg(refused, out));
     return 2;

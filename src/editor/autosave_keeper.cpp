@@ -13,6 +13,20 @@ AutosaveKeeper::AutosaveKeeper(EditorState& state, QObject* parent)
     if (!saveNow() && changedSinceCopy_) timer_.start(kRetryMs);
   });
   connect(&state_, &EditorState::modifiedChanged, this, &AutosaveKeeper::changed);
+  written_.setInterval(250);
+  connect(&written_, &QTimer::timeout, this, &AutosaveKeeper::reportWhenWritten);
+}
+
+void AutosaveKeeper::reportWhenWritten() {
+  if (store_.writing()) return;
+  written_.stop();
+  const QString error = store_.lastError();
+  if (error.isEmpty() || error == reportedError_) {
+    if (error.isEmpty()) reportedError_.clear();
+    return;
+  }
+  reportedError_ = error;
+  state_.ShowStatus("The recovery copy could not be written: %1", error);
 }
 
 AutosaveKeeper::~AutosaveKeeper() {
@@ -36,8 +50,12 @@ void AutosaveKeeper::changed(bool modified) {
 bool AutosaveKeeper::saveNow() {
   if (!changedSinceCopy_ || !state_.isModified()) return false;
   ProjectContext c = state_.projectContext({});
-  if (!store_.writeAsync(store_.takeSnapshot(c))) return false;
+  if (!store_.writeAsync(store_.takeSnapshot(c))) {
+    reportWhenWritten();  // a session folder that cannot be made
+    return false;
+  }
   changedSinceCopy_ = false;
+  written_.start();
   return true;
 }
 
@@ -47,6 +65,14 @@ bool AutosaveKeeper::restore(ProjectContext& context, const AutosaveRecovery& re
   restoring_ = true;
   const bool restored = store_.restore(context, recovery);
   restoring_ = false;
+  if (restored) {
+    // A copy of this session's own at once: the restored work survives the
+    // next crash, and the timer runs as after any change.
+    changedSinceCopy_ = true;
+    saveNow();
+    const int minutes = state_.settings().AutosaveMinutes;
+    if (minutes > 0) timer_.start(minutes * 60 * 1000);
+  }
   return restored;
 }
 

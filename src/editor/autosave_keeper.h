@@ -38,12 +38,16 @@ class AutosaveKeeper : public QObject {
 
  private:
   void changed(bool modified);
+  // Tells the status bar once of a copy that could not be written.
+  void reportWhenWritten();
 
   EditorState& state_;
   AutosaveStore store_;
   QTimer timer_;
   bool changedSinceCopy_ = false;
   bool restoring_ = false;
+  QTimer written_;          // watches a write in flight
+  QString reportedError_;   // the failure told last
 };
 
 }  // namespace fotelle

@@ -225,6 +225,8 @@ const QStringList& englishTexts() {
       "Unsaved",
       "Saved",
       "Project saved: %1",
+      "The recovery copy could not be opened. It was kept in this folder:",
+      "The recovery copy could not be written: %1",
       "Open Recent",
       "(missing)",
       "Clear the List",

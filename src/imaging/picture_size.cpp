@@ -109,6 +109,39 @@ QSize bmpSize(Bytes d) {
   return sizeOf(littleEndian32(d, 18), std::llabs(int64_t(littleEndian32(d, 22))));
 }
 
+// A JPEG's frame size read segment by segment from the file, wherever its
+// frame header lies: segments before it (comments, EXIF, colour profiles) may
+// fill megabytes, and a size read from a fixed count of bytes would miss it
+// (a picture left out of the memory estimate). Reads only the segments'
+// headers; gives up on a broken chain or after 65,536 segments.
+QSize jpegSizeFromFile(int fd, off_t fileSize) {
+  uint8_t head[9];
+  const auto readAt = [&](off_t at, size_t bytes) {
+    return at + off_t(bytes) <= fileSize && ::pread(fd, head, bytes, at) == ssize_t(bytes);
+  };
+  if (!readAt(0, 2) || head[0] != 0xFF || head[1] != 0xD8) return {};
+  off_t at = 2;
+  for (int segment = 0; segment < 65536; ++segment) {
+    if (!readAt(at, 2) || head[0] != 0xFF) return {};
+    const uint8_t marker = head[1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (!readAt(at, 9)) return {};
+      return sizeOf(bigEndian16(Bytes(head, 9), 7), bigEndian16(Bytes(head, 9), 5));
+    }
+    if (marker == 0xDA || !readAt(at, 4)) return {};
+    const int length = bigEndian16(Bytes(head, 4), 2);
+    if (length < 2) return {};
+    at += 2 + length;
+  }
+  return {};
+}
+
 const char* formatOfExtension(const QString& path) {
   const QString ext = QFileInfo(path).suffix().toUpper();
   if (ext == "JPG" || ext == "JPEG") return "jpeg";
@@ -143,12 +176,18 @@ QSize readPictureSize(const QString& path) {
   if (fd < 0) return {};
   struct stat st {};
   std::vector<uint8_t> head;
+  QSize jpeg;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     head.resize(size_t(std::min<off_t>(st.st_size, kHeaderBytes)));
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     head.resize(got > 0 ? size_t(got) : 0);
+    if (std::strcmp(format, "jpeg") == 0) jpeg = jpegSizeFromFile(fd, st.st_size);
   }
   ::close(fd);
+  if (jpeg.isValid()) {
+    // The orientation sits in the first segments (EXIF comes first).
+    return orientationSwapsSides(jpegOrientation(head)) ? jpeg.transposed() : jpeg;
+  }
   return pictureSizeOf(head, format);
 }
 

@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,6 +26,12 @@ namespace {
 constexpr char kCopyName[] = "autosave.fcg";
 constexpr char kOriginName[] = "origin.json";
 constexpr char kLockName[] = "lock";
+// A restored copy lives on in the restoring session under this prefix (its
+// photo layers read their pictures from there until the project is saved).
+constexpr char kRestoredPrefix[] = "restored-";
+// A session whose copy could not be opened is kept under this prefix, never
+// offered again and never deleted.
+constexpr char kDamagedPrefix[] = "damaged-";
 constexpr qint64 kMaxOriginBytes = 64 * 1024;
 
 // True when no running process holds the session's lock: the lock of a killed
@@ -46,15 +55,33 @@ void writeOrigin(const QString& session, const QString& projectPath) {
   }
 }
 
+// The copy a session leaves: its own, else the newest copy it restored and
+// had not copied again when it ended (a second crash right after a restore).
+QString copyOf(const QString& session) {
+  const QString own = session + "/" + kCopyName;
+  recoverInterruptedSave(own, systemSaveFileSystem());
+  if (QFileInfo(own).isFile()) return own;
+  QStringList restored =
+      QDir(session).entryList({QString(kRestoredPrefix) + "*"}, QDir::Dirs | QDir::NoSymLinks);
+  std::sort(restored.begin(), restored.end(), [](const QString& a, const QString& b) {
+    return a.mid(int(strlen(kRestoredPrefix))).toLongLong() >
+           b.mid(int(strlen(kRestoredPrefix))).toLongLong();
+  });
+  for (const QString& name : restored) {
+    const QString copy = session + "/" + name + "/" + kCopyName;
+    if (QFileInfo(copy).isFile()) return copy;
+  }
+  return {};
+}
+
 std::optional<AutosaveRecovery> recoveryIn(const QString& session) {
-  const QString copy = session + "/" + kCopyName;
-  recoverInterruptedSave(copy, systemSaveFileSystem());
-  if (!QFileInfo(copy).isFile()) return std::nullopt;
+  const QString copy = copyOf(session);
+  if (copy.isEmpty()) return std::nullopt;
   AutosaveRecovery r;
   r.sessionFolder = session;
   r.projectFile = copy;
   r.savedAt = QFileInfo(copy).lastModified().toUTC();
-  QFile origin(session + "/" + kOriginName);
+  QFile origin(QFileInfo(copy).absolutePath() + "/" + kOriginName);
   if (origin.open(QIODevice::ReadOnly) && origin.size() <= kMaxOriginBytes) {
     const QJsonObject o = QJsonDocument::fromJson(origin.readAll()).object();
     r.projectPath = o.value("projectPath").toString();
@@ -156,7 +183,7 @@ std::optional<AutosaveRecovery> AutosaveStore::pendingRecovery() const {
   const QDir dir(folder_);
   for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     const QString session = dir.filePath(name);
-    if (session == session_ || !sessionEnded(session)) continue;
+    if (name.startsWith(kDamagedPrefix) || session == session_ || !sessionEnded(session)) continue;
     std::optional<AutosaveRecovery> r = recoveryIn(session);
     if (r && (!newest || r->savedAt > newest->savedAt)) newest = r;
   }
@@ -173,6 +200,10 @@ bool AutosaveStore::restore(ProjectContext& context, const AutosaveRecovery& rec
   }
   const QString copy = target + "/" + kCopyName;
   QDir().mkpath(target);
+  // Its origin goes along, so a copy restored and then lost again in a crash
+  // is offered with the project it belongs to.
+  QFile::copy(QFileInfo(recovery.projectFile).absolutePath() + "/" + kOriginName,
+              target + "/" + kOriginName);
   if (!QDir().rename(recovery.projectFile, copy) ||
       !QDir().rename(projectFolderFor(recovery.projectFile), projectFolderFor(copy))) {
     QDir().rename(copy, recovery.projectFile);
@@ -182,6 +213,14 @@ bool AutosaveStore::restore(ProjectContext& context, const AutosaveRecovery& rec
   if (!OpenProject(context, copy, false)) {
     QDir().rename(copy, recovery.projectFile);
     QDir().rename(projectFolderFor(copy), projectFolderFor(recovery.projectFile));
+    QFile::remove(target + "/" + kOriginName);
+    QDir().rmdir(target);
+    // Offered once: kept aside, out of the way of later starts, never deleted.
+    const QString aside =
+        QDir(folder_).filePath(kDamagedPrefix + QFileInfo(recovery.sessionFolder).fileName());
+    if (sessionEnded(recovery.sessionFolder) && QDir().rename(recovery.sessionFolder, aside)) {
+      context.prompter.information(kDamagedCopyText, QDir::toNativeSeparators(aside));
+    }
     return false;
   }
   context.projectPath = recovery.projectPath;

@@ -21,6 +21,10 @@ struct AutosaveSnapshot {
   QString projectPath;  // the user's project file; empty while untitled
 };
 
+// Said when a recovery copy cannot be opened, with the folder it is kept in.
+inline constexpr const char* kDamagedCopyText =
+    "The recovery copy could not be opened. It was kept in this folder:";
+
 // A recovery copy left by a session that ended without a clean exit.
 struct AutosaveRecovery {
   QString sessionFolder;
@@ -69,8 +73,10 @@ class AutosaveStore {
   // Opens a recovery as the open document: the path of the project it came
   // from (or untitled), and unsaved. Its files move into this session's
   // folder, as the restored photo layers read their pictures from there until
-  // the project is saved. False, with the open's error shown, when it cannot
-  // be opened (the recovery then stays).
+  // the project is saved; until this session writes a copy of its own, a
+  // crash leaves the restored one to be offered again. False, with the
+  // open's error shown, when it cannot be opened: the session that left it is
+  // then moved aside (kDamagedCopyText names where) and never offered again.
   bool restore(ProjectContext& context, const AutosaveRecovery& recovery);
   // Removes a recovery the user declined.
   void discardRecovery(const AutosaveRecovery& recovery);

@@ -198,8 +198,41 @@ TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
               c.exitCode)
         << c.args.join(' ').toStdString();
   }
+  // Never into the project's own folder, where its photos live.
+  const QString own = path("p_FCG/UserImage/1.jpg");
+  test::writeFile(own, "the project's photo");
+  const QStringList pictures = QDir(path("p_FCG/UserImage")).entryList(QDir::Files);
+  const QByteArray photo = test::readFile(own);
+  const CliRun over = cli({"render", path("p.fcg"), own});
+  EXPECT_EQ(over.exitCode, 2);
+  EXPECT_TRUE(over.err.contains("project folder of an input")) << over.err.toStdString();
+  EXPECT_EQ(test::readFile(own), photo);
+  EXPECT_EQ(QDir(path("p_FCG/UserImage")).entryList(QDir::Files), pictures);
   test::writeFile(path("bad.fcg"), "<File/>");
   EXPECT_EQ(cli({"render", "--size", "64", path("bad.fcg"), path("bad.png")}).exitCode, 1);
+  // A layer whose picture is damaged: no thumbnail of half the page.
+  {
+    Document withPhoto;
+    withPhoto.Settings.Width = 300;
+    withPhoto.Settings.Height = 200;
+    withPhoto.RebuildPage(false, QSize(), prompter);
+    SavePngFile(path("photo.png"), Bitmap32(30, 20, 0xFF112233u));
+    withPhoto.addContentLayer(Bitmap32(30, 20, 0xFF112233u), lkPhoto, {10, 10, 40, 30},
+                              path("photo.png"));
+    TFileHead photoHead = defaultFileHead();
+    QString photoPath;
+    ProjectContext save{withPhoto, photoHead, photoPath, dir_.path(), prompter, english,
+                        QSize(800, 600)};
+    ASSERT_TRUE(SaveProject(save, path("damaged.fcg"), false));
+    test::writeFile(path("damaged_FCG/UserImage/1.png"), "not a picture any more");
+  }
+  EXPECT_EQ(cli({"render", "--size", "64", path("damaged.fcg"), path("refused-damaged")}).exitCode,
+            1);
+  // An output that is a folder is refused with a reason.
+  QDir(dir_.path()).mkpath("refused-folder");
+  const CliRun folder = cli({"render", "--size", "64", path("p.fcg"), path("refused-folder")});
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_TRUE(folder.err.contains("the output is a folder")) << folder.err.toStdString();
   // Nothing was written for the refused and failed runs, not even a part.
   const QStringList left = QDir(dir_.path()).entryList(QDir::Files);
   for (const QString& name : left) {

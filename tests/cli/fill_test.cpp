@@ -114,10 +114,18 @@ TEST_F(FillTest, RefusesWhatWouldLoseWorkOrCannotBeDone) {
       {{"fill", path("t.fcg"), path("t.jpg"), path("p0.jpg")}, 2, "named *.fcg"},
       {{"fill", path("t.fcg"), path("t.FCG"), path("p0.jpg")}, 2, "the template's folder"},
       {{"fill", path("t.fcg"), path("link.fcg"), path("p0.jpg")}, 2, "symbolic link"},
+      {{"fill", path("t.fcg"), path("t_FCG/inside.fcg"), path("p0.jpg")}, 2, "template's folder"},
+      // A file of the user's where the project folder would go.
+      {{"fill", path("t.fcg"), path("taken.fcg"), path("p0.jpg")}, 2, "in the way"},
+      // A photo inside the folder the save would replace.
+      {{"fill", path("t.fcg"), path("mine.fcg"), path("mine_FCG/p.jpg")}, 2, "a photo lies in"},
       {{"fill", path("none.fcg"), path("o.fcg"), path("p0.jpg")}, 1, ""},
       {{"fill", path("t.fcg"), path("o.fcg")}, 2, "usage"},
   };
   ASSERT_TRUE(QFile::link(path("elsewhere.fcg"), path("link.fcg")));
+  test::writeFile(path("taken_FCG"), "mine");
+  QDir(dir_.path()).mkpath("mine_FCG");
+  ASSERT_TRUE(QFile::copy(path("p0.jpg"), path("mine_FCG/p.jpg")));
   const QStringList before =
       QDir(dir_.path())
           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -137,6 +145,8 @@ TEST_F(FillTest, RefusesWhatWouldLoseWorkOrCannotBeDone) {
   ProjectContext ctx{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
   ASSERT_TRUE(OpenProject(ctx, path("t.fcg"), true));
   EXPECT_EQ(d.Layers.contentAt(0)->Kind, lkPlaceholder);
+  EXPECT_FALSE(QFileInfo::exists(path("t_FCG/inside.fcg")));
+  EXPECT_EQ(test::readFile(path("taken_FCG")), "mine");
 }
 
 // The library the build writes beside the programs: every template opens and

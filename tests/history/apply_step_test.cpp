@@ -81,11 +81,11 @@ TEST_F(HistoryTest, PictureStepReloadsFilesAndUsesStoredCopiesOtherwise) {
 
   UndoStep& step = history.Push(ukPicture);
   PictureNode a{fromFile->index(),
-                {file, {}, {0, 0, 40, 30}, lkPhoto},
-                {{}, filtered, {0, 0, 40, 30}, lkPhoto}};
+                {file, {}, {0, 0, 40, 30}, lkPhoto, {}},
+                {{}, filtered, {0, 0, 40, 30}, lkPhoto, {}}};
   PictureNode b{copyOnly->index(),
-                {{}, copyBefore, {2, 2, 38, 28}, lkPhoto},
-                {{}, filtered, {0, 0, 40, 30}, lkPhoto}};
+                {{}, copyBefore, {2, 2, 38, 28}, lkPhoto, {}},
+                {{}, filtered, {0, 0, 40, 30}, lkPhoto, {}}};
   step.append(a);
   step.append(b);
   fromFile->Bitmap = filtered;
@@ -111,8 +111,8 @@ TEST_F(HistoryTest, PictureFromAFlippedPhotoComesBackMirrored) {
   l->FlipHorizontal(true);
   history.Push(ukPicture).append(
       PictureNode{0,
-                  {file, {}, l->CropRect, lkPhoto},
-                  {{}, pictureOf({{0xFF000009u, 0xFF000009u}}), l->CropRect, lkPhoto}});
+                  {file, {}, l->CropRect, lkPhoto, {}},
+                  {{}, pictureOf({{0xFF000009u, 0xFF000009u}}), l->CropRect, lkPhoto, {}}});
   l->Bitmap = pictureOf({{0xFF000009u, 0xFF000009u}});
   undo();
   EXPECT_EQ(pixelsOf(l->Bitmap), (std::vector<uint32_t>{0xFF000002u, 0xFF000001u}));
@@ -123,8 +123,8 @@ TEST_F(HistoryTest, PictureStepBackToPlaceholderAndMissingFile) {
   const Bitmap32 shown = l->Bitmap;
   UndoStep& step = history.Push(ukPicture);
   step.append(PictureNode{0,
-                          {{}, {}, {0, 0, 9, 9}, lkPlaceholder},
-                          {program.filePath("gone.jpg"), {}, {0, 0, 40, 30}, lkPhoto}});
+                          {{}, {}, {0, 0, 9, 9}, lkPlaceholder, {}},
+                          {program.filePath("gone.jpg"), {}, {0, 0, 40, 30}, lkPhoto, {}}});
   undo();
   EXPECT_EQ(l->Kind, lkPlaceholder);
   EXPECT_EQ(l->Bitmap.width(), 10);

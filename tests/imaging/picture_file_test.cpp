@@ -184,6 +184,31 @@ TEST_F(PictureFileTest, MasksAreReadByContentWhateverTheExtension) {
   EXPECT_EQ(gif.width(), 5) << "a failed read leaves the target as it was";
 }
 
+// A JPEG whose frame header comes after 1.2 MB of comment segments: its size
+// is still read from the header (the memory estimate of an open needs it),
+// and a broken chain of segments gives none.
+TEST_F(PictureFileTest, AJpegSizeIsFoundBehindMegabytesOfSegments) {
+  SaveJpegFile(path("plain.jpg"), Bitmap32(40, 30, 0xFF336699u));
+  const QByteArray plain = test::readFile(path("plain.jpg"));
+  QByteArray padded = plain.left(2);
+  for (int i = 0; i < 20; ++i) {
+    const int length = 60000;
+    padded += char(0xFF);
+    padded += char(0xFE);  // a comment
+    padded += char(length >> 8);
+    padded += char(length & 0xFF);
+    padded += QByteArray(length - 2, 'c');
+  }
+  padded += plain.mid(2);
+  ASSERT_GT(padded.size(), 1200000);
+  test::writeFile(path("late.jpg"), padded);
+  EXPECT_EQ(readPictureSize(path("late.jpg")), QSize(40, 30));
+  QByteArray broken = padded;
+  broken[2 + 60002 * 5] = 'x';  // the sixth segment starts with no marker
+  test::writeFile(path("broken.jpg"), broken);
+  EXPECT_FALSE(readPictureSize(path("broken.jpg")).isValid());
+}
+
 // A 32 x 16 photo stored as the sensor saw it, its top-left quadrant red and
 // the rest blue, under each of the eight EXIF orientations: the loader and the
 // size read from the header both give the picture the way it is meant to be seen.

@@ -96,6 +96,68 @@ TEST_F(AutosaveStoreTest, AKilledSessionsCopyIsRestored) {
   EXPECT_TRUE(QDir(autosaveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// Restored work is offered again after a second crash that came before the
+// restoring session wrote a copy of its own.
+TEST_F(AutosaveStoreTest, RestoredWorkSurvivesASecondCrash) {
+  {
+    AutosaveStore first(autosaveFolder());
+    ProjectContext c = context(d_, head_, path_);
+    first.write(first.takeSnapshot(c));
+  }  // the first crash
+  {
+    AutosaveStore second(autosaveFolder());
+    const std::optional<AutosaveRecovery> recovery = second.pendingRecovery();
+    ASSERT_TRUE(recovery);
+    Document restored;
+    TFileHead head;
+    QString path;
+    ProjectContext c = context(restored, head, path);
+    ASSERT_TRUE(second.restore(c, *recovery)) << prompter_.errors().join("; ").toStdString();
+  }  // the second crash, before any copy of its own
+  AutosaveStore third(autosaveFolder());
+  const std::optional<AutosaveRecovery> again = third.pendingRecovery();
+  ASSERT_TRUE(again) << "still offered";
+  EXPECT_EQ(again->projectPath, dir_.filePath("mine.fcg"));
+  Document restored;
+  TFileHead head;
+  QString path;
+  ProjectContext c = context(restored, head, path);
+  ASSERT_TRUE(third.restore(c, *again)) << prompter_.errors().join("; ").toStdString();
+  EXPECT_EQ(restored.Layers.contentAt(0)->Opacity, 77);
+}
+
+// A copy that cannot be opened is offered once, with the reason and where it
+// is kept, then never again, and never deleted.
+TEST_F(AutosaveStoreTest, ACopyThatCannotBeOpenedIsOfferedOnceAndKeptAside) {
+  QString session;
+  {
+    AutosaveStore crashed(autosaveFolder());
+    ProjectContext c = context(d_, head_, path_);
+    crashed.write(crashed.takeSnapshot(c));
+    session = QDir(autosaveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+  }
+  ASSERT_FALSE(session.isEmpty());
+  test::writeFile(QDir(autosaveFolder()).filePath(session + "/autosave_FCG/Info.fcd"), "broken");
+  AutosaveStore next(autosaveFolder());
+  const std::optional<AutosaveRecovery> recovery = next.pendingRecovery();
+  ASSERT_TRUE(recovery);
+  Document restored;
+  TFileHead head;
+  QString path;
+  ProjectContext c = context(restored, head, path);
+  prompter_.entries.clear();
+  EXPECT_FALSE(next.restore(c, *recovery));
+  ASSERT_EQ(prompter_.entries.size(), 2u) << "the open's error, then where the copy is kept";
+  EXPECT_EQ(prompter_.entries[1].text, kDamagedCopyText);
+  EXPECT_TRUE(prompter_.entries[1].detail.contains("damaged-" + session));
+
+  AutosaveStore later(autosaveFolder());
+  EXPECT_FALSE(later.pendingRecovery()) << "offered once";
+  EXPECT_EQ(test::readFile(QDir(autosaveFolder())
+                               .filePath("damaged-" + session + "/autosave_FCG/Info.fcd")),
+            "broken");
+}
+
 TEST_F(AutosaveStoreTest, WritesReplaceTheCopyAndACleanExitRemovesIt) {
   AutosaveStore store(autosaveFolder());
   ProjectContext c = context(d_, head_, path_);

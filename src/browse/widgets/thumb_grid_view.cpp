@@ -158,8 +158,8 @@ QString ThumbGridView::shownCaption(int index, int line) const {
   const bool nameLine = line == 0 && (s.ThumbCaption_Settings & cap_ShowFileName) != 0;
   const QString ext =
       nameLine && (s.ThumbCaption_Settings & cap_ShowFileExt) != 0 ? item.ext : QString();
-  const QString text = nameLine && nameShown ? nameShown(lines[line]) : lines[line];
-  return ShortenCaption(text, ext, box_.width() - 4,
+  const QString caption = nameLine && nameShown ? nameShown(lines[line]) : lines[line];
+  return ShortenCaption(caption, ext, box_.width() - 4,
                         [&](const QString& text) { return metrics.horizontalAdvance(text); });
 }
 
