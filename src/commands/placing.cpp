@@ -355,8 +355,7 @@ TNewRotLayer* AddClipart(EditContext& c, const QString& category, const QString&
 TNewRotLayer* DropClipart(EditContext& c, const QString& category, const QString& fileName,
                           QPointF viewPoint, TNewRotLayer*& dropTarget) {
   dropTarget = nullptr;
-  return AddClipart(c, category, fileName, DropPointToPage(c.document, viewPoint),
-                    PlaceAt::Centre);
+  return AddClipart(c, category, fileName, DropPointToPage(c.document, viewPoint), PlaceAt::Centre);
 }
 
 QStringList AddCustomCliparts(const QString& programDir, const QStringList& files,

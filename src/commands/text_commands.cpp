@@ -105,7 +105,8 @@ void recordTextChange(EditContext& c, const TNewRotLayer& layer, const TextState
     }
   }
   if (UndoStep* step = c.history.Extendable(ukLayersAdded); step && step->Nodes.size() == 1) {
-    if (auto* node = std::get_if<LayerSnapshot>(&step->Nodes.front()); node && node->Index == index) {
+    if (auto* node = std::get_if<LayerSnapshot>(&step->Nodes.front());
+        node && node->Index == index) {
       *node = SnapshotLayer(layer, index);
       c.history.Extended();
       return;

@@ -3,9 +3,9 @@
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/captions.h"
 #include "i18n/language.h"
-#include "persistence/templates.h"
 #include "imaging/save_formats.h"
 #include "persistence/settings_file.h"
+#include "persistence/templates.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -46,8 +46,8 @@ class AutosaveKeeper : public QObject {
   QTimer timer_;
   bool changedSinceCopy_ = false;
   bool restoring_ = false;
-  QTimer written_;          // watches a write in flight
-  QString reportedError_;   // the failure told last
+  QTimer written_;         // watches a write in flight
+  QString reportedError_;  // the failure told last
 };
 
 }  // namespace fotelle

@@ -36,7 +36,8 @@ QString Captions::shown(const QString& key, const QString& design, const QString
   QString text = key.isEmpty() ? design : texts_.text(key, design);
   // Language files of old mark a menu item with asterisks ("**Download More
   // Templates**"); the mark is the key's, not the caption's.
-  if (text.size() > 4 && text.startsWith("**") && text.endsWith("**")) text = text.mid(2).chopped(2);
+  if (text.size() > 4 && text.startsWith("**") && text.endsWith("**"))
+    text = text.mid(2).chopped(2);
   // The key names as the language says them (Strg+S in German), through
   // Qt's own catalogue.
   if (!shortcut.isEmpty()) text += "\t" + QKeySequence(shortcut).toString(QKeySequence::NativeText);

@@ -27,8 +27,8 @@ namespace {
 
 // A date and time as the language writes them (English without a locale).
 QString shownDate(const QDateTime& when, const QString& locale) {
-  const QLocale language = locale.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                            : QLocale(locale);
+  const QLocale language =
+      locale.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(locale);
   return language.toString(when.toLocalTime(), QLocale::LongFormat);
 }
 
@@ -168,8 +168,8 @@ void FileController::newProject() {
   if (startTimer_) startTimer_->stop();
   if (state_.isModified() && !askToSave()) return;
   for (;;) {
-    NewProjectChooser chooser(state_.programDir(), state_.texts(),
-                              state_.settings().RecentProjects, surface_.dialogParent());
+    NewProjectChooser chooser(state_.programDir(), state_.texts(), state_.settings().RecentProjects,
+                              surface_.dialogParent());
     state_.dialogs().run(chooser);
     switch (chooser.choice()) {
       case NewProjectChooser::Closed:

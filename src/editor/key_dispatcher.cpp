@@ -3,8 +3,8 @@
 #include "commands/layer_commands.h"
 #include "editor/action_set.h"
 
-#include <QApplication>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -164,9 +164,9 @@ QMenu* MainWindow::addMenu(const QString& key, const QString& design,
 
 void MainWindow::buildMenus() {
   QMenu* file = addMenu("File", "&File",
-          {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper",
-           "SaveProject", "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings", "PrintPreview",
-           "Print", "-", "Exit"});
+                        {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper",
+                         "SaveProject", "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings",
+                         "PrintPreview", "Print", "-", "Exit"});
   // The recent projects, listed afresh each time the submenu opens.
   auto* recent = new QMenu("Open &Recent", file);
   recent->setObjectName("OpenRecentMenu");
@@ -177,11 +177,10 @@ void MainWindow::buildMenus() {
   addMenu("Edit", "&Edit",
           {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "SelectAll", "-", "FlipH",
            "FlipV", "-", "ImageSettings"});
-  QMenu* design =
-      addMenu("Design", "&Design",
-              {"AddPhoto", "AddWebCam", "AddClipart", "AddText", "-", "Mask", "DelMask", "SubFrame",
-               "DelSubFrame", "Frame", "DelFrame", "-", "Shadow", "DelShadow", "Transparent",
-               "Crop", "-", "ZoomIn", "ZoomOut"});
+  QMenu* design = addMenu("Design", "&Design",
+                          {"AddPhoto", "AddWebCam", "AddClipart", "AddText", "-", "Mask", "DelMask",
+                           "SubFrame", "DelSubFrame", "Frame", "DelFrame", "-", "Shadow",
+                           "DelShadow", "Transparent", "Crop", "-", "ZoomIn", "ZoomOut"});
   // A camera plugged in or out since the last look.
   connect(design, &QMenu::aboutToShow, capture_, &CaptureController::showCameraEntries);
   addMenu("View", "&View", {"Preview", "-", "Snapping", "LayersPanel"});

@@ -102,7 +102,8 @@ int64_t TUnReDo::pictureBytes() const {
   for (const UndoStep& step : steps_) {
     for (const UndoNode& node : step.Nodes) {
       forEachPicture(node, [&](const Bitmap32& b) {
-        if (!b.empty() && seen.insert(b.image().cacheKey()).second) bytes += b.image().sizeInBytes();
+        if (!b.empty() && seen.insert(b.image().cacheKey()).second)
+          bytes += b.image().sizeInBytes();
       });
     }
   }

@@ -8,8 +8,8 @@
 #include <QString>
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <variant>
 #include <vector>

@@ -530,8 +530,10 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   c.fileHead = info.Head;
   try {
     d.RebuildPage(true, c.scrollBox, c.prompter, c.texts.text("Size"));
-  } catch (const std::exception&) {
-    c.prompter.error(c.texts.text(kErrorText) + "!");
+  } catch (const std::exception& e) {
+    c.prompter.error(c.texts.text(kErrorText) + "!",
+                     QDir::toNativeSeparators(background.isEmpty() ? file : background) + "\n" +
+                         QString::fromStdString(e.what()));
     return false;
   }
   const int total = int(info.Layers.size());
@@ -558,10 +560,15 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
       } else {
         addLayer(c, folder, r, pictures, originals);
       }
-    } catch (const std::exception&) {
-      // A picture that cannot be decoded.
+    } catch (const std::exception& e) {
+      // A picture that cannot be decoded: named, with the decoder's reason.
       removeNewLayers();
-      c.prompter.error(c.texts.text(kErrorText));
+      const QString picture =
+          r.Kind == lkFrame ? QString() : layerPicturePath(r, folder, c.programDir);
+      c.prompter.error(
+          c.texts.text(kErrorText),
+          (picture.isEmpty() ? QDir::toNativeSeparators(file) : QDir::toNativeSeparators(picture)) +
+              "\n" + QString::fromStdString(e.what()));
       break;
     }
     const int64_t layersBytes = newLayersBytes(d, before);

@@ -130,10 +130,9 @@ constexpr std::chrono::seconds kWaitForOtherWriter{20};
 // A path of the protocol's hidden names as the user knows it: inside the
 // project's folder, or the project file.
 QString shownPath(const SaveNames& n, const QString& path) {
-  for (const auto& [hidden, shown] : {std::pair{n.stagedFolder, n.folder},
-                                      std::pair{n.asideFolder, n.folder},
-                                      std::pair{n.stagedFile, n.file},
-                                      std::pair{n.journal, n.file}}) {
+  for (const auto& [hidden, shown] :
+       {std::pair{n.stagedFolder, n.folder}, std::pair{n.asideFolder, n.folder},
+        std::pair{n.stagedFile, n.file}, std::pair{n.journal, n.file}}) {
     if (path == hidden) return shown;
     if (path.startsWith(hidden + "/")) return shown + path.mid(hidden.size());
   }

@@ -221,8 +221,8 @@ TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
                               path("photo.png"));
     TFileHead photoHead = defaultFileHead();
     QString photoPath;
-    ProjectContext save{withPhoto, photoHead, photoPath, dir_.path(), prompter, english,
-                        QSize(800, 600)};
+    ProjectContext save{withPhoto, photoHead, photoPath,      dir_.path(),
+                        prompter,  english,   QSize(800, 600)};
     ASSERT_TRUE(SaveProject(save, path("damaged.fcg"), false));
     test::writeFile(path("damaged_FCG/UserImage/1.png"), "not a picture any more");
   }

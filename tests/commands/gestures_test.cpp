@@ -212,13 +212,13 @@ TEST_F(GesturesTest, PanningMovesTheCropAgainstThePointerTurnedWithTheLayer) {
       {0, false, {60, 50, 260, 200}},
       {90, false, {100, 10, 300, 160}},
       {180, false, {140, 50, 340, 200}},
-      {0, true, {60, 50, 260, 200}},  // a locked photo can still be panned
-      {0, false, {0, 50, 200, 200}, 30},     // stops at the picture's left edge
+      {0, true, {60, 50, 260, 200}},          // a locked photo can still be panned
+      {0, false, {0, 50, 200, 200}, 30},      // stops at the picture's left edge
       {180, false, {200, 50, 400, 200}, 30},  // ... and at its right edge
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.locked ? " locked" : "") << " by "
-                                    << c.dx);
+    SCOPED_TRACE(testing::Message()
+                 << "angle " << c.angle << (c.locked ? " locked" : "") << " by " << c.dx);
     clearLayers();
     prompter.entries.clear();
     // See-through in places, so each crop casts a shadow of its own.

@@ -380,9 +380,7 @@ class PageSettingsApplyTest : public EditFixture {
         << firstDifference(withoutView(stateOf(document)), after);
     EXPECT_EQ(QSize(document.Page.width(), document.Page.height()), newPage);
   }
-  int steps() const {
-    return history.undoDepth();
-  }
+  int steps() const { return history.undoDepth(); }
   static float aspect(const FloatRect& r) { return r.width() / r.height(); }
 };
 

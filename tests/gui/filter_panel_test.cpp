@@ -21,9 +21,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -16,13 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QKeySequence>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>

@@ -153,8 +153,8 @@ TEST_F(AutosaveStoreTest, ACopyThatCannotBeOpenedIsOfferedOnceAndKeptAside) {
 
   AutosaveStore later(autosaveFolder());
   EXPECT_FALSE(later.pendingRecovery()) << "offered once";
-  EXPECT_EQ(test::readFile(QDir(autosaveFolder())
-                               .filePath("damaged-" + session + "/autosave_FCG/Info.fcd")),
+  EXPECT_EQ(test::readFile(
+                QDir(autosaveFolder()).filePath("damaged-" + session + "/autosave_FCG/Info.fcd")),
             "broken");
 }
 

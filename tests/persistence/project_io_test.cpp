@@ -319,6 +319,30 @@ TEST_F(ProjectIoTest, DamagedFilesLeaveTheOpenProjectAlone) {
   }
 }
 
+// A picture of the project that cannot be decoded is named in the message,
+// with the decoder's reason, not only "The project file is error".
+TEST_F(ProjectIoTest, ABadPictureIsNamedWithItsReason) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path;
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  const QString file = work_.filePath("b.fcg");
+  ASSERT_TRUE(SaveProject(c, file, false));
+  test::writeFile(work_.filePath("b_FCG/UserImage/1.jpg"), "not a picture at all");
+  Document opened;
+  TFileHead openedHead;
+  QString openedPath;
+  ProjectContext o = context(opened, openedHead, openedPath);
+  prompter_.entries.clear();
+  OpenProject(o, file, false);
+  ASSERT_EQ(prompter_.errors(), QStringList{"The project file is error"});
+  const QStringList detail = prompter_.entries[0].detail.split('\n');
+  ASSERT_EQ(detail.size(), 2);
+  EXPECT_TRUE(detail[0].endsWith("b_FCG/UserImage/1.jpg")) << detail[0].toStdString();
+  EXPECT_FALSE(detail[1].trimmed().isEmpty()) << "the reason";
+}
+
 TEST_F(ProjectIoTest, NamesCannotLeaveTheirFolders) {
   const QString folder = work_.path();
   QDir(folder).mkpath("inside");

@@ -93,8 +93,7 @@ class SaveProtocolTest : public testing::Test {
 
   // What an open reads, without changing anything on the disk.
   QByteArray info(const QString& project) {
-    return test::readFile(readableProjectFolder(project, ReadProjectFolder(project)) +
-                          "/Info.fcd");
+    return test::readFile(readableProjectFolder(project, ReadProjectFolder(project)) + "/Info.fcd");
   }
 
   QStringList names() {

@@ -5,12 +5,13 @@
 
 #include <QAbstractScrollArea>
 
-#include <functional>
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+
+#include <functional>
 
 namespace fotelle {
 
