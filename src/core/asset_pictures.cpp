@@ -15,14 +15,22 @@ QString storedToNative(const QString& stored) {
   return s;
 }
 
-QString confinedPath(const QString& folder, const QString& storedName) {
+QString confinedPath(const QString& folder, const QString& storedName, const QString& within) {
   const QString name = storedToNative(storedName.trimmed());
   if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(':') ||
       name.split('/').contains("..")) {
     return {};
   }
   const QString path = QDir(folder).filePath(name);
-  const QString root = QFileInfo(folder).canonicalFilePath();
+  QString root = QFileInfo(folder).canonicalFilePath();
+  if (!within.isEmpty()) {
+    // The folder `within` where it lies: a link there (or below it, to the
+    // folder) is not followed out of it.
+    const QFileInfo place(within);
+    if (place.isSymLink()) return {};
+    const QString parent = QFileInfo(place.absolutePath()).canonicalFilePath();
+    root = parent.isEmpty() ? QString() : parent + "/" + place.fileName();
+  }
   const QString real = QFileInfo(path).canonicalFilePath();  // empty when missing
   if (real.isEmpty()) return path;                           // missing: the caller skips it
   if (root.isEmpty() || !real.startsWith(root + "/")) return {};

@@ -17,8 +17,11 @@ QString storedToNative(const QString& stored);
 // The file a stored name refers to inside `folder`, or empty when the name is
 // absolute, has a drive letter or a ".." part, or resolves outside the folder
 // (also through links). A name of a missing file gives its path: the caller
-// finds out that it is missing.
-QString confinedPath(const QString& folder, const QString& storedName);
+// finds out that it is missing. With `within` (a project's folder, of which
+// `folder` is a part), the name must resolve inside `within` where it lies:
+// a linked project folder, a linked UserImage or a linked picture that leads
+// out of the project is refused.
+QString confinedPath(const QString& folder, const QString& storedName, const QString& within = {});
 
 // The colour mask that may sit beside a frame picture: the same name with the
 // extension ".msk".

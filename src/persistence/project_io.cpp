@@ -226,7 +226,9 @@ void DeleteFolderTree(const QString& path) {
     if (entry.isDir() && !entry.isSymLink()) {
       DeleteFolderTree(entry.filePath());
     } else {
-      QFile(entry.filePath()).setPermissions(QFile::WriteOwner | QFile::ReadOwner);
+      // chmod follows a link: only the tree's own files are made removable.
+      if (!entry.isSymLink())
+        QFile(entry.filePath()).setPermissions(QFile::WriteOwner | QFile::ReadOwner);
       QFile::remove(entry.filePath());
     }
   }
@@ -349,7 +351,15 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
   if (r.Kind == lkPlaceholder) {
     picture = Bitmap32(10, 10, 0xFFFFFFFFu);
   } else {
-    if (path.isEmpty()) return nullptr;
+    if (path.isEmpty()) {
+      // A name that leads out of its folder (a link, "..") is never read; it
+      // is named with the missing pictures and never copied in by relink.
+      if (!name.trimmed().isEmpty()) {
+        c.missingPictures.push_back(
+            {name, QString(), false, r.CropLeft, r.CropTop, r.CropRight, r.CropBottom});
+      }
+      return nullptr;
+    }
     if (!QFileInfo::exists(path)) {
       const bool inProject = r.Kind != lkClipart;  // clip art comes from the asset library
       const QString shown = r.Kind == lkPhoto ? originals.value(name, name) : name;

@@ -66,11 +66,11 @@ QString layerPicturePath(const TLayerFileHead& r, const QString& folder,
   switch (r.Kind) {
     case lkPhoto:
     case lkText:
-      return confinedPath(folder + "/UserImage", name);
+      return confinedPath(folder + "/UserImage", name, folder);
     case lkClipart:
       return confinedPath(QDir(programDir).filePath("Cliparts"), name);
     case lkCustomClipart:
-      return confinedPath(folder + "/Clipart/Customize", name);
+      return confinedPath(folder + "/Clipart/Customize", name, folder);
     case lkFrame:
       return confinedPath(QDir(programDir).filePath("Frames"), name.trimmed());
     default:

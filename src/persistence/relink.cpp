@@ -103,6 +103,9 @@ QStringList RelinkMissingPictures(const std::vector<MissingPicture>& missing,
   std::vector<Candidate> files = pictureFilesIn(folder);
   for (const MissingPicture& m : missing) {
     if (!m.inProject || QFileInfo::exists(m.expected)) continue;
+    // Never written through a link: the name itself, or its folder.
+    const QFileInfo target(m.expected);
+    if (target.isSymLink() || QFileInfo(target.absolutePath()).isSymLink()) continue;
     const QString source = findIn(files, m);
     if (source.isEmpty()) continue;
     QDir().mkpath(QFileInfo(m.expected).absolutePath());

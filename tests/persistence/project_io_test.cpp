@@ -356,13 +356,61 @@ TEST_F(ProjectIoTest, NamesCannotLeaveTheirFolders) {
   EXPECT_TRUE(confinedPath(work_.filePath("inside"), "link.jpg").isEmpty()) << "a link out";
 }
 
+// Links in a project never lead its reads or writes out of it: a linked
+// UserImage or picture is refused and named, relink writes nothing through
+// the link, and deleting the tree changes nothing behind a link.
+TEST_F(ProjectIoTest, LinksNeverLeadOutOfTheProject) {
+  Document d;
+  TFileHead head = defaultFileHead();
+  QString path;
+  fill(d);
+  ProjectContext c = context(d, head, path);
+  const QString file = work_.filePath("l.fcg");
+  ASSERT_TRUE(SaveProject(c, file, false));
+  // UserImage now leads to a folder of the user's elsewhere.
+  QDir(work_.path()).mkpath("elsewhere");
+  const QString userImage = work_.filePath("l_FCG/UserImage");
+  for (const QString& name : QDir(userImage).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::rename(userImage + "/" + name, work_.filePath("elsewhere/" + name)));
+  ASSERT_TRUE(QDir().rmdir(userImage));
+  ASSERT_TRUE(QFile::link(work_.filePath("elsewhere"), userImage));
+  const QStringList elsewhere = QDir(work_.filePath("elsewhere")).entryList(QDir::Files);
+
+  Document opened;
+  TFileHead openedHead;
+  QString openedPath;
+  ProjectContext o = context(opened, openedHead, openedPath);
+  ASSERT_TRUE(OpenProject(o, file, false));
+  QStringList refused;
+  for (const MissingPicture& m : o.missingPictures) {
+    refused << m.name;
+    EXPECT_FALSE(m.inProject) << "never copied in";
+  }
+  EXPECT_TRUE(refused.contains("1.jpg")) << refused.join(",").toStdString();
+  EXPECT_LT(opened.Layers.count(), d.Layers.count()) << "the linked pictures were not read";
+
+  // A single linked picture in a real folder is refused too.
+  ASSERT_TRUE(QFile::remove(userImage));
+  QDir().mkpath(userImage);
+  ASSERT_TRUE(QFile::link(work_.filePath("elsewhere/1.jpg"), userImage + "/1.jpg"));
+  ASSERT_TRUE(OpenProject(o, file, false));
+  bool named = false;
+  for (const MissingPicture& m : o.missingPictures) named = named || m.name == "1.jpg";
+  EXPECT_TRUE(named);
+  EXPECT_EQ(QDir(work_.filePath("elsewhere")).entryList(QDir::Files), elsewhere);
+}
+
 TEST_F(ProjectIoTest, DeleteFolderTreeNeverFollowsLinks) {
   QDir(work_.path()).mkpath("tree/sub");
   test::writeFile(work_.filePath("tree/sub/f.txt"), "x");
   QDir(work_.path()).mkpath("outside");
   test::writeFile(work_.filePath("outside/keep.txt"), "keep");
   QFile::link(work_.filePath("outside"), work_.filePath("tree/link"));
+  QFile(work_.filePath("outside/keep.txt")).setPermissions(QFile::ReadOwner);
+  QFile::link(work_.filePath("outside/keep.txt"), work_.filePath("tree/file-link"));
   DeleteFolderTree(work_.filePath("tree"));
+  EXPECT_EQ(QFile(work_.filePath("outside/keep.txt")).permissions() & QFile::WriteOwner, 0)
+      << "no chmod through a link";
   EXPECT_FALSE(QFileInfo::exists(work_.filePath("tree")));
   EXPECT_TRUE(QFile::exists(work_.filePath("outside/keep.txt")));
 }
