@@ -87,11 +87,13 @@ function(fotelle_test name label)
     fotelle_test_timeout(limit ${FOTELLE_TEST_TIMEOUT})
   endif()
   math(EXPR whole "${limit} * 10")
-  # Without xvfb-run (a build for running only) the cases run offscreen.
+  # Without xvfb-run (a build for running only), and in sanitizer builds
+  # (whose leak checker would count the X libraries' own), the cases run
+  # offscreen.
   if(ARG_X11)
     find_program(XVFB_RUN xvfb-run)
   endif()
-  if(ARG_X11 AND XVFB_RUN)
+  if(ARG_X11 AND XVFB_RUN AND NOT (FOTELLE_SANITIZE OR FOTELLE_TSAN OR FOTELLE_FUZZ))
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
                                   $<TARGET_FILE:${name}> --gtest_brief=1)
     set(platform xcb)
