@@ -179,7 +179,21 @@ std::optional<ThumbRecord> ThumbsCache::find(const QString& idString) {
 bool ThumbsCache::write(const TThumbEx& item, int thumbSize, const QByteArray* jpeg) {
   if (!storable(item.idString)) return false;
   std::lock_guard lock(mutex_);
-  if (!db_ || !exec("BEGIN IMMEDIATE")) return false;
+  if (!db_) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < busyUntil_) {
+    ++skippedWrites_;
+    return false;
+  }
+  // Taking the write lock never waits: another process writing the file
+  // would hold up every new photo for the whole busy timeout.
+  sqlite3_busy_timeout(db_, 0);
+  const bool begun = exec("BEGIN IMMEDIATE");
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (!begun) {
+    if (lastHealth() == Health::Busy) busyUntil_ = now + std::chrono::milliseconds(kBusyBackoffMs);
+    return false;
+  }
   bool ok = false;
   {
     Statement existing;

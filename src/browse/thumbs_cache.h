@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -62,8 +64,13 @@ class ThumbsCache {
   std::optional<ThumbRecord> find(const QString& idString);
   // Inserts a record for the item, or rewrites the one with its identity
   // string; `jpeg` null keeps the stored thumbnail. All or nothing: false, and
-  // the table unchanged, when the write fails.
+  // the table unchanged, when the write fails. A write never waits for
+  // another process that is writing the file: it gives up at once, and the
+  // writes of the next kBusyBackoffMs are skipped without asking (the photos
+  // show from memory all the same; a later visit stores them).
   bool write(const TThumbEx& item, int thumbSize, const QByteArray* jpeg);
+  // Writes skipped while another process held the file (for tests).
+  int skippedWrites() const { return skippedWrites_; }
   // Deletes the records of an identity string.
   bool remove(const QString& idString);
   int64_t recordCount();
@@ -82,6 +89,7 @@ class ThumbsCache {
  private:
   // How long a statement waits for another connection's lock.
   static constexpr int kBusyTimeoutMs = 2000;
+  static constexpr int kBusyBackoffMs = 2000;
   enum class Health { Usable, Busy, Unusable };
   bool openFile();
   Health tableHealth(bool& versionDiffers);
@@ -101,6 +109,8 @@ class ThumbsCache {
   QString filePath_;
   sqlite3* db_ = nullptr;
   bool recreated_ = false;
+  std::chrono::steady_clock::time_point busyUntil_;  // writes skipped until then
+  std::atomic<int> skippedWrites_{0};
   std::mutex mutex_;
 };
 

@@ -131,6 +131,29 @@ TEST_F(ThumbsCacheTest, ALockedFileIsLeftAlone) {
   }
 }
 
+// Another process writing the cache (in WAL mode it still lets us read):
+// a write gives up at once instead of waiting, the writes right after are
+// skipped without asking, and the cache is written again once it is free.
+TEST_F(ThumbsCacheTest, AWriteNeverWaitsForAnotherProcessWriting) {
+  const QByteArray jpeg = "x";
+  ThumbsCache cache(folder(), kTable);
+  ASSERT_TRUE(cache.write(itemFor("first.jpg"), 500, &jpeg));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(cache.write(itemFor("a.jpg"), 500, &jpeg));
+  EXPECT_EQ(cache.skippedWrites(), 0) << "the first write asked, once";
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"})
+    EXPECT_FALSE(cache.write(itemFor(name), 500, &jpeg));
+  EXPECT_EQ(cache.skippedWrites(), 3) << "the next ones did not even ask";
+  EXPECT_TRUE(cache.find("first.jpg")) << "reading goes on";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ThumbsCache later(folder(), kTable);
+  EXPECT_TRUE(later.write(itemFor("a.jpg"), 500, &jpeg));
+  EXPECT_TRUE(later.find("a.jpg"));
+}
+
 TEST_F(ThumbsCacheTest, UnusableFilesAreRecreated) {
   struct Case {
     const char* what;
