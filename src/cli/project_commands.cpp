@@ -21,6 +21,7 @@
 #include "persistence/relink.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -29,6 +30,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -42,6 +45,28 @@ void complain(const QString& text) {
 }
 
 constexpr unsigned kThumbnailSeconds = 30;
+
+// Progress of an open on stderr, once it has taken longer than a second
+// (FOTELLE_PROGRESS_AFTER_MS sets another delay): "Layers: 12 of 200", on
+// one line that ends when the open does. A quick open prints nothing.
+std::function<void(int, int)> progressOnStderr() {
+  bool ok = false;
+  const int after = qEnvironmentVariableIntValue("FOTELLE_PROGRESS_AFTER_MS", &ok);
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  auto shown = std::make_shared<bool>(false);
+  auto layers = std::make_shared<int>(0);
+  return [clock, shown, layers, delay = ok ? after : 1000](int done, int total) {
+    if (total <= 0) return;
+    // The open ends with "1 of 1", whatever it counted: the layers then.
+    if (done == 1 && total == 1 && *layers > 1) done = total = *layers;
+    *layers = total;
+    if (!*shown && clock->elapsed() < delay) return;
+    *shown = true;
+    std::fprintf(stderr, "\rLayers: %d of %d", done, total);
+    if (done >= total) std::fputc('\n', stderr);
+  };
+}
 
 // The written part of a thumbnail, removed when the time runs out.
 char g_partPath[4096];
@@ -146,6 +171,8 @@ int runRender(const QStringList& args) {
   ProjectContext context{
       document, head,    projectPath,     libraryFolderFor(QCoreApplication::applicationDirPath()),
       prompter, english, QSize(1280, 800)};
+  // A thumbnail run stays quiet: file managers log what it says.
+  if (side == 0) context.progress = progressOnStderr();
   // Each layer is drawn as soon as it is built (RenderProject).
   Bitmap32 page;
   const auto render = [&](const QString& project) {
@@ -217,6 +244,7 @@ int runFill(const QStringList& args) {
   ProjectContext project{document, head,    projectPath,     programDir,
                          prompter, english, QSize(1280, 800)};
   project.forExport = true;  // filled and saved, never shown
+  project.progress = progressOnStderr();
   if (!OpenProject(project, templateFile, true)) return 1;
   reportMissingPictures(project);
 

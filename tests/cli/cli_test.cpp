@@ -120,6 +120,13 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
   ASSERT_TRUE(SaveProject(context, path("p.fcg"), false));
 
   ASSERT_EQ(cli({"render", path("p.fcg"), path("cli.png")}).exitCode, 0);
+  // An open that takes long tells its progress on stderr (here from the start).
+  qputenv("FOTELLE_PROGRESS_AFTER_MS", "0");
+  const CliRun told = cli({"render", path("p.fcg"), path("told.png")});
+  qunsetenv("FOTELLE_PROGRESS_AFTER_MS");
+  EXPECT_EQ(told.exitCode, 0);
+  EXPECT_TRUE(told.err.contains(QRegularExpression("Layers: (\\d+) of \\1\\n")))
+      << told.err.toStdString();
   Document opened;
   TFileHead head2;
   QString path2;
