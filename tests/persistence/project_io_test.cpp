@@ -67,6 +67,18 @@ class ProjectIoTest : public testing::Test {
     d.addContentLayer(Bitmap32(60, 40, 0x80FFD700u), lkFrame, {0, 0, 600, 400}, "Gold\\g.frm");
   }
 
+  // The page of fill() saved as `name` in the work folder; its path.
+  QString savedFilled(const QString& name) {
+    Document d;
+    TFileHead head = defaultFileHead();
+    QString path;
+    fill(d);
+    ProjectContext c = context(d, head, path);
+    const QString file = work_.filePath(name);
+    EXPECT_TRUE(SaveProject(c, file, false));
+    return file;
+  }
+
   QByteArray infoOf(const QString& projectPath) {
     return test::readFile(projectFolderFor(projectPath) + "/Info.fcd");
   }
@@ -322,13 +334,7 @@ TEST_F(ProjectIoTest, DamagedFilesLeaveTheOpenProjectAlone) {
 // A picture of the project that cannot be decoded is named in the message,
 // with the decoder's reason, not only "The project file is error".
 TEST_F(ProjectIoTest, ABadPictureIsNamedWithItsReason) {
-  Document d;
-  TFileHead head = defaultFileHead();
-  QString path;
-  fill(d);
-  ProjectContext c = context(d, head, path);
-  const QString file = work_.filePath("b.fcg");
-  ASSERT_TRUE(SaveProject(c, file, false));
+  const QString file = savedFilled("b.fcg");
   test::writeFile(work_.filePath("b_FCG/UserImage/1.jpg"), "not a picture at all");
   Document opened;
   TFileHead openedHead;
