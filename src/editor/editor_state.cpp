@@ -92,6 +92,10 @@ void EditorState::ShowText(const QString& text) {
   emit textShown(text);
 }
 
+void EditorState::TextLayerRemoved(const QString& text) {
+  if (textState_.text == text) ShowText({});
+}
+
 void EditorState::ShowFontSize(int size) {
   textState_.sizeText = QString::number(size);
   emit fontSizeShown(size);

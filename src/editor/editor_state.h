@@ -90,6 +90,7 @@ class EditorState : public QObject, public EditorHooks {
   void ShowFontSize(int size) override;
   void PictureRestored(TNewRotLayer& layer) override;
   void PageSettingsRestored() override;
+  void TextLayerRemoved(const QString& text) override;
   void ShowStatus(const QString& text, const QString& argument = {}) override;
 
  signals:

@@ -28,7 +28,10 @@ class StepApplier {
     if (creates) {
       recreate(node, node.Index);
     } else if (TNewRotLayer* layer = d_.Layers.contentAt(node.Index)) {
+      const bool text = layer->Kind == lkText;
+      const QString gone = layer->Text;
       DestroyLayer(d_, layer);
+      if (text) c_.hooks.TextLayerRemoved(gone);
     }
   }
 

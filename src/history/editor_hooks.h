@@ -29,6 +29,10 @@ class EditorHooks {
   // The page's settings were put back and the page rebuilt: the window fits
   // the new page into the view and shows its size.
   virtual void PageSettingsRestored() {}
+  // Undo or redo took away a text layer holding `text`: a Text page that
+  // still shows that text empties its box, so typing on starts a new text
+  // instead of bringing the removed one back.
+  virtual void TextLayerRemoved(const QString& /*text*/) {}
   // A passing message in the status bar: what was just done, or why nothing
   // happened, where a message box would be in the way (a locked layer
   // dragged). `text` is the English text, shown in the language, with "%1"

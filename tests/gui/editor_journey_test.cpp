@@ -137,6 +137,13 @@ TEST_F(EditorJourneyTest, EachTypedTextIsOneLayerAndInsertTextStartsTheNext) {
   box->setFocus();
   QTest::keyClicks(box, "Hello");
   EXPECT_EQ(window->history().undoDepth(), 1) << "a typed word is one step";
+  // Undone, the layer goes and the box no longer shows its text.
+  window->canvas().setFocus();
+  undo();
+  EXPECT_EQ(contentLayers(), 0);
+  EXPECT_TRUE(box->toPlainText().isEmpty());
+  box->setFocus();
+  QTest::keyClicks(box, "Hello");
   QTest::mouseClick(window->textPage()->insertButton(), Qt::LeftButton);
   EXPECT_EQ(contentLayers(), 1) << "no second copy";
   EXPECT_TRUE(box->toPlainText().isEmpty()) << "ready for the next text";
