@@ -97,6 +97,8 @@ function(fotelle_test name label)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
                                   $<TARGET_FILE:${name}> --gtest_brief=1)
     set(platform xcb)
+    # One virtual X server at a time (see install_tree in tests/CMakeLists.txt).
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK virtual_x_server)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set(platform offscreen)
