@@ -20,6 +20,7 @@ QString resolved(const QString& path) {
 
 // Whether `path` lies inside `folder` (or is it), links resolved.
 bool inside(const QString& path, const QString& folder) {
+  if (folder.isEmpty()) return false;
   const QString p = resolved(path), f = resolved(folder);
   return p == f || p.startsWith(f + "/");
 }
@@ -70,13 +71,8 @@ QString refusedProjectOutput(const QString& out, const QString& templateFile,
       return "a photo lies in the project folder the output would replace: " + photo;
     }
   }
-  try {
-    if (resolved(folder) == resolved(ReadProjectFolder(templateFile))) {
-      return "the output would replace the template's folder";
-    }
-  } catch (const ProjectFileError&) {
-    // An unreadable template is reported when it is opened.
-  }
+  if (!templateFolder.isEmpty() && resolved(folder) == resolved(templateFolder))
+    return "the output would replace the template's folder";
   return {};
 }
 

@@ -29,12 +29,15 @@ Document::PageBuild Document::RebuildPage(bool fit, QSize scrollBox, Prompter& p
   bool pictureLoaded = true;
   fillBackground(prompter, pictureLoaded);
   if (!pictureLoaded) return build;  // a white page and no fit
-  if (fit) {
-    build.fitPercent = fitScalePercent(size, scrollBox - QSize(20, 20));
-    setViewScale(*build.fitPercent / 100.0f, scrollBox);
-    RefreshAllLayers();
-  }
+  if (fit) build.fitPercent = FitView(scrollBox);
   return build;
+}
+
+int Document::FitView(QSize scrollBox) {
+  const int percent = fitScalePercent(pageSize(Settings), scrollBox - QSize(20, 20));
+  setViewScale(percent / 100.0f, scrollBox);
+  RefreshAllLayers();
+  return percent;
 }
 
 namespace {

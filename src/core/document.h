@@ -38,6 +38,9 @@ class Document {
   // `fit`, also the view scale that fits the page into `scrollBox` (the canvas
   // scroll area), applied to every layer (RefreshAllLayers). A background
   // picture that cannot be loaded leaves a white page and no fit.
+  // The view scale that fits the page into `scrollBox`, applied to every
+  // layer (the page picture stays as it is); returns it in percent.
+  int FitView(QSize scrollBox);
   PageBuild RebuildPage(bool fit, QSize scrollBox, Prompter& prompter,
                         const QString& sizeWord = QStringLiteral("Size"));
 

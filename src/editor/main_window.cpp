@@ -317,10 +317,15 @@ void MainWindow::fitColumns() {
   const bool changed = pages_->width() != panel;
   pages_->setFixedWidth(panel);
   // A language with longer captions narrows the canvas: the page is fitted
-  // into what is left, once the columns have their new widths.
+  // into what is left, once the columns have their new widths (the page
+  // picture itself stays, its background is not read again).
   if (changed && canvas_ != nullptr && isVisible()) {
     centralWidget()->layout()->activate();
-    rebuildPage(true);
+    canvas_->resetGestures();
+    Document::PageBuild build;
+    build.sizeLabel = sizeLabel_->text();
+    build.fitPercent = state_->document().FitView(canvas_->viewport()->size());
+    showPageBuild(build);
   }
 }
 

@@ -138,38 +138,18 @@ TemplateBrowser::TemplateBrowser(const QString& categoryPath, const Translator& 
     : categoryPath_(QDir::cleanPath(categoryPath)), texts_(texts) {}
 
 void TemplateBrowser::start() {
-  if (FolderTiles(categoryPath_, 0).isEmpty()) {
-    showItems();
-  } else {
+  levels_ = {!FolderTiles(categoryPath_, 0).isEmpty(), !FolderTiles(categoryPath_, 1).isEmpty(),
+             !TemplateTiles(categoryPath_, {}, texts_).isEmpty()};
+  if (levels_[lvCategories]) {
     showCategories();
-  }
-}
-
-namespace {
-
-bool sameView(const TBackNode& a, const TBackNode& b) {
-  return a.ViewKind == b.ViewKind && a.Level == b.Level && a.Depth == b.Depth &&
-         a.Folder == b.Folder && a.FindText == b.FindText;
-}
-
-}  // namespace
-
-bool TemplateBrowser::hasLevel(int level) const {
-  switch (level) {
-    case lvCategories:
-      return !FolderTiles(categoryPath_, 0).isEmpty();
-    case lvProducts:
-      return !FolderTiles(categoryPath_, 1).isEmpty();
-    case lvItems:
-      return !TemplateTiles(categoryPath_, {}, texts_).isEmpty();
-    default:
-      return false;
+  } else {
+    showItems();
   }
 }
 
 bool TemplateBrowser::showFolders(int level, int depth) {
   const TBackNode view{vkFolderTiles, level, depth, categoryPath_, {}};
-  if (sameView(view, current_)) return false;
+  if (view == current_) return false;
   if (!build(view)) return false;
   push(view);
   return true;
@@ -177,7 +157,7 @@ bool TemplateBrowser::showFolders(int level, int depth) {
 
 bool TemplateBrowser::showItems() {
   const TBackNode view{vkTemplateTiles, lvItems, 0, categoryPath_, {}};
-  if (sameView(view, current_)) return false;
+  if (view == current_) return false;
   if (!build(view)) return false;
   push(view);
   return true;
@@ -196,13 +176,14 @@ TemplateBrowser::Opening TemplateBrowser::open(int tile, bool remember) {
   if (tile < 0 || tile >= tiles_.size()) return {};
   const TemplateTile chosen = tiles_[tile];
   if (chosen.kind == TemplateTile::Folder) {
-    const QList<TemplateTile> contents = FolderContents(chosen.target);
-    const bool holdsFolders =
-        std::any_of(contents.begin(), contents.end(),
-                    [](const TemplateTile& t) { return t.kind == TemplateTile::Folder; });
-    const int down = holdsFolders && level_ < lvProducts ? level_ + 1 : lvItems;
-    const TBackNode view{vkFolderContents, down, 0, chosen.target, {}};
+    const int from = current_.Level;
+    TBackNode view{vkFolderContents, from, 0, chosen.target, {}};
     if (!build(view)) return {};
+    const bool holdsFolders = std::any_of(tiles_.begin(), tiles_.end(), [](const TemplateTile& t) {
+      return t.kind == TemplateTile::Folder;
+    });
+    view.Level = holdsFolders && from < lvProducts ? from + 1 : lvItems;
+    current_.Level = view.Level;
     if (remember) push(view);
     return {Opening::FolderShown, {}};
   }
@@ -231,9 +212,7 @@ bool TemplateBrowser::build(const TBackNode& view) {
       tiles_ = TemplateTiles(view.Folder, view.FindText, texts_);
       break;
   }
-  currentFolder_ = view.Folder;
   current_ = view;
-  level_ = view.Level;
   return true;
 }
 

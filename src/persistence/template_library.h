@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace fotelle {
@@ -57,6 +58,7 @@ struct TBackNode {
   int Depth = 0;     // folder depth of a folder-tiles view
   QString Folder;
   QString FindText;
+  friend bool operator==(const TBackNode&, const TBackNode&) = default;
 };
 
 // The template browser without its window: the views of one category, the
@@ -79,8 +81,8 @@ class TemplateBrowser {
   bool showItems();
   // Whether a level button has anything to show (a level without tiles is
   // never shown as an empty pane): categories and products need folders at
-  // their depth, items a template.
-  bool hasLevel(int level) const;
+  // their depth, items a template. Looked at once, by start().
+  bool hasLevel(int level) const { return level >= 0 && level < 3 && levels_[size_t(level)]; }
   // Template tiles of the whole library (every category beside this one)
   // matching `text`, with no level highlighted; false (and nothing changes)
   // when the text is blank.
@@ -100,8 +102,8 @@ class TemplateBrowser {
   bool back();
 
   const QList<TemplateTile>& tiles() const { return tiles_; }
-  int level() const { return level_; }
-  const QString& currentFolder() const { return currentFolder_; }
+  int level() const { return current_.Level; }
+  const QString& currentFolder() const { return current_.Folder; }
   const std::vector<TBackNode>& backStack() const { return stack_; }
 
  private:
@@ -112,9 +114,8 @@ class TemplateBrowser {
 
   QString categoryPath_;
   const Translator& texts_;
-  QString currentFolder_;
-  TBackNode current_;
-  int level_ = lvNone;
+  TBackNode current_{0, lvNone, 0, {}, {}};  // the view shown
+  std::array<bool, 3> levels_{};             // see hasLevel
   QList<TemplateTile> tiles_;
   std::vector<TBackNode> stack_;
 };

@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -294,6 +295,13 @@ TEST(LanguageKeysTest, TheClipartDeleteButtonAndTheDownloadItemReadTheirKeys) {
   EXPECT_EQ(window.findChild<QPushButton*>("BtnDelClipart")->text(), "Löschen");
   EXPECT_EQ(window.action("DownloadTemplates")->text(), "Mehr Vorlagen")
       << "the asterisks mark the key, they are not shown";
+  // Shortcuts name their keys as the language does (Qt's catalogue: "Strg").
+  const QString save = window.action("SaveProject")->text();
+  EXPECT_TRUE(save.endsWith("\t" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText)))
+      << save.toStdString();
+  if (window.state().qtLocale() == "de") {
+    EXPECT_TRUE(save.endsWith("\tStrg+S")) << save.toStdString();
+  }
 }
 
 // Qt's own texts (message box buttons, file dialogs) follow the language

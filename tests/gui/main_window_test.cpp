@@ -82,28 +82,6 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
   EXPECT_EQ(window.action("NewProject")->text(), "&New Project\tCtrl+N");
 }
 
-// Shortcuts name their keys as the language does (Qt's catalogue: "Strg" in
-// German), and the asterisks some language files mark a menu item with are
-// never shown.
-TEST(MainWindowLanguageTest, ShortcutsAndMarkedItemsReadAsTheLanguageWrites) {
-  QTemporaryDir program, settings;
-  QDir(program.path()).mkpath("Languages");
-  writeFile(program.filePath("Languages/de.ini"),
-            "[Info]\nLanguage=Deutsch\nLocale=de\n[String]\n"
-            "**Download More Templates**=**Weitere Vorlagen herunterladen**\n");
-  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
-  RecordingPrompter prompter;
-  ScriptedDialogs dialogs;
-  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
-  EXPECT_EQ(window.action("DownloadTemplates")->text(), "Weitere Vorlagen herunterladen");
-  const QString save = window.action("SaveProject")->text();
-  EXPECT_TRUE(save.endsWith("\t" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText)))
-      << save.toStdString();
-  if (window.state().qtLocale() == "de") {
-    EXPECT_TRUE(save.endsWith("\tStrg+S")) << save.toStdString();
-  }
-}
-
 // Every setting reaches the file soon after it changes, not only at the end.
 TEST_F(MainWindowTest, ChangedSettingsAreWrittenWithoutWaitingForTheEnd) {
   window->state().settings().LastFolder = work.path();

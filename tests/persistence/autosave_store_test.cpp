@@ -34,6 +34,17 @@ class AutosaveStoreTest : public testing::Test {
 
   QString autosaveFolder() const { return dir_.filePath("data/autosave"); }
 
+  // What a restore opens into, as the window holds it.
+  struct Opened {
+    Document document;
+    TFileHead head;
+    QString path;
+  };
+  bool restore(AutosaveStore& store, const AutosaveRecovery& recovery, Opened& into) {
+    ProjectContext c = context(into.document, into.head, into.path);
+    return store.restore(c, recovery);
+  }
+
   QTemporaryDir dir_;
   test::RecordingPrompter prompter_;
   Translator texts_;
@@ -108,22 +119,17 @@ TEST_F(AutosaveStoreTest, RestoredWorkSurvivesASecondCrash) {
     AutosaveStore second(autosaveFolder());
     const std::optional<AutosaveRecovery> recovery = second.pendingRecovery();
     ASSERT_TRUE(recovery);
-    Document restored;
-    TFileHead head;
-    QString path;
-    ProjectContext c = context(restored, head, path);
-    ASSERT_TRUE(second.restore(c, *recovery)) << prompter_.errors().join("; ").toStdString();
+    Opened restored;
+    ASSERT_TRUE(restore(second, *recovery, restored))
+        << prompter_.errors().join("; ").toStdString();
   }  // the second crash, before any copy of its own
   AutosaveStore third(autosaveFolder());
   const std::optional<AutosaveRecovery> again = third.pendingRecovery();
   ASSERT_TRUE(again) << "still offered";
   EXPECT_EQ(again->projectPath, dir_.filePath("mine.fcg"));
-  Document restored;
-  TFileHead head;
-  QString path;
-  ProjectContext c = context(restored, head, path);
-  ASSERT_TRUE(third.restore(c, *again)) << prompter_.errors().join("; ").toStdString();
-  EXPECT_EQ(restored.Layers.contentAt(0)->Opacity, 77);
+  Opened restored;
+  ASSERT_TRUE(restore(third, *again, restored)) << prompter_.errors().join("; ").toStdString();
+  EXPECT_EQ(restored.document.Layers.contentAt(0)->Opacity, 77);
 }
 
 // A copy that cannot be opened is offered once, with the reason and where it
@@ -141,12 +147,9 @@ TEST_F(AutosaveStoreTest, ACopyThatCannotBeOpenedIsOfferedOnceAndKeptAside) {
   AutosaveStore next(autosaveFolder());
   const std::optional<AutosaveRecovery> recovery = next.pendingRecovery();
   ASSERT_TRUE(recovery);
-  Document restored;
-  TFileHead head;
-  QString path;
-  ProjectContext c = context(restored, head, path);
+  Opened restored;
   prompter_.entries.clear();
-  EXPECT_FALSE(next.restore(c, *recovery));
+  EXPECT_FALSE(restore(next, *recovery, restored));
   ASSERT_EQ(prompter_.entries.size(), 2u) << "the open's error, then where the copy is kept";
   EXPECT_EQ(prompter_.entries[1].text, kDamagedCopyText);
   EXPECT_TRUE(prompter_.entries[1].detail.contains("damaged-" + session));
