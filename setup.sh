@@ -25,6 +25,7 @@ TEST_PACKAGES=(
   desktop-file-utils dpkg-dev  # the installed menu entry, the Debian package's dependencies
   libglib2.0-bin gsettings-desktop-schemas  # the GNOME wallpaper settings, set for real
   poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf  # a real print queue for the print tests
 )
 BENCH_PACKAGES=(
   hyperfine imagemagick libvips-tools libjpeg-turbo-progs

@@ -48,7 +48,7 @@ void AutosaveKeeper::changed(bool modified) {
 }
 
 bool AutosaveKeeper::saveNow() {
-  if (!changedSinceCopy_ || !state_.isModified()) return false;
+  if (!changedSinceCopy_ || !state_.isModified() || state_.busy()) return false;
   ProjectContext c = state_.projectContext({});
   if (!store_.writeAsync(store_.takeSnapshot(c))) {
     reportWhenWritten();  // a session folder that cannot be made

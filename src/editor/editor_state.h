@@ -93,6 +93,20 @@ class EditorState : public QObject, public EditorHooks {
   void TextLayerRemoved(const QString& text) override;
   void ShowStatus(const QString& text, const QString& argument = {}) override;
 
+  // While an open builds the document it lets the window paint: what reads
+  // the document on a timer (autosave) waits until it is over.
+  bool busy() const { return busy_ > 0; }
+  class BusyScope {
+   public:
+    explicit BusyScope(EditorState& state) : state_(state) { ++state_.busy_; }
+    ~BusyScope() { --state_.busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    EditorState& state_;
+  };
+
  signals:
   void undoEnabledChanged(bool enabled);
   void redoEnabledChanged(bool enabled);
@@ -118,6 +132,7 @@ class EditorState : public QObject, public EditorHooks {
   AppSettings settings_;
   AppSettings written_;  // what the settings file holds
   QTimer settingsWatch_;
+  int busy_ = 0;
   LanguageList languages_;
   Translator texts_;
   QtTranslations qtTexts_;

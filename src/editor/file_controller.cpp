@@ -5,6 +5,7 @@
 #include "editor/canvas_view.h"
 #include "editor/captions.h"
 #include "editor/new_project_chooser.h"
+#include "editor/open_progress.h"
 #include "editor/program_info.h"
 #include "editor/template_form.h"
 #include "imaging/picture_error.h"
@@ -31,6 +32,9 @@ QString shownDate(const QDateTime& when, const QString& locale) {
       locale.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(locale);
   return language.toString(when.toLocalTime(), QLocale::LongFormat);
 }
+
+constexpr char kOpeningText[] = "Opening %1";
+constexpr char kOpenCancelledText[] = "The open was cancelled.";
 
 QString projectFilter(const EditorState& state) {
   return state.text("Project File") + "(*.fcg)|*.fcg";
@@ -227,7 +231,22 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
   // user cannot otherwise tell which template failed.
   FileNamingPrompter naming(state_.prompter(), file);
   ProjectContext c = state_.projectContext(canvas.viewport()->size(), &naming);
-  if (!OpenProject(c, file, asTemplate)) return false;
+  OpenProgress progress(surface_.dialogParent(),
+                        state_.text(kOpeningText).arg(QFileInfo(file).fileName()),
+                        state_.text("Cancel"));
+  c.progress = [&progress, shown = c.progress](int done, int total) {
+    shown(done, total);
+    progress.step(done, total);
+  };
+  c.cancelled = [&progress] { return progress.cancelled(); };
+  const EditorState::BusyScope busy(state_);
+  if (!OpenProject(c, file, asTemplate)) {
+    if (progress.cancelled()) {
+      blankProject();
+      state_.ShowStatus(kOpenCancelledText);
+    }
+    return false;
+  }
   showOpened(asTemplate);
   if (!asTemplate) remember(file);
   if (!c.missingPictures.empty()) offerRelink(c.missingPictures, file, asTemplate);

@@ -2,6 +2,7 @@
 
 #include "editor/captions.h"
 #include "editor/print_preview_form.h"
+#include "editor/printer_dialogs.h"
 #include "imaging/picture_error.h"
 #include "output/flatten.h"
 #include "output/pdf_export.h"
@@ -9,17 +10,19 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace fotelle {
+
+namespace {
+constexpr char kPrintAnywayText[] = "Print it anyway?";
+}
 
 OutputController::OutputController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                    QObject* parent)
     : Controller(state, actions, surface, parent),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer_->setDocName(QString::fromLatin1(kPrintJobTitle));
+  hasPrinter = &HasPrinter;
   actions_.add(
       "SaveAsPdf", "Save as &PDF...", {}, [this] { saveAsPdf(); }, "Save as PDF...");
   // The File menu shows the "Print" page's captions followed by "...".
@@ -47,8 +50,7 @@ QImage OutputController::flattened() {
 }
 
 void OutputController::paperSettings() {
-  QPageSetupDialog dialog(printer_.get(), surface_.dialogParent());
-  state_.dialogs().run(dialog);
+  RunPageSetupDialog(state_.dialogs(), *printer_, surface_.dialogParent());
 }
 
 void OutputController::printSetup(const QString& titleKey) {
@@ -57,32 +59,72 @@ void OutputController::printSetup(const QString& titleKey) {
   TPrintPreviewForm form(settings, flattened(), *printer_, state_.texts(), state_.prompter(),
                          state_.dialogs(), accessibleCaption(state_.text(titleKey)),
                          surface_.dialogParent());
+  form.hasPrinter = hasPrinter;
+  form.jobTitle = jobTitle();
   state_.dialogs().run(form);
   if (form.saved()) state_.settings().Print = form.settings();
 }
 
+QString OutputController::jobTitle() const {
+  return PrintJobTitle(state_.projectPath(), state_.text("Untitled"));
+}
+
+bool OutputController::printable(PrintFit fit) {
+  if (fit == PrintFit::Empty || fit == PrintFit::Outside) {
+    state_.prompter().error(PrintFitMessage(fit));
+    return false;
+  }
+  // Never cut silently: the Print Setup dialog says it under its preview.
+  return fit != PrintFit::Cut ||
+         state_.prompter().askYesNo(PrintFitMessage(fit), state_.text(kPrintAnywayText));
+}
+
 void OutputController::print() {
-  QPrintDialog dialog(printer_.get(), surface_.dialogParent());
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                    QAbstractPrintDialog::PrintSelection);
-  if (state_.dialogs().run(dialog) != QDialog::Accepted) return;
   const QImage picture = flattened();
   PrintSettings& settings = state_.settings().Print;
   // The natural size, once put in, stays until the program ends.
   FillNaturalSize(settings, picture.size());
-  const SheetLayout layout = DirectPrintLayout(ReadPrinterGeometry(*printer_), settings,
-                                               picture.size(), printer_->copyCount());
-  if (layout.fit == PrintFit::Empty || layout.fit == PrintFit::Outside) {
-    state_.prompter().error(PrintFitMessage(layout.fit));
+  if (!hasPrinter()) {
+    state_.prompter().information("Can not find any printer.");
+    printToPdf(picture, settings);
     return;
   }
-  if (!PrintSheets(*printer_, picture, layout, settings.CropMarks)) {
+  if (!RunPrintDialog(state_.dialogs(), *printer_, surface_.dialogParent())) return;
+  const SheetLayout layout = DirectPrintLayout(ReadPrinterGeometry(*printer_), settings,
+                                               picture.size(), printer_->copyCount());
+  if (!printable(layout.fit)) return;
+  if (!PrintSheets(*printer_, picture, layout, settings.CropMarks, jobTitle())) {
     state_.prompter().error("The printer could not start the print job.");
     return;
   }
   state_.ShowStatus("Sent to the printer: %1", printer_->outputFileName().isEmpty()
                                                    ? printer_->printerName()
                                                    : printer_->outputFileName());
+}
+
+// Without a printer the sheet goes into a PDF file the user names, on the
+// paper of Paper Settings, laid out as the printer would have it.
+void OutputController::printToPdf(const QImage& picture, const PrintSettings& settings) {
+  const QString file = state_.prompter().chooseSaveFile(
+      accessibleCaption(state_.text("Save as PDF...")), state_.text("PDF File") + "|*.pdf", {});
+  if (file.isEmpty()) return;
+  const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
+  const QPageLayout page = printer_->pageLayout();
+  const SheetLayout layout =
+      PdfPrintLayout(page, settings.SavePaper, [&](const PrinterGeometry& g, int copies) {
+        return DirectPrintLayout(g, settings, picture.size(), copies);
+      });
+  if (!printable(layout.fit)) return;
+  SheetMarks marks;
+  marks.cropMarks = settings.CropMarks;
+  marks.dpiX = marks.dpiY = kPrintPdfResolution;
+  try {
+    WriteSheetsPdf(path, picture, layout, page, kPrintPdfResolution, marks);
+  } catch (const PictureError& e) {
+    state_.prompter().error(QString::fromStdString(e.what()));
+    return;
+  }
+  state_.ShowStatus("Picture saved: %1", QFileInfo(path).fileName());
 }
 
 void OutputController::saveAsPdf() {

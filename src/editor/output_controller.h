@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editor/controller.h"
+#include "output/print_geometry.h"
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -33,9 +35,16 @@ class OutputController : public Controller {
   void saveAsPdf();
 
   QPrinter& printer() { return *printer_; }
+  // Whether the system has a printer; replaced by tests.
+  std::function<bool()> hasPrinter;
 
  private:
   QImage flattened();
+  QString jobTitle() const;
+  // Whether a layout of this fit goes out: refused when it would print
+  // nothing, asked when it cuts part of the picture off.
+  bool printable(PrintFit fit);
+  void printToPdf(const QImage& picture, const PrintSettings& settings);
 
   std::unique_ptr<QPrinter> printer_;
 };

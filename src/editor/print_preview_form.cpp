@@ -1,6 +1,7 @@
 #include "editor/print_preview_form.h"
 
 #include "editor/dialog_runner.h"
+#include "editor/printer_dialogs.h"
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "imaging/picture_error.h"
@@ -14,8 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -27,10 +26,6 @@ namespace fotelle {
 namespace {
 
 constexpr int kPanelSide = 265;
-
-// PDF files are laid out at the page's own resolution, so the picture goes in
-// at its own pixels.
-constexpr int kPdfResolution = 300;
 
 // The sheet in whole page pixels, as the dialog opens on it.
 QSizeF wholePixels(QSizeF sheet) {
@@ -56,16 +51,8 @@ TPrintPreviewForm::TPrintPreviewForm(const PrintSettings& settings, const QImage
       texts_(texts),
       prompter_(prompter),
       captions_(texts) {
-  runPrintDialog = [this, &dialogs](QPrinter& p) {
-    QPrintDialog dialog(&p, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintSelection);
-    return dialogs.run(dialog) == QDialog::Accepted;
-  };
-  runPageSetup = [this, &dialogs](QPrinter& p) {
-    QPageSetupDialog dialog(&p, this);
-    return dialogs.run(dialog) == QDialog::Accepted;
-  };
+  runPrintDialog = [this, &dialogs](QPrinter& p) { return RunPrintDialog(dialogs, p, this); };
+  runPageSetup = [this, &dialogs](QPrinter& p) { return RunPageSetupDialog(dialogs, p, this); };
   hasPrinter = &HasPrinter;
   setWindowTitle(title);
   build();
@@ -311,7 +298,7 @@ void TPrintPreviewForm::ButtonPrintClick() {
     prompter_.error(PrintFitMessage(layout.fit));
     return;
   }
-  if (!PrintSheets(printer_, picture_, layout, model_.boxes().cropMarks)) {
+  if (!PrintSheets(printer_, picture_, layout, model_.boxes().cropMarks, jobTitle)) {
     prompter_.error("The printer could not start the print job.");
     return;
   }
@@ -332,19 +319,19 @@ void TPrintPreviewForm::printToPdf() {
   const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
   const auto placement = std::get<PrintPlacement>(committed.placement());
   const QPageLayout page = printer_.pageLayout();
-  const PrinterGeometry geometry = GeometryOfPageLayout(page, kPdfResolution);
-  const SheetLayout cells = DialogPrintLayout(geometry, placement, 1);
   const SheetLayout layout =
-      DialogPrintLayout(geometry, placement, placement.savePaper ? cells.columns * cells.rows : 1);
+      PdfPrintLayout(page, placement.savePaper, [&](const PrinterGeometry& g, int copies) {
+        return DialogPrintLayout(g, placement, copies);
+      });
   if (layout.fit == PrintFit::Empty || layout.fit == PrintFit::Outside) {
     prompter_.error(PrintFitMessage(layout.fit));
     return;
   }
   SheetMarks marks;
   marks.cropMarks = model_.boxes().cropMarks;
-  marks.dpiX = marks.dpiY = kPdfResolution;
+  marks.dpiX = marks.dpiY = kPrintPdfResolution;
   try {
-    WriteSheetsPdf(path, picture_, layout, page, kPdfResolution, marks);
+    WriteSheetsPdf(path, picture_, layout, page, kPrintPdfResolution, marks);
   } catch (const PictureError& e) {
     prompter_.error(QString::fromStdString(e.what()));
     return;

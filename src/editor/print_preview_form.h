@@ -46,6 +46,8 @@ class TPrintPreviewForm : public QDialog {
   std::function<bool(QPrinter&)> runPrintDialog;
   std::function<bool(QPrinter&)> runPageSetup;
   std::function<bool()> hasPrinter;
+  // The name print queues show for the job.
+  QString jobTitle;
 
   QLineEdit* edit(PrintField field) const { return edits_[int(field)]; }
   QComboBox* unitList(PrintField field) const { return units_[int(field)]; }

@@ -14,6 +14,7 @@ namespace fotelle {
 namespace {
 
 std::atomic<int64_t> pixelBudget{kMaxPicturePixels};
+thread_local DecodeAllowance* threadAllowance = nullptr;
 
 }  // namespace
 
@@ -40,6 +41,27 @@ void checkDecodeMemory(int64_t width, int64_t height, int64_t workBytes) {
                        std::to_string(bytes >> 20) + " MiB; at most " +
                        std::to_string(pictureMemoryBudget() >> 20) + " MiB).");
   }
+  if (threadAllowance != nullptr && !threadAllowance->take(width * height * 4)) {
+    throw PictureError("The project's pictures need more memory than one open project may use (" +
+                       std::to_string((width * height * 4) >> 20) + " MiB more for this one).");
+  }
+}
+
+bool DecodeAllowance::take(int64_t bytes) {
+  int64_t left = left_.load();
+  do {
+    if (bytes > left) return false;
+  } while (!left_.compare_exchange_weak(left, left - bytes));
+  return true;
+}
+
+ScopedDecodeAllowance::ScopedDecodeAllowance(DecodeAllowance* allowance)
+    : previous_(threadAllowance) {
+  threadAllowance = allowance;
+}
+
+ScopedDecodeAllowance::~ScopedDecodeAllowance() {
+  threadAllowance = previous_;
 }
 
 int64_t pictureMemoryBudget() {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
 
 namespace fotelle {
@@ -78,6 +79,32 @@ void setPicturePixelBudget(int64_t pixels);
 void checkDecodeMemory(int64_t width, int64_t height, int64_t workBytes);
 // The pixel budget in bytes, for decoders with an allocation limit of their own.
 int64_t pictureMemoryBudget();
+
+// Memory several decodes share: the pictures of one open, decoded on any
+// thread. While a ScopedDecodeAllowance puts one in force on a thread, every
+// decode there (checkDecodeMemory) takes its picture's bytes from it before
+// the pixels are allocated, and is refused once it is spent.
+class DecodeAllowance {
+ public:
+  explicit DecodeAllowance(int64_t bytes) : left_(bytes) {}
+  // Takes `bytes`; false, taking nothing, when fewer are left.
+  bool take(int64_t bytes);
+
+ private:
+  std::atomic<int64_t> left_;
+};
+
+class ScopedDecodeAllowance {
+ public:
+  // `allowance` may be null: decodes on this thread are then not charged.
+  explicit ScopedDecodeAllowance(DecodeAllowance* allowance);
+  ~ScopedDecodeAllowance();
+  ScopedDecodeAllowance(const ScopedDecodeAllowance&) = delete;
+  ScopedDecodeAllowance& operator=(const ScopedDecodeAllowance&) = delete;
+
+ private:
+  DecodeAllowance* previous_;
+};
 
 // A colour value as the files store it (0x00BBGGRR) as a pixel: red and blue
 // swapped, alpha 255. A negative value names a system colour by its low byte,

@@ -245,7 +245,7 @@ BmpLayout readLayout(std::span<const uint8_t> data) {
   }
   layout.pixelOffset = offBits;
 
-  checkPictureSize(layout.width, layout.height);
+  checkDecodeMemory(layout.width, layout.height, 0);
   if (rle) {
     // The image size field is only trusted when it stays inside the file.
     layout.pixelEnd = sizeImage != 0 && sizeImage <= size - offBits ? offBits + sizeImage : size;

@@ -93,7 +93,7 @@ void decodeGif(std::span<const uint8_t> data, Bitmap32& target) {
     if (desc.Width <= 0 || desc.Height <= 0 || width <= 0 || height <= 0) {
       throw PictureError("The GIF picture cannot be read: its image is empty.");
     }
-    checkPictureSize(width, height);
+    checkDecodeMemory(width, height, 0);
     Bitmap32 picture(width, height, 0xFF000000u);
 
     uint32_t palette[256];

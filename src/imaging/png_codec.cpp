@@ -131,7 +131,7 @@ DecodedPng decodePng(std::span<const uint8_t> data) {
   int interlace = 0;
   png_get_IHDR(r.png, r.info, &width, &height, &out.bitDepth, &out.colorType, &interlace, nullptr,
                nullptr);
-  checkPictureSize(width, height);
+  checkDecodeMemory(width, height, 0);
   readTransparency(r.png, r.info, out);
 
   // Everything becomes 8-bit BGRA words; our own transparency rules come later.

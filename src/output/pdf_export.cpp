@@ -60,6 +60,15 @@ void WriteSheetsPdf(const QString& path, const QImage& picture, const SheetLayou
   writePdf(path, picture, layout, page, resolution, marks);
 }
 
+SheetLayout PdfPrintLayout(
+    const QPageLayout& page, bool fillSheet,
+    const std::function<SheetLayout(const PrinterGeometry&, int)>& layoutFor) {
+  const PrinterGeometry geometry = GeometryOfPageLayout(page, kPrintPdfResolution);
+  if (!fillSheet) return layoutFor(geometry, 1);
+  const SheetLayout cells = layoutFor(geometry, 1);
+  return layoutFor(geometry, cells.columns * cells.rows);
+}
+
 void WritePagePdf(const QString& path, const Bitmap32& page) {
   const QSizeF inches(double(page.width()) / kPageDpi, double(page.height()) / kPageDpi);
   const QPageSize size(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);

@@ -9,6 +9,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
 namespace fotelle {
 
 // The printer geometry of a sheet of `page` (paper and margins) at
@@ -23,6 +25,17 @@ PrinterGeometry GeometryOfPageLayout(const QPageLayout& page, int resolution);
 // that cannot be written throws PictureError naming it and leaves nothing.
 void WriteSheetsPdf(const QString& path, const QImage& picture, const SheetLayout& layout,
                     const QPageLayout& page, int resolution, const SheetMarks& marks = {});
+
+// Printing without a printer writes the sheets into a PDF file at this
+// resolution, on the paper the page setup chose.
+inline constexpr int kPrintPdfResolution = 300;
+
+// The sheets such a PDF holds: `layoutFor(geometry, copies)` lays out the
+// job on the paper of `page`; with `fillSheet` (Saving Paper Mode) the sheet
+// is filled with as many copies as it takes, as the preview shows it.
+SheetLayout PdfPrintLayout(
+    const QPageLayout& page, bool fillSheet,
+    const std::function<SheetLayout(const PrinterGeometry&, int)>& layoutFor);
 
 // The flattened page as a one-page PDF of its physical size (its pixels at
 // 300 per inch, to the nearest 1/72 inch the format's page box holds), the

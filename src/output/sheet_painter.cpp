@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace fotelle {
 
@@ -30,7 +31,61 @@ void paintCropMarks(QPainter& p, const QRect& copy, double bleedX, double bleedY
   }
 }
 
+// One edge band (or corner) of the bleed: the strip of the picture along
+// that edge, mirrored outward, so the bleed continues what the trim shows.
+// `side` is -1, 0 or 1 per axis: before the trim, along it, after it.
+void paintBleedPart(QPainter& p, const QImage& picture, const QRectF& copy, const QRectF& trim,
+                    const QRectF& source, QSizeF strip, int sideX, int sideY) {
+  const auto span = [](int side, double copyLo, double trimLo, double trimHi, double copyHi) {
+    return side < 0   ? std::pair(copyLo, trimLo)
+           : side > 0 ? std::pair(trimHi, copyHi)
+                      : std::pair(trimLo, trimHi);
+  };
+  const auto from = [](int side, double lo, double hi, double width) {
+    return side < 0   ? std::pair(lo, lo + width)
+           : side > 0 ? std::pair(hi - width, hi)
+                      : std::pair(lo, hi);
+  };
+  const auto [x0, x1] = span(sideX, copy.left(), trim.left(), trim.right(), copy.right());
+  const auto [y0, y1] = span(sideY, copy.top(), trim.top(), trim.bottom(), copy.bottom());
+  if (!(x1 > x0) || !(y1 > y0)) return;
+  const auto [u0, u1] = from(sideX, source.left(), source.right(), strip.width());
+  const auto [v0, v1] = from(sideY, source.top(), source.bottom(), strip.height());
+  const QRectF target(QPointF(x0, y0), QPointF(x1, y1));
+  // Mirrored within the target: the picture's edge meets the trim's.
+  const QTransform mirror(sideX != 0 ? -1 : 1, 0, 0, sideY != 0 ? -1 : 1, sideX != 0 ? x0 + x1 : 0,
+                          sideY != 0 ? y0 + y1 : 0);
+  p.save();
+  p.setTransform(mirror, true);
+  p.drawImage(target, picture, QRectF(QPointF(u0, v0), QPointF(u1, v1)));
+  p.restore();
+}
+
 }  // namespace
+
+void PaintCopy(QPainter& painter, const QImage& picture, const QRectF& copy, double bleedX,
+               double bleedY) {
+  const QRectF trim = copy.adjusted(bleedX, bleedY, -bleedX, -bleedY);
+  if (picture.isNull() || !(trim.width() > 0) || !(trim.height() > 0)) return;
+  // One scale for both axes: a trim of another shape than the picture shows
+  // the picture's middle, never a stretched picture.
+  const double scale = std::max(trim.width() / picture.width(), trim.height() / picture.height());
+  const QSizeF shown(trim.width() / scale, trim.height() / scale);
+  const QRectF source(
+      QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2),
+      shown);
+  painter.drawImage(trim, picture, source);
+  if (!(bleedX > 0) && !(bleedY > 0)) return;
+  const QSizeF strip(std::min(bleedX / scale, source.width()),
+                     std::min(bleedY / scale, source.height()));
+  for (int sideY = -1; sideY <= 1; ++sideY) {
+    for (int sideX = -1; sideX <= 1; ++sideX) {
+      if (sideX != 0 || sideY != 0) {
+        paintBleedPart(painter, picture, copy, trim, source, strip, sideX, sideY);
+      }
+    }
+  }
+}
 
 void PaintSheet(QPainter& painter, const QImage& picture, const SheetLayout& layout, int sheet,
                 const SheetMarks& marks) {
@@ -44,7 +99,9 @@ void PaintSheet(QPainter& painter, const QImage& picture, const SheetLayout& lay
       paintCropMarks(painter, copy, layout.bleedX, layout.bleedY, marks);
     }
   }
-  for (const QRect& copy : copies) painter.drawImage(copy, picture);
+  for (const QRect& copy : copies) {
+    PaintCopy(painter, picture, QRectF(copy), layout.bleedX, layout.bleedY);
+  }
   painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 
 class QPainter;
+class QRectF;
 class QPaintDevice;
 
 namespace fotelle {
@@ -14,10 +15,17 @@ struct SheetMarks {
   double dpiX = 300, dpiY = 300;
 };
 
-// Draws one sheet of `layout`: the whole picture stretched into each copy's
-// rectangle, in device pixels from the painter's origin (a printer's painter
-// starts at the printable area's top-left). The printer, the PDF file, the
-// dialog's preview and the tests all paint through this.
+// Draws one copy: the picture fills the trim (`copy` less the bleed on each
+// side) at one scale for both axes, so a trim of the picture's shape shows it
+// whole at exactly the trim's size; the bleed around it continues the picture
+// by mirroring its edges outward.
+void PaintCopy(QPainter& painter, const QImage& picture, const QRectF& copy, double bleedX,
+               double bleedY);
+
+// Draws one sheet of `layout`: each copy as PaintCopy draws it, in device
+// pixels from the painter's origin (a printer's painter starts at the
+// printable area's top-left). The printer, the PDF file, the dialog's preview
+// and the tests all paint through this.
 void PaintSheet(QPainter& painter, const QImage& picture, const SheetLayout& layout, int sheet,
                 const SheetMarks& marks = {});
 

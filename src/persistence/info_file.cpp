@@ -6,6 +6,8 @@ namespace fotelle {
 
 namespace {
 
+const char* const kEndsEarly = "Info.fcd ends in the middle of a record.";
+
 void putInt(QByteArray& out, int32_t v) {
   const uint32_t u = uint32_t(v);
   const char b[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF),
@@ -63,7 +65,7 @@ bool TagStream::ExpectTag(int32_t tag) {
 }
 
 int32_t TagStream::int32() {
-  if (bytes_.size() - pos_ < 4) throw ProjectFileError();
+  if (bytes_.size() - pos_ < 4) throw ProjectFileError(kEndsEarly);
   int32_t v = 0;
   std::memcpy(&v, bytes_.constData() + pos_, 4);
   pos_ += 4;
@@ -71,7 +73,7 @@ int32_t TagStream::int32() {
 }
 
 uint8_t TagStream::byte() {
-  if (bytes_.size() - pos_ < 1) throw ProjectFileError();
+  if (bytes_.size() - pos_ < 1) throw ProjectFileError(kEndsEarly);
   return uint8_t(bytes_[pos_++]);
 }
 
@@ -84,7 +86,8 @@ float TagStream::single() {
 
 QByteArray TagStream::text(int32_t length) {
   if (length < 0 || length > kMaxTextBytes || bytes_.size() - pos_ < length) {
-    throw ProjectFileError();
+    throw ProjectFileError("Info.fcd holds a text of " + QString::number(length) +
+                           " bytes where fewer are left or allowed.");
   }
   const QByteArray t = bytes_.mid(pos_, length);
   pos_ += length;
@@ -171,7 +174,9 @@ class Reader {
  public:
   explicit Reader(const QByteArray& bytes) : s(bytes) {}
   void expect(int32_t tag) {
-    if (!s.ExpectTag(tag)) throw ProjectFileError();
+    if (s.ExpectTag(tag)) return;
+    if (s.remaining() < 4) throw ProjectFileError(kEndsEarly);
+    throw ProjectFileError("Info.fcd lacks field " + QString::number(tag) + " where it is due.");
   }
   int32_t int32(int32_t tag) {
     expect(tag);
@@ -229,7 +234,10 @@ InfoFile readInfoFile(const QByteArray& bytes) {
     TLayerFileHead l;
     r.expect(3000);
     l.Kind = r.byte(3001);
-    if (!knownKind(l.Kind)) throw ProjectFileError();
+    if (!knownKind(l.Kind)) {
+      throw ProjectFileError("Info.fcd holds a layer of unknown kind " + QString::number(l.Kind) +
+                             ".");
+    }
     l.FlipH = r.byte(3002);
     l.FlipV = r.byte(3003);
     l.Angle = r.single(3004);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace fotelle {
@@ -13,7 +15,14 @@ namespace fotelle {
 // the program's text "The project file is error".
 class ProjectFileError : public std::runtime_error {
  public:
-  ProjectFileError() : std::runtime_error("The project file is error") {}
+  // `reason`: what is wrong, in words the user can act on (shown under the
+  // message, after the file's name).
+  explicit ProjectFileError(QString reason = {})
+      : std::runtime_error("The project file is error"), reason_(std::move(reason)) {}
+  const QString& reason() const { return reason_; }
+
+ private:
+  QString reason_;
 };
 
 // The records of the information file "Info.fcd", field by field as stored.
@@ -110,6 +119,7 @@ class TagStream {
  public:
   explicit TagStream(const QByteArray& bytes) : bytes_(bytes) {}
   bool atEnd() const { return pos_ >= bytes_.size(); }
+  qsizetype remaining() const { return bytes_.size() - pos_; }
   bool ExpectTag(int32_t tag);
   int32_t int32();
   uint8_t byte();

@@ -32,8 +32,9 @@ class RecordingPrompter : public Prompter {
 
 }  // namespace
 
-PicturePrefetch::PicturePrefetch(std::vector<QString> paths, int workers)
-    : window_(std::max(1, workers)) {
+PicturePrefetch::PicturePrefetch(std::vector<QString> paths, int workers,
+                                 DecodeAllowance* allowance)
+    : allowance_(allowance), window_(std::max(1, workers)) {
   items_.resize(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
     items_[i].path = std::move(paths[i]);
@@ -54,6 +55,7 @@ PicturePrefetch::~PicturePrefetch() {
 
 void PicturePrefetch::decode(Item& item) {
   RecordingPrompter recorder(item.messages);
+  const ScopedDecodeAllowance charged(allowance_);
   try {
     item.loaded = LoadPictureFile(item.path, item.picture, recorder);
   } catch (...) {

@@ -23,8 +23,9 @@ namespace fotelle {
 class PicturePrefetch {
  public:
   // `paths`: distinct files, in the order the open asks for them. Starts
-  // `workers` threads (none for an empty list).
-  PicturePrefetch(std::vector<QString> paths, int workers);
+  // `workers` threads (none for an empty list). Decodes are charged to
+  // `allowance` when given.
+  PicturePrefetch(std::vector<QString> paths, int workers, DecodeAllowance* allowance = nullptr);
   // Stops the workers; a decode under way is finished and dropped.
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
@@ -49,10 +50,11 @@ class PicturePrefetch {
     std::exception_ptr error;
   };
   void work();
-  static void decode(Item& item);
+  void decode(Item& item);
 
   std::vector<Item> items_;
   std::map<QString, int> indexOf_;
+  DecodeAllowance* allowance_;
   int window_;    // how many pictures may be decoded or waiting at once
   int next_ = 0;  // the next item a worker may claim
   int asked_ = 0; // items before this one were taken or dropped

@@ -476,6 +476,14 @@ std::vector<QString> layerPictureFiles(const InfoFile& info, const QString& fold
   return files;
 }
 
+// The detail of an open's error: the user's file and what is wrong with it.
+QString reasonFor(const QString& file, const std::exception& e) {
+  const auto* projectError = dynamic_cast<const ProjectFileError*>(&e);
+  const QString reason =
+      projectError != nullptr ? projectError->reason() : QString::fromStdString(e.what());
+  return QDir::toNativeSeparators(file) + (reason.isEmpty() ? QString() : "\n" + reason);
+}
+
 void reportOverBudget(ProjectContext& c, const QString& file, int64_t needed) {
   const auto megabytes = [](int64_t bytes) {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
@@ -495,8 +503,8 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   QString folder;
   try {
     folder = readableProjectFolder(file, ReadProjectFolder(file));
-  } catch (const ProjectFileError&) {
-    c.prompter.error(c.texts.text(kErrorText) + ".");
+  } catch (const ProjectFileError& e) {
+    c.prompter.error(c.texts.text(kErrorText) + ".", reasonFor(file, e));
     return false;
   }
   // Everything is read and checked before the open document changes.
@@ -509,14 +517,16 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     if (info.Page.BKType == 2) {
       background = confinedPath(folder + "/UserImage",
                                 fromStored(DecryptFromHex(info.Page.BKImageName, kProjectKey)));
-      if (background.isEmpty() || !QFileInfo::exists(background)) throw ProjectFileError();
+      if (background.isEmpty() || !QFileInfo::exists(background)) {
+        throw ProjectFileError("Its background picture is missing.");
+      }
     }
     page = pageSettingsOf(info.Page, background);
     const QSize size = pageSize(page);
     checkPictureSize(size.width(), size.height());
     needed = EstimateProjectMemory(info, page, folder, c.programDir, c.scrollBox);
-  } catch (const std::exception&) {
-    c.prompter.error(c.texts.text(kErrorText) + "!");
+  } catch (const std::exception& e) {
+    c.prompter.error(c.texts.text(kErrorText) + "!", reasonFor(file, e));
     return false;
   }
   if (needed > c.memoryBudget) {
@@ -524,12 +534,17 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
     return false;
   }
 
+  // The estimate reads headers; the decoders themselves stop at the budget
+  // too, whatever the files turn out to hold. An export lets each layer's
+  // pictures go once drawn, so it is bounded by the estimate alone.
+  DecodeAllowance allowance(c.memoryBudget);
+  DecodeAllowance* const charged = c.layerBuilt ? nullptr : &allowance;
   // The layers' pictures are decoded on other threads from here on, the
   // background picture meanwhile on this one.
   std::unique_ptr<PicturePrefetch> prefetch;
   if (WorkerCount() > 1) {
     prefetch = std::make_unique<PicturePrefetch>(layerPictureFiles(info, folder, c.programDir),
-                                                 WorkerCount());
+                                                 WorkerCount(), charged);
   }
 
   Document& d = c.document;
@@ -550,11 +565,19 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   const ProgressDone done{c};
   // The estimate above reads headers only; what the layers really take is
   // counted as they are built, and building stops at the budget.
-  SharedPictures pictures(prefetch.get(), !c.layerBuilt);
+  SharedPictures pictures(prefetch.get(), !c.layerBuilt, charged);
   const QHash<QString, QString> originals = readOriginalNames(folder);
   int64_t used = 2 * int64_t(d.Page.image().sizeInBytes());
   for (const TLayerFileHead& r : info.Layers) {
     c.progress(d.Layers.count(), total);
+    if (c.cancelled()) {
+      d.Layers.clear();
+      d.FrameLayer = nullptr;
+      c.projectPath.clear();
+      c.setModified(false);
+      c.clearHistory();
+      return false;
+    }
     const int before = d.Layers.count();
     // The layer being built goes, the layers read so far stay.
     auto removeNewLayers = [&] {

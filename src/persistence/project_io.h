@@ -43,6 +43,9 @@ struct ProjectContext {
   // How far an open or save is: `done` of `total` steps, `done` reaching
   // `total` at the end (the window shows a progress bar).
   std::function<void(int, int)> progress = [](int, int) {};
+  // Asked before each layer an open builds: true stops the open (see
+  // OpenProject).
+  std::function<bool()> cancelled = [] { return false; };
   // The file-system steps of a save; null for the real file system (tests
   // inject failures here).
   SaveFileSystem* fileSystem = nullptr;
@@ -82,7 +85,8 @@ ProjectPayload TakeProjectPayload(const Document& document, TFileHead head, bool
 // is recovered first. The file is read and checked completely (the page size
 // included) before the open document is touched, so a damaged file leaves the
 // previous project as it was. False with an error message when it cannot be
-// opened.
+// opened. False without a message when `cancelled` stops it while its layers
+// are built: the document is then an empty, untitled page.
 bool OpenProject(ProjectContext& context, const QString& file, bool asTemplate);
 
 // Deletes a folder and everything in it; symbolic links are removed, never

@@ -149,6 +149,7 @@ bool SharedPictures::load(const QString& path, bool mirrorH, bool mirrorV, Bitma
   auto plain = pictures_.find(plainKey);
   if (plain == pictures_.end()) {
     Bitmap32 decoded;
+    const ScopedDecodeAllowance charged(allowance_);
     const bool loaded = prefetch_ != nullptr ? prefetch_->take(path, decoded, prompter)
                                              : LoadPictureFile(path, decoded, prompter);
     if (!loaded || decoded.empty()) return false;

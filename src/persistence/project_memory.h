@@ -46,8 +46,10 @@ class SharedPictures {
   // on other threads), else here.
   // `share` false: nothing is kept, each load decodes (for an open that lets
   // each layer's pictures go once it is drawn).
-  explicit SharedPictures(PicturePrefetch* prefetch = nullptr, bool share = true)
-      : prefetch_(prefetch), share_(share) {}
+  // Decodes made here are charged to `allowance` when given.
+  explicit SharedPictures(PicturePrefetch* prefetch = nullptr, bool share = true,
+                          DecodeAllowance* allowance = nullptr)
+      : prefetch_(prefetch), share_(share), allowance_(allowance) {}
   // The picture at `path` mirrored as asked; decoded once per file, mirrored
   // once per file and mirroring. Throws PictureError; false (a missing file,
   // an unknown extension) after the loader's own message.
@@ -58,6 +60,7 @@ class SharedPictures {
  private:
   PicturePrefetch* prefetch_;
   bool share_;
+  DecodeAllowance* allowance_;
   std::map<std::tuple<QString, bool, bool>, Bitmap32> pictures_;
 };
 

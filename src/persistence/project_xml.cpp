@@ -45,7 +45,7 @@ void WriteProjectFile(const QString& projectPath, const QString& folderName) {
   QSaveFile file(projectPath);
   const QByteArray xml = projectXml(folderName);
   if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-    throw ProjectFileError();
+    throw ProjectFileError(file.errorString());
   }
 }
 
@@ -53,8 +53,8 @@ QString ReadProjectFolder(const QString& projectPath) {
   QByteArray content;
   try {
     content = readRegularFile(projectPath, kMaxProjectFileBytes);
-  } catch (const PictureError&) {
-    throw ProjectFileError();
+  } catch (const PictureError& e) {
+    throw ProjectFileError(QString::fromStdString(e.what()));
   }
   QXmlStreamReader xml(content);
   QString folder;
@@ -64,14 +64,19 @@ QString ReadProjectFolder(const QString& projectPath) {
     switch (xml.readNext()) {
       case QXmlStreamReader::DTD:
       case QXmlStreamReader::EntityReference:
-        throw ProjectFileError();  // no document types, no entities
+        // No document types, no entities.
+        throw ProjectFileError(
+            "It declares a document type or entities, which a project file never has.");
       case QXmlStreamReader::StartElement: {
         ++depth;
         const QStringView name = xml.name();
         const bool known =
             depth == 1 ? name == u"File"
                        : depth == 2 && (name == u"Version" || name == u"Type" || name == u"Folder");
-        if (!known) throw ProjectFileError();
+        if (!known) {
+          throw ProjectFileError("It holds an element <" + name.toString() +
+                                 "> that a project file does not have.");
+        }
         if (depth == 2 && name == u"Folder") {
           folder = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).trimmed();
           haveFolder = true;
@@ -86,11 +91,15 @@ QString ReadProjectFolder(const QString& projectPath) {
         break;
     }
   }
-  if (xml.hasError() || !haveFolder || folder.isEmpty()) throw ProjectFileError();
+  if (xml.hasError()) {
+    throw ProjectFileError("It is not a well-formed project file (line " +
+                           QString::number(xml.lineNumber()) + ": " + xml.errorString() + ").");
+  }
+  if (!haveFolder || folder.isEmpty()) throw ProjectFileError("It names no project folder.");
   // The folder is a name beside the project file, never a path elsewhere.
   if (folder.contains('/') || folder.contains('\\') || folder == "." || folder == ".." ||
       folder.contains(':')) {
-    throw ProjectFileError();
+    throw ProjectFileError("Its project folder \"" + folder + "\" is not a name beside the file.");
   }
   return QFileInfo(projectPath).dir().filePath(folder);
 }

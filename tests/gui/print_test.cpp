@@ -218,6 +218,30 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
   EXPECT_EQ(images[0].xPpi, 300);
 }
 
+// File > Print without a printer asks where the PDF goes, and says before
+// it cuts: the 10 x 8 inch page with its bleed is wider than a Letter sheet.
+TEST_F(PrintWindowTest, PrintWithoutAPrinterAsksForThePdfAndWarnsOfTheCut) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  window->output().hasPrinter = [] { return false; };
+  prompter.files = {work.filePath("direct")};
+  prompter.answers = {Prompter::Answer::Yes};
+  run("Print");
+  QStringList kinds;
+  for (const auto& e : prompter.entries) kinds << e.kind + ": " + e.text;
+  EXPECT_EQ(kinds, (QStringList{
+                       "information: Can not find any printer.",
+                       "save: Save as PDF...",
+                       "yesno: Part of the picture lies outside the printable area and will be "
+                       "cut off.",
+                   }));
+  const QString file = work.filePath("direct.pdf");
+  EXPECT_EQ(pdfPageSize(file), QSizeF(612, 792));
+  const std::vector<PdfImage> images = pdfImages(file);
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images[0].xPpi, 300);
+  EXPECT_EQ(images[0].yPpi, 300);
+}
+
 TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
   withDialog("PrintSetup", "Print Setup", [](TPrintPreviewForm& form) {
     typeInto(form.edit(PrintField::Bleed), "0.25");

@@ -167,7 +167,11 @@ TEST_F(TemplateBrowserTest, ATemplateThatCannotBeReadIsNamedAndTheBrowserStays) 
   run("NewProject");
   EXPECT_TRUE(stayed);
   ASSERT_FALSE(prompter.errors().isEmpty());
-  EXPECT_EQ(prompter.entries.back().detail, library("Cards/broken.fcg"));
+  // The template and what is wrong with it.
+  const QStringList detail = prompter.entries.back().detail.split('\n');
+  ASSERT_EQ(detail.size(), 2);
+  EXPECT_EQ(detail[0], library("Cards/broken.fcg"));
+  EXPECT_FALSE(detail[1].isEmpty());
   EXPECT_EQ(contentLayers(lkPhoto), 1) << "the editor's document is as it was";
 }
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace fotelle {
 namespace {
@@ -101,6 +103,36 @@ TEST_F(PictureFileTest, UnreadableContentThrowsAndBlackensTheTarget) {
     EXPECT_EQ(pixelsOf(target), std::vector<uint32_t>(6, 0xFF000000u)) << c.name;
   }
   EXPECT_TRUE(prompter_.entries.empty());
+}
+
+TEST_F(PictureFileTest, EveryDecoderStopsAtASharedAllowance) {
+  const Bitmap32 picture = test::noisePicture(100, 80, 3, true);
+  const int64_t bytes = 100 * 80 * 4;
+  for (const char* name : {"a.png", "a.jpg", "a.bmp", "a.gif"}) {
+    ASSERT_TRUE(SavePictureFile(path(name), picture)) << name;
+    // Room for one picture and a half: the first decode fits, the second does
+    // not, on whichever thread it runs.
+    DecodeAllowance allowance(bytes + bytes / 2);
+    Bitmap32 first, second;
+    {
+      const ScopedDecodeAllowance charged(&allowance);
+      EXPECT_TRUE(LoadPictureFile(path(name), first, prompter_)) << name;
+    }
+    std::string refused;
+    std::thread([&] {
+      const ScopedDecodeAllowance charged(&allowance);
+      try {
+        LoadPictureFile(path(name), second, prompter_);
+      } catch (const PictureError& e) {
+        refused = e.what();
+      }
+    }).join();
+    EXPECT_NE(refused.find("more memory than one open project may use"), std::string::npos)
+        << name << ": " << refused;
+    // Outside the allowance the same file decodes.
+    EXPECT_TRUE(LoadPictureFile(path(name), second, prompter_)) << name;
+    EXPECT_EQ(second.width(), 100) << name;
+  }
 }
 
 TEST_F(PictureFileTest, LosslessWritersReadBackExactly) {

@@ -85,19 +85,21 @@ TEST_F(PdfTest, APdfPrinterGetsTheCopiesOfSavingPaperModeOnOneSheet) {
   const PrinterGeometry geometry = ReadPrinterGeometry(printer);
   ASSERT_DOUBLE_EQ(geometry.sheetWidth(), 8);
   ASSERT_DOUBLE_EQ(geometry.sheetHeight(), 10.5);
-  // A 2 x 3 inch page with its bleed: 2.25 x 3.25 inches, 675 x 975 pixels.
+  // A 2 x 3 inch page (600 x 900 pixels) and its bleed: copies of 2.25 x 3.25
+  // inches, the page itself at 300 pixels per inch.
   const PrintPlacement placement{0, 0, 2, 3, 0.125, true};
   const SheetLayout layout = DialogPrintLayout(geometry, placement, printer.copyCount());
   ASSERT_EQ(layout.sheetCount(), 1);
-  ASSERT_TRUE(PrintSheets(printer, twoColours(675, 975).image(), layout, false));
+  ASSERT_TRUE(PrintSheets(printer, twoColours(600, 900).image(), layout, false, "sheet"));
   EXPECT_EQ(printer.copyCount(), 5);  // given back as the print dialog left it
 
   EXPECT_EQ(pdfPageCount(file), 1);
   EXPECT_EQ(pdfPageSize(file), QSizeF(612, 792));
   const std::vector<PdfImage> images = pdfImages(file);
   ASSERT_FALSE(images.empty());
-  EXPECT_EQ(images[0].width, 675);
+  EXPECT_EQ(images[0].width, 600);
   EXPECT_EQ(images[0].xPpi, 300);
+  EXPECT_EQ(images[0].yPpi, 300);
   // At 30 dpi: the printable area starts 7.5 pixels in; cells of 80 x 105.
   const QImage page = pdfPageImage(file, 1, 30);
   for (int i = 0; i < 9; ++i) {
@@ -120,7 +122,7 @@ TEST_F(PdfTest, SheetsOnTheirPaperWithCropMarks) {
   ASSERT_EQ(layout.sheetCount(), 3);
   SheetMarks marks;
   marks.cropMarks = true;
-  WriteSheetsPdf(file, twoColours(1275, 1875).image(), layout, paper, 300, marks);
+  WriteSheetsPdf(file, twoColours(1200, 1800).image(), layout, paper, 300, marks);
   EXPECT_EQ(pdfPageCount(file), 3);
   EXPECT_EQ(pdfPageSize(file, 3), QSizeF(612, 792));
   const std::vector<PdfImage> images = pdfImages(file);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace fotelle {
 namespace {
@@ -69,6 +71,49 @@ TEST(SheetPaintTest, CropMarksLieOnTheTrimOutsideTheCopy) {
   EXPECT_LT(darkest, 128);
   EXPECT_EQ(sheet.pixel(copy.left() - 4, copy.top() + 40), kWhite);
   EXPECT_EQ(sheet.pixel(copy.center()), kRed);
+}
+
+// The trim shows the picture at one scale; the bleed continues it by
+// mirroring its edges; a trim of another shape shows the picture's middle.
+TEST(SheetPaintTest, TheBleedMirrorsTheEdgesAndKeepsTheShape) {
+  // Columns of two blue, four red, two green; each picture pixel becomes
+  // 10 x 10 sheet pixels in a trim of 80 x 20.
+  QImage picture(8, 2, QImage::Format_RGB32);
+  picture.fill(kRed);
+  const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+  for (int y = 0; y < 2; ++y) {
+    for (int x : {0, 1}) picture.setPixel(x, y, blue);
+    for (int x : {6, 7}) picture.setPixel(x, y, green);
+  }
+  struct Case {
+    const char* name;
+    QRectF copy;  // with a bleed of 5 pixels on each side
+    std::vector<std::pair<QPoint, QRgb>> seen;
+  } cases[] = {
+      {"picture's shape",
+       QRectF(10, 10, 90, 30),
+       {{{17, 25}, blue},   // the trim's left edge
+        {{12, 25}, blue},   // the bleed on its left: the edge mirrored
+        {{92, 25}, green},  // the trim's right edge
+        {{98, 25}, green},  // and its bleed
+        {{12, 12}, blue},   // a corner of the bleed
+        {{55, 12}, kRed},   // the bleed above the middle
+        {{8, 25}, kWhite},  // outside the copy
+        {{102, 25}, kWhite}}},
+      {"a narrower trim shows the middle",
+       QRectF(10, 10, 30, 30),  // a trim of 20 x 20: columns 3 and 4
+       {{{20, 25}, kRed}, {{12, 25}, kRed}, {{38, 25}, kRed}}},
+  };
+  for (const Case& c : cases) {
+    QImage sheet(110, 50, QImage::Format_RGB32);
+    sheet.fill(kWhite);
+    QPainter painter(&sheet);
+    PaintCopy(painter, picture, c.copy, 5, 5);
+    painter.end();
+    for (const auto& [at, colour] : c.seen) {
+      EXPECT_EQ(sheet.pixel(at), colour) << c.name << " at " << at.x() << "," << at.y();
+    }
+  }
 }
 
 TEST(SheetPaintTest, TransparentPartsGoToPaperAsWhite) {

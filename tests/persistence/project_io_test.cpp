@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace fotelle {
 namespace {
@@ -307,16 +308,36 @@ TEST_F(ProjectIoTest, DamagedFilesLeaveTheOpenProjectAlone) {
   const QString good = work_.filePath("g.fcg");
   ASSERT_TRUE(SaveProject(c, good, false));
   const QByteArray info = infoOf(good);
+  // Each error names the user's file and says what is wrong with it.
   struct Case {
     const char* name;
     std::function<void()> damage;
     const char* error;
+    const char* reason;
   } cases[] = {
       {"truncated info", [&] { test::writeFile(work_.filePath("g_FCG/Info.fcd"), info.left(200)); },
-       "The project file is error!"},
+       "The project file is error!", "ends in the middle of a record"},
+      {"unknown layer kind",
+       [&] {
+         QByteArray bad = info;
+         // The first layer record's kind: the byte after tags 3000 and 3001.
+         const qsizetype at = bad.indexOf(QByteArray("\xB8\x0B\0\0\xB9\x0B\0\0", 8));
+         ASSERT_GE(at, 0);
+         bad[at + 8] = char(99);
+         test::writeFile(work_.filePath("g_FCG/Info.fcd"), bad);
+       },
+       "The project file is error!", "unknown kind 99"},
       {"missing info", [&] { QFile::remove(work_.filePath("g_FCG/Info.fcd")); },
-       "The project file is error!"},
-      {"not xml", [&] { test::writeFile(good, "garbage"); }, "The project file is error."},
+       "The project file is error!", "Info.fcd"},
+      {"not xml", [&] { test::writeFile(good, "garbage"); }, "The project file is error.",
+       "not a well-formed project file"},
+      {"folder elsewhere",
+       [&] {
+         test::writeFile(good,
+                         "<File><Version>1</Version><Type>Project</Type>"
+                         "<Folder>../elsewhere</Folder></File>");
+       },
+       "The project file is error.", "is not a name beside the file"},
   };
   for (const Case& k : cases) {
     ASSERT_TRUE(SaveProject(c, good, false));
@@ -326,6 +347,11 @@ TEST_F(ProjectIoTest, DamagedFilesLeaveTheOpenProjectAlone) {
     QString before = path;
     EXPECT_FALSE(OpenProject(c, good, false)) << k.name;
     EXPECT_EQ(prompter_.errors(), QStringList{k.error}) << k.name;
+    if (!prompter_.entries.empty()) {
+      const QString detail = prompter_.entries[0].detail;
+      EXPECT_TRUE(detail.startsWith(QDir::toNativeSeparators(good) + "\n")) << k.name;
+      EXPECT_TRUE(detail.contains(k.reason)) << k.name << ": " << detail.toStdString();
+    }
     EXPECT_EQ(d.Layers.count(), layers) << k.name;
     EXPECT_EQ(path, before) << k.name;
   }
@@ -347,6 +373,32 @@ TEST_F(ProjectIoTest, ABadPictureIsNamedWithItsReason) {
   ASSERT_EQ(detail.size(), 2);
   EXPECT_TRUE(detail[0].endsWith("b_FCG/UserImage/1.jpg")) << detail[0].toStdString();
   EXPECT_FALSE(detail[1].trimmed().isEmpty()) << "the reason";
+}
+
+// A cancelled open stops between two layers and leaves an empty, untitled
+// page: no half-built project the user could take for the saved one.
+TEST_F(ProjectIoTest, ACancelledOpenLeavesAnEmptyUntitledPage) {
+  const QString file = savedFilled("c.fcg");
+  Document opened;
+  TFileHead head;
+  QString path = "/somewhere/before.fcg";
+  ProjectContext o = context(opened, head, path);
+  std::vector<int> seen;
+  o.progress = [&](int done, int total) {
+    if (done < total) seen.push_back(done);
+  };
+  o.cancelled = [&] { return seen.size() == 2; };
+  prompter_.entries.clear();
+  EXPECT_FALSE(OpenProject(o, file, false));
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(opened.Layers.count(), 0);
+  EXPECT_EQ(opened.FrameLayer, nullptr);
+  EXPECT_TRUE(path.isEmpty());
+  EXPECT_TRUE(prompter_.entries.empty()) << "cancelling is no error";
+  // Not cancelled, the same file opens whole.
+  o.cancelled = [] { return false; };
+  EXPECT_TRUE(OpenProject(o, file, false));
+  EXPECT_GT(opened.Layers.count(), 2);
 }
 
 TEST_F(ProjectIoTest, NamesCannotLeaveTheirFolders) {

@@ -39,18 +39,28 @@ int ScriptedDialogs::answer(QDialog& dialog) {
                   << step.question.toStdString() << "\" was expected";
     return QDialog::Rejected;
   }
-  // Shown and modal as exec() shows it, so the dialog sets itself up as a
-  // user sees it; answered once it is on the screen. Afterwards the window
-  // it was shown over is active again, as it is after exec().
+  const auto answerShown = [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << question.toStdString();
+    step.answer(dialog);
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "the answer left the dialog \"" << question.toStdString() << "\" open";
+      dialog.reject();
+    }
+  };
   QWidget* over = QApplication::activeWindow();
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << question.toStdString();
-  step.answer(dialog);
-  if (dialog.isVisible()) {
-    ADD_FAILURE() << "the answer left the dialog \"" << question.toStdString() << "\" open";
-    dialog.reject();
+  if (dialog.inherits("QPageSetupDialog")) {
+    // It applies the paper to the printer in exec() itself: run by exec(),
+    // answered from inside its event loop as soon as that runs.
+    QMetaObject::invokeMethod(&dialog, answerShown, Qt::QueuedConnection);
+    dialog.exec();
+  } else {
+    // Shown and modal as exec() shows it, so the dialog sets itself up as a
+    // user sees it; answered once it is on the screen.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    answerShown();
   }
+  // Afterwards the window it was shown over is active again, as after exec().
   if (over != nullptr && over != &dialog && over->isVisible()) {
     over->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(over)) << question.toStdString();

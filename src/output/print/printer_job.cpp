@@ -2,6 +2,7 @@
 
 #include "output/pdf_export.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -11,14 +12,18 @@ PrinterGeometry ReadPrinterGeometry(const QPrinter& printer) {
   return GeometryOfPageLayout(printer.pageLayout(), printer.resolution());
 }
 
+QString PrintJobTitle(const QString& projectPath, const QString& untitled) {
+  return projectPath.isEmpty() ? untitled : QFileInfo(projectPath).completeBaseName();
+}
+
 bool HasPrinter() {
   return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 bool PrintSheets(QPrinter& printer, const QImage& picture, const SheetLayout& layout,
-                 bool cropMarks) {
+                 bool cropMarks, const QString& title) {
   const int dialogCopies = printer.copyCount();
-  printer.setDocName(QString::fromLatin1(kPrintJobTitle));
+  printer.setDocName(title);
   printer.setCopyCount(layout.printerCopies);
   SheetMarks marks;
   marks.cropMarks = cropMarks;
