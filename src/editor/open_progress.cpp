@@ -2,36 +2,55 @@
 
 #include <QProgressDialog>
 
+#include <algorithm>
+
 namespace fotelle {
 
 namespace {
+
 constexpr int kShownAfterMs = 1000;
-}
+
+// Shown at once when made (the open decides when): then each new value lets
+// the program take its events, as a modal progress dialog does once shown.
+class ProgressWindow : public QProgressDialog {
+ public:
+  ProgressWindow(const QString& label, const QString& cancelText, QWidget* parent)
+      : QProgressDialog(label, cancelText, 0, 1, parent) {
+    setObjectName("OpenProgress");
+    setWindowTitle(label);
+    setAccessibleName(label);
+    setWindowModality(Qt::ApplicationModal);
+    setAutoReset(false);
+    setAutoClose(false);
+    forceShow();
+  }
+};
+
+}  // namespace
 
 OpenProgress::OpenProgress(QWidget* parent, const QString& label, const QString& cancelText)
-    : dialog_(std::make_unique<QProgressDialog>(label, cancelText, 0, 1, parent)) {
-  dialog_->setObjectName("OpenProgress");
-  dialog_->setWindowTitle(label);
-  dialog_->setAccessibleName(label);
-  dialog_->setWindowModality(Qt::ApplicationModal);
-  dialog_->setMinimumDuration(kShownAfterMs);
-  dialog_->setAutoReset(false);
-  dialog_->setAutoClose(false);
-  // Starts the clock of the minimum duration.
-  dialog_->setValue(0);
+    : parent_(parent), label_(label), cancelText_(cancelText) {
+  clock_.start();
 }
 
 OpenProgress::~OpenProgress() = default;
 
 void OpenProgress::step(int done, int total) {
   if (total <= 0) return;
+  // Made only once the open has taken a while: a quick open, or an error box
+  // before then, shows no progress window.
+  if (!dialog_) {
+    if (clock_.elapsed() < kShownAfterMs) return;
+    dialog_ = std::make_unique<ProgressWindow>(label_, cancelText_, parent_);
+  }
   if (dialog_->maximum() != total) dialog_->setMaximum(total);
-  // A modal progress dialog takes the pending events here, once it shows.
   dialog_->setValue(std::min(done, total));
+  // Painted now: the next chance may be a whole layer away.
+  dialog_->repaint();
 }
 
 bool OpenProgress::cancelled() const {
-  return dialog_->wasCanceled();
+  return dialog_ && dialog_->wasCanceled();
 }
 
 }  // namespace fotelle

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
 class QProgressDialog;
-class QWidget;
 
 namespace fotelle {
 
@@ -27,6 +29,9 @@ class OpenProgress {
   bool cancelled() const;
 
  private:
+  QPointer<QWidget> parent_;
+  QString label_, cancelText_;
+  QElapsedTimer clock_;
   std::unique_ptr<QProgressDialog> dialog_;
 };
 
