@@ -17,6 +17,7 @@ BUILD_PACKAGES=(
   fontconfig fonts-dejavu-core  # text layers are drawn with installed fonts
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev
   nettle-dev libsqlite3-dev libexif-dev
+  libqpdf-dev liblcms2-dev  # PDF for print: page boxes, output intent, metadata; the sRGB profile
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -26,6 +27,7 @@ TEST_PACKAGES=(
   libglib2.0-bin gsettings-desktop-schemas  # the GNOME wallpaper settings, set for real
   poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
   cups-daemon cups-client cups-filters printer-driver-cups-pdf  # a real print queue for the print tests
+  qpdf img2pdf             # the PDF tests check files with qpdf; the benchmark compares with img2pdf
 )
 BENCH_PACKAGES=(
   hyperfine imagemagick libvips-tools libjpeg-turbo-progs

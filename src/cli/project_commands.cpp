@@ -11,6 +11,7 @@
 #include "imaging/stderr_prompter.h"
 #include "output/export_image.h"
 #include "output/pdf_export.h"
+#include "output/print_pdf.h"
 #include "persistence/info_file.h"
 #include "persistence/info_json.h"
 #include "persistence/project_io.h"
@@ -26,11 +27,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -127,10 +130,63 @@ void reportMissingPictures(const ProjectContext& context) {
 
 }  // namespace
 
+namespace {
+
+// The PDF options of `render`, taken out of `args`: --bleed, --crop-marks,
+// --lossless, --quality. Whether any was given; the message of a bad one.
+struct PdfFlags {
+  PrintPdfOptions options;
+  bool given = false;
+  QString error;
+};
+
+PdfFlags takePdfFlags(QStringList& args) {
+  PdfFlags f;
+  const auto valueOf = [&](const QString& flag) -> std::optional<QString> {
+    const qsizetype at = args.indexOf(flag);
+    if (at < 0) return std::nullopt;
+    f.given = true;
+    const QString value = at + 1 < args.size() ? args[at + 1] : QString();
+    args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    return value;
+  };
+  const auto flag = [&](const QString& name) {
+    if (!args.removeOne(name)) return false;
+    f.given = true;
+    return true;
+  };
+  if (const auto bleed = valueOf("--bleed")) {
+    const std::optional<double> inches = BleedInchesOf(*bleed);
+    if (!inches) {
+      f.error = "Error: --bleed takes none or a size with its unit up to 2 inches "
+                "(3mm, 0.125in).";
+    } else {
+      f.options.bleedInches = *inches;
+    }
+  }
+  if (const auto quality = valueOf("--quality")) {
+    bool number = false;
+    f.options.jpegQuality = quality->toInt(&number);
+    if (!number || f.options.jpegQuality < 1 || f.options.jpegQuality > 100) {
+      f.error = "Error: --quality needs a number from 1 to 100.";
+    }
+  }
+  f.options.cropMarks = flag("--crop-marks");
+  if (flag("--lossless")) f.options.pictures = PdfPictures::Lossless;
+  return f;
+}
+
+}  // namespace
+
 int runRender(const QStringList& args) {
   const bool small = args.contains("--small");
   QStringList files = args;
   files.removeAll("--small");
+  PdfFlags pdfFlags = takePdfFlags(files);
+  if (!pdfFlags.error.isEmpty()) {
+    complain(pdfFlags.error);
+    return 2;
+  }
   int side = 0;
   if (const qsizetype at = files.indexOf("--size"); at >= 0) {
     bool number = false;
@@ -155,6 +211,10 @@ int runRender(const QStringList& args) {
       side == 0 && QFileInfo(files[1]).suffix().compare("pdf", Qt::CaseInsensitive) == 0;
   if (pdf && small) {
     complain("Error: --small writes a picture, not a PDF file.");
+    return 2;
+  }
+  if (!pdf && pdfFlags.given) {
+    complain("Error: --bleed, --crop-marks, --lossless and --quality are for a PDF file.");
     return 2;
   }
   // File managers name a thumbnail's temporary file as they like; it is PNG.
@@ -207,7 +267,8 @@ int runRender(const QStringList& args) {
   reportMissingPictures(context);
   try {
     if (pdf) {
-      WritePagePdf(files[1], page);
+      pdfFlags.options.title = QFileInfo(files[0]).completeBaseName();
+      WritePrintPdf(files[1], page, pdfFlags.options);
     } else if (small) {
       SavePageWithin(page, files[1], format, kSmallImageWidth, kSmallImageHeight);
     } else {

@@ -82,10 +82,10 @@ void WritePagePdf(const QString& path, const Bitmap32& page) {
   writePdf(path, page.image(), sheet, layout, kPageDpi, {});
 }
 
-void SaveAsPdf(Document& document, const QString& path) {
+void SaveAsPdf(Document& document, const QString& path, const PrintPdfOptions& options) {
   Bitmap32 page;
   FlattenPage(document, page);
-  WritePagePdf(path, page);
+  WritePrintPdf(path, page, options);
 }
 
 }  // namespace fotelle

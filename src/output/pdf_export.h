@@ -3,6 +3,7 @@
 #include "core/document.h"
 #include "imaging/bitmap32.h"
 #include "output/print_geometry.h"
+#include "output/print_pdf.h"
 #include "output/sheet_painter.h"
 
 #include <QImage>
@@ -41,6 +42,7 @@ SheetLayout PdfPrintLayout(
 // 300 per inch, to the nearest 1/72 inch the format's page box holds), the
 // picture filling the page at its own pixels. Throws PictureError.
 void WritePagePdf(const QString& path, const Bitmap32& page);
-void SaveAsPdf(Document& document, const QString& path);
+// "Save as PDF...": the flattened page as a PDF for print (WritePrintPdf).
+void SaveAsPdf(Document& document, const QString& path, const PrintPdfOptions& options = {});
 
 }  // namespace fotelle

@@ -8,11 +8,7 @@
 
 namespace fotelle {
 
-namespace {
-
-// Crop marks: hairlines of 1/8 inch, 1/16 inch away from the copy's edge,
-// on the lines of the trim (the copy without its bleed).
-void paintCropMarks(QPainter& p, const QRect& copy, double bleedX, double bleedY,
+void PaintCropMarks(QPainter& p, const QRectF& copy, double bleedX, double bleedY,
                     const SheetMarks& marks) {
   const double gapX = marks.dpiX / 16, gapY = marks.dpiY / 16;
   const double lenX = marks.dpiX / 8, lenY = marks.dpiY / 8;
@@ -30,6 +26,8 @@ void paintCropMarks(QPainter& p, const QRect& copy, double bleedX, double bleedY
     p.drawLine(QLineF(x, r.bottom() + gapY, x, r.bottom() + gapY + lenY));
   }
 }
+
+namespace {
 
 // One edge band (or corner) of the bleed: the strip of the picture along
 // that edge, mirrored outward, so the bleed continues what the trim shows.
@@ -96,7 +94,7 @@ void PaintSheet(QPainter& painter, const QImage& picture, const SheetLayout& lay
   // Marks first: where copies stand close, a neighbour's picture covers them.
   if (marks.cropMarks) {
     for (const QRect& copy : copies) {
-      paintCropMarks(painter, copy, layout.bleedX, layout.bleedY, marks);
+      PaintCropMarks(painter, QRectF(copy), layout.bleedX, layout.bleedY, marks);
     }
   }
   for (const QRect& copy : copies) {

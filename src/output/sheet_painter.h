@@ -15,6 +15,11 @@ struct SheetMarks {
   double dpiX = 300, dpiY = 300;
 };
 
+// Crop marks around a copy (with its bleed): hairlines of 1/8 inch, 1/16 inch
+// away from the copy's edge, on the lines of the trim.
+void PaintCropMarks(QPainter& painter, const QRectF& copy, double bleedX, double bleedY,
+                    const SheetMarks& marks);
+
 // Draws one copy: the picture fills the trim (`copy` less the bleed on each
 // side) at one scale for both axes, so a trim of the picture's shape shows it
 // whole at exactly the trim's size; the bleed around it continues the picture

@@ -149,6 +149,23 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
     EXPECT_TRUE(shown.contains(QRegularExpression("Page size:\\s+72 x 48 pts")))
         << qPrintable(shown);
   }
+  // For a print shop: an eighth of an inch of bleed and crop marks make the
+  // sheet larger; a bleed out of range, or PDF options for a picture, are
+  // refused with a message.
+  EXPECT_EQ(cli({"render", path("p.fcg"), path("bleed.pdf"), "--bleed", "0.125in",
+                 "--crop-marks", "--quality", "80"})
+                .exitCode,
+            0);
+  EXPECT_GT(QFileInfo(path("bleed.pdf")).size(), 0);
+  for (const QStringList& bad :
+       {QStringList{"render", path("p.fcg"), path("far.pdf"), "--bleed", "5in"},
+        QStringList{"render", path("p.fcg"), path("q.pdf"), "--quality", "0"},
+        QStringList{"render", path("p.fcg"), path("b.png"), "--bleed", "3mm"}}) {
+    const CliRun refused = cli(bad);
+    EXPECT_EQ(refused.exitCode, 2) << bad.join(' ').toStdString();
+    EXPECT_TRUE(refused.err.contains("Error: --")) << refused.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(path("far.pdf")));
 
   QProcess p;
   p.start(QStringLiteral(FOTELLE_CLI), {"info", path("p.fcg")});

@@ -68,4 +68,32 @@ QImage pdfPageImage(const QString& file, int page, int dpi) {
   return QImage(prefix + ".png");
 }
 
+QImage pdfFirstImage(const QString& file) {
+  QTemporaryDir dir;
+  const QString prefix = dir.filePath("image");
+  run("pdfimages", {"-png", "-f", "1", "-l", "1", file, prefix});
+  return QImage(prefix + "-000.png");
+}
+
+std::map<QString, QRectF> pdfBoxes(const QString& file) {
+  std::map<QString, QRectF> boxes;
+  static const QRegularExpression line(
+      R"((\w+Box):\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+))");
+  auto it = line.globalMatch(run("pdfinfo", {"-box", file}));
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    boxes[m.captured(1)] = QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+                                  QPointF(m.captured(4).toDouble(), m.captured(5).toDouble()));
+  }
+  return boxes;
+}
+
+QString qpdfCheck(const QString& file) {
+  QProcess process;
+  process.start("qpdf", {"--check", file});
+  if (!process.waitForFinished(60000)) return "qpdf did not finish";
+  if (process.exitCode() == 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
 }  // namespace fotelle::test

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 namespace fotelle::test {
@@ -27,5 +29,15 @@ std::vector<PdfImage> pdfImages(const QString& file);
 
 // Page `page` rendered at `dpi`.
 QImage pdfPageImage(const QString& file, int page, int dpi);
+
+// The first picture of page 1 as stored (pdfimages -png), its own pixels.
+QImage pdfFirstImage(const QString& file);
+
+// The page boxes of page 1 (MediaBox, CropBox, BleedBox, TrimBox, ArtBox) in
+// points, as pdfinfo -box says them.
+std::map<QString, QRectF> pdfBoxes(const QString& file);
+
+// What `qpdf --check` finds wrong; empty when the file passes.
+QString qpdfCheck(const QString& file);
 
 }  // namespace fotelle::test

@@ -5,11 +5,14 @@
 #include "imaging/picture_error.h"
 #include "output/pdf_export.h"
 #include "output/pdf_reader.h"
+#include "output/print_pdf.h"
+#include "support/test_pictures.h"
 #include "output/print/printer_job.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,7 +46,9 @@ Bitmap32 twoColours(int w, int h) {
 
 TEST_F(PdfTest, ThePageAtItsPhysicalSizeWithThePictureAt300Ppi) {
   const QString file = dir.filePath("page.pdf");
-  WritePagePdf(file, twoColours(600, 450));
+  PrintPdfOptions lossless;
+  lossless.pictures = PdfPictures::Lossless;
+  WritePrintPdf(file, twoColours(600, 450), lossless);
   EXPECT_EQ(pdfPageCount(file), 1);
   EXPECT_EQ(pdfPageSize(file), QSizeF(144, 108));  // 2 x 1.5 inches
   const std::vector<PdfImage> images = pdfImages(file);
@@ -61,10 +66,102 @@ TEST_F(PdfTest, ThePageAtItsPhysicalSizeWithThePictureAt300Ppi) {
   EXPECT_EQ(page.pixel(590, 440), kBlue);
 }
 
+// A PDF for a print shop: TrimBox the page, BleedBox the trim with the bleed,
+// MediaBox around both and the crop marks; the picture with its bleed at 300
+// pixels per inch, its edges mirrored; the output intent and metadata a
+// preflight asks for; qpdf finds nothing wrong.
+TEST_F(PdfTest, APrintPdfCarriesItsBoxesBleedOutputIntentAndMetadata) {
+  if (QStandardPaths::findExecutable("qpdf").isEmpty()) GTEST_SKIP() << "qpdf missing";
+  const Bitmap32 page = twoColours(600, 450);  // 2 x 1.5 inches: 144 x 108 points
+  struct Case {
+    const char* name;
+    double bleed;
+    int bleedPixels;
+    bool marks;
+    PdfPictures pictures;
+  } cases[] = {
+      {"none", 0, 0, false, PdfPictures::Lossless},
+      {"3 mm", 3 / 25.4, 35, true, PdfPictures::Lossless},
+      {"1/8 in", 0.125, 38, false, PdfPictures::Jpeg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = dir.filePath(QString("print %1.pdf").arg(c.bleedPixels));
+    PrintPdfOptions o;
+    o.bleedInches = c.bleed;
+    o.cropMarks = c.marks;
+    o.pictures = c.pictures;
+    o.title = QString::fromUtf8("Grüße");
+    WritePrintPdf(file, page, o);
+    EXPECT_EQ(qpdfCheck(file), "");
+
+    std::map<QString, QRectF> boxes = pdfBoxes(file);
+    const QRectF media = boxes["MediaBox"], bleed = boxes["BleedBox"], trim = boxes["TrimBox"];
+    EXPECT_NEAR(trim.width(), 144, 0.01);
+    EXPECT_NEAR(trim.height(), 108, 0.01);
+    const double bleedPoints = c.bleedPixels * 0.24;
+    EXPECT_NEAR(bleed.width(), 144 + 2 * bleedPoints, 0.01);
+    EXPECT_NEAR(trim.left() - bleed.left(), bleedPoints, 0.01);
+    EXPECT_NEAR(trim.top() - bleed.top(), bleedPoints, 0.01);
+    EXPECT_TRUE(media.contains(bleed) && bleed.contains(trim));
+    EXPECT_EQ(media.width() > bleed.width() + 20, c.marks) << "room for the marks";
+
+    const std::vector<PdfImage> images = pdfImages(file);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].encoding, c.pictures == PdfPictures::Jpeg ? "jpeg" : "image");
+    EXPECT_EQ(images[0].xPpi, 300);
+    EXPECT_EQ(images[0].yPpi, 300);
+    const QImage picture = pdfFirstImage(file);
+    ASSERT_EQ(picture.size(), QSize(600 + 2 * c.bleedPixels, 450 + 2 * c.bleedPixels));
+    if (c.pictures == PdfPictures::Lossless && c.bleedPixels > 0) {
+      // The bleed mirrors the page's edge: red on the left, blue on the right.
+      const int b = c.bleedPixels;
+      for (int k : {0, b / 2, b - 1}) {
+        EXPECT_EQ(picture.pixel(b - 1 - k, 100), picture.pixel(b + k, 100));
+        EXPECT_EQ(picture.pixel(b + 600 + k, 100), picture.pixel(b + 599 - k, 100));
+      }
+      EXPECT_EQ(picture.pixel(0, 0), kRed);
+      EXPECT_EQ(picture.pixel(picture.width() - 1, 0), kBlue);
+    }
+
+    const QByteArray bytes = test::readFile(file);
+    EXPECT_TRUE(bytes.startsWith("%PDF-1.6"));
+    for (const char* key : {"/OutputIntents", "/GTS_PDFX", "/DestOutputProfile", "/Trapped",
+                            "/GTS_PDFXVersion (PDF/X-4)", "<pdfxid:GTS_PDFXVersion>PDF/X-4",
+                            "<pdf:Trapped>False"}) {
+      EXPECT_TRUE(bytes.contains(key)) << key;
+    }
+    EXPECT_TRUE(bytes.contains(QString::fromUtf8("Grüße").toUtf8())) << "the title in the XMP";
+    EXPECT_FALSE(bytes.contains("/Encrypt"));
+    EXPECT_EQ(pdfPageCount(file), 1);
+  }
+}
+
+TEST_F(PdfTest, ABleedOutOfRangeIsRefusedAndWritesNothing) {
+  const QString file = dir.filePath("too much.pdf");
+  for (double bleed : {-0.1, 2.5}) {
+    PrintPdfOptions o;
+    o.bleedInches = bleed;
+    try {
+      WritePrintPdf(file, twoColours(60, 45), o);
+      ADD_FAILURE() << bleed << " written";
+    } catch (const PictureError& e) {
+      EXPECT_NE(std::string(e.what()).find("bleed"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+  }
+  EXPECT_DOUBLE_EQ(BleedInchesOf("3mm").value_or(-1), 3 / 25.4);
+  EXPECT_EQ(BleedInchesOf(" 0.125in").value_or(-1), 0.125);
+  EXPECT_EQ(BleedInchesOf("none").value_or(-1), 0);
+  for (const char* bad : {"3", "-1mm", "3 furlongs", "60mm", ""}) {
+    EXPECT_FALSE(BleedInchesOf(bad)) << bad;
+  }
+}
+
 TEST_F(PdfTest, APathThatCannotBeWrittenIsNamedAndLeavesNothing) {
   const QString file = dir.filePath("missing folder/page.pdf");
   try {
-    WritePagePdf(file, twoColours(60, 45));
+    WritePrintPdf(file, twoColours(60, 45), {});
     FAIL() << "no error";
   } catch (const PictureError& e) {
     EXPECT_NE(QString::fromStdString(e.what()).indexOf(file), -1) << e.what();

@@ -1,0 +1,317 @@
+#include "output/print_pdf.h"
+
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_error.h"
+#include "output/sheet_painter.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QUuid>
+#include <QXmlStreamWriter>
+
+#include <lcms2.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace fotelle {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr int kPictureDpi = 300;
+// Crop marks stand 1/16 inch off the bleed and are 1/8 inch long; the media
+// leaves a little more room around them.
+constexpr double kMarksRoomInches = 1.0 / 16 + 1.0 / 8 + 1.0 / 32;
+constexpr const char* kProducer = "Fotelle";
+
+[[noreturn]] void fail(const QString& path, const QString& reason) {
+  throw PictureError("Cannot write " + path.toStdString() + ": " + reason.toStdString());
+}
+
+// Where things stand on the page, in points from the media's bottom-left
+// corner (the PDF's own coordinates).
+struct PageBoxes {
+  QSizeF media;  // whole points, as the drawing library writes the page box
+  QRectF bleed, trim;
+  int bleedPixels = 0;
+};
+
+PageBoxes boxesFor(QSize picture, const PrintPdfOptions& o) {
+  PageBoxes b;
+  b.bleedPixels = int(std::lround(o.bleedInches * kPictureDpi));
+  const double scale = kPointsPerInch / kPictureDpi;
+  const QSizeF trim(picture.width() * scale, picture.height() * scale);
+  const double bleed = b.bleedPixels * scale;
+  const double room = o.cropMarks ? kMarksRoomInches * kPointsPerInch : 0;
+  b.media = QSizeF(std::ceil(trim.width() + 2 * (bleed + room)),
+                   std::ceil(trim.height() + 2 * (bleed + room)));
+  // Centred: the same from the top as from the bottom.
+  b.trim = QRectF(QPointF((b.media.width() - trim.width()) / 2,
+                          (b.media.height() - trim.height()) / 2),
+                  trim);
+  b.bleed = b.trim.adjusted(-bleed, -bleed, bleed, bleed);
+  return b;
+}
+
+// The page with its bleed: the page's pixels, its edges mirrored outward.
+QImage withBleed(const QImage& page, int bleed) {
+  const QImage opaque = PrintablePicture(page);
+  if (bleed == 0) return opaque.convertToFormat(QImage::Format_RGB32);
+  QImage out(page.width() + 2 * bleed, page.height() + 2 * bleed, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter p(&out);
+  PaintCopy(p, opaque, QRectF(out.rect()), bleed, bleed);
+  return out;
+}
+
+// The page drawn by the drawing library: a stand-in picture of one pixel over
+// the bleed box (its data is put in afterwards, encoded as asked) and the
+// crop marks.
+QByteArray drawnPage(const PageBoxes& b, bool cropMarks) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setCreator(kProducer);
+    writer.setResolution(kPictureDpi);
+    writer.setPageLayout(QPageLayout(QPageSize(b.media, QPageSize::Point, QString(),
+                                               QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    // Device pixels from the top-left: the boxes are centred, so only the
+    // scale changes.
+    const double toDevice = kPictureDpi / kPointsPerInch;
+    const QRectF bleed(b.bleed.topLeft() * toDevice, b.bleed.size() * toDevice);
+    QImage standIn(1, 1, QImage::Format_RGB32);
+    standIn.fill(Qt::white);
+    p.drawImage(bleed, standIn);
+    if (cropMarks) {
+      SheetMarks marks;
+      marks.cropMarks = true;
+      marks.dpiX = marks.dpiY = kPictureDpi;
+      const double bleedDevice = (b.trim.left() - b.bleed.left()) * toDevice;
+      PaintCropMarks(p, bleed, bleedDevice, bleedDevice, marks);
+    }
+  }
+  return buffer.data();
+}
+
+std::string deflatedRgb(const QImage& rgb32) {
+  std::string raw;
+  raw.reserve(size_t(rgb32.width()) * size_t(rgb32.height()) * 3);
+  for (int y = 0; y < rgb32.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
+    for (int x = 0; x < rgb32.width(); ++x) {
+      raw.push_back(char(qRed(row[x])));
+      raw.push_back(char(qGreen(row[x])));
+      raw.push_back(char(qBlue(row[x])));
+    }
+  }
+  uLongf size = compressBound(uLong(raw.size()));
+  std::string out(size, '\0');
+  // The fastest level: lossless pictures are large, and the time went here.
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+                Z_BEST_SPEED) != Z_OK) {
+    throw PictureError("The picture could not be compressed.");
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string srgbProfile() {
+  const std::unique_ptr<void, decltype(&cmsCloseProfile)> profile(cmsCreate_sRGBProfile(),
+                                                                   &cmsCloseProfile);
+  cmsUInt32Number size = 0;
+  if (!profile || !cmsSaveProfileToMem(profile.get(), nullptr, &size)) return {};
+  std::string bytes(size, '\0');
+  if (!cmsSaveProfileToMem(profile.get(), bytes.data(), &size)) return {};
+  return bytes;
+}
+
+QByteArray xmpPacket(const QString& title, const QString& when) {
+  QByteArray out;
+  QXmlStreamWriter x(&out);
+  x.writeProcessingInstruction("xpacket",
+                               QString::fromUtf8("begin=\"\xEF\xBB\xBF\" "
+                                                 "id=\"W5M0MpCehiHzreSzNTczkc9d\""));
+  x.writeStartElement("x:xmpmeta");
+  x.writeAttribute("xmlns:x", "adobe:ns:meta/");
+  x.writeStartElement("rdf:RDF");
+  x.writeAttribute("xmlns:rdf", "http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+  x.writeStartElement("rdf:Description");
+  x.writeAttribute("rdf:about", "");
+  x.writeAttribute("xmlns:dc", "http://purl.org/dc/elements/1.1/");
+  x.writeAttribute("xmlns:xmp", "http://ns.adobe.com/xap/1.0/");
+  x.writeAttribute("xmlns:pdf", "http://ns.adobe.com/pdf/1.3/");
+  x.writeAttribute("xmlns:pdfxid", "http://www.npes.org/pdfx/ns/id/");
+  x.writeAttribute("xmlns:xmpMM", "http://ns.adobe.com/xap/1.0/mm/");
+  x.writeTextElement("dc:format", "application/pdf");
+  x.writeStartElement("dc:title");
+  x.writeStartElement("rdf:Alt");
+  x.writeStartElement("rdf:li");
+  x.writeAttribute("xml:lang", "x-default");
+  x.writeCharacters(title);
+  x.writeEndElement();
+  x.writeEndElement();
+  x.writeEndElement();
+  x.writeTextElement("xmp:CreatorTool", kProducer);
+  x.writeTextElement("xmp:CreateDate", when);
+  x.writeTextElement("xmp:ModifyDate", when);
+  x.writeTextElement("xmp:MetadataDate", when);
+  x.writeTextElement("pdf:Producer", kProducer);
+  x.writeTextElement("pdf:Trapped", "False");
+  x.writeTextElement("pdfxid:GTS_PDFXVersion", "PDF/X-4");
+  const QString id = "uuid:" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  x.writeTextElement("xmpMM:DocumentID", id);
+  x.writeTextElement("xmpMM:InstanceID", id);
+  x.writeTextElement("xmpMM:RenditionClass", "default");
+  x.writeTextElement("xmpMM:VersionID", "1");
+  x.writeEndElement();
+  x.writeEndElement();
+  x.writeEndElement();
+  x.writeProcessingInstruction("xpacket", "end=\"w\"");
+  return out;
+}
+
+QPDFObjectHandle box(const QRectF& r) {
+  return QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+      QPDFObjectHandle::newReal(r.left(), 4), QPDFObjectHandle::newReal(r.top(), 4),
+      QPDFObjectHandle::newReal(r.right(), 4), QPDFObjectHandle::newReal(r.bottom(), 4)});
+}
+
+// Puts the encoded picture, the boxes, the output intent and the metadata
+// into the drawn page and gives the file's bytes.
+QByteArray finishedPdf(const QByteArray& drawn, const QImage& picture, const PageBoxes& b,
+                       const PrintPdfOptions& o) {
+  QPDF pdf;
+  pdf.processMemoryFile("page", drawn.constData(), size_t(drawn.size()));
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  if (pages.size() != 1) throw PictureError("The PDF page was not drawn.");
+  QPDFPageObjectHelper& page = pages.front();
+  const std::map<std::string, QPDFObjectHandle> images = page.getImages();
+  if (images.size() != 1) throw PictureError("The PDF page's picture was not drawn.");
+
+  QPDFObjectHandle image = images.begin()->second;
+  QPDFObjectHandle dict = image.getDict();
+  for (const char* key : {"/SMask", "/Decode", "/DecodeParms", "/Mask"}) dict.removeKey(key);
+  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width()));
+  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height()));
+  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+  if (o.pictures == PdfPictures::Jpeg) {
+    const QByteArray jpeg = encodeJpeg(Bitmap32(picture), o.jpegQuality, kPictureDpi);
+    image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
+                            QPDFObjectHandle::newNull());
+  } else {
+    image.replaceStreamData(deflatedRgb(picture), QPDFObjectHandle::newName("/FlateDecode"),
+                            QPDFObjectHandle::newNull());
+  }
+
+  QPDFObjectHandle pageObject = page.getObjectHandle();
+  pageObject.replaceKey("/MediaBox", box(QRectF(QPointF(0, 0), b.media)));
+  pageObject.replaceKey("/BleedBox", box(b.bleed));
+  pageObject.replaceKey("/TrimBox", box(b.trim));
+
+  const std::string profile = srgbProfile();
+  if (profile.empty()) throw PictureError("The sRGB colour profile could not be made.");
+  QPDFObjectHandle icc = QPDFObjectHandle::newStream(&pdf, profile);
+  icc.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+  QPDFObjectHandle intent = QPDFObjectHandle::newDictionary();
+  intent.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
+  intent.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFX"));
+  intent.replaceKey("/OutputConditionIdentifier",
+                    QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+  intent.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+  intent.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
+  intent.replaceKey("/DestOutputProfile", icc);
+  QPDFObjectHandle root = pdf.getRoot();
+  root.replaceKey("/OutputIntents", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                        pdf.makeIndirectObject(intent)}));
+
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QString title = o.title.isEmpty() ? QStringLiteral("Untitled") : o.title;
+  QPDFObjectHandle metadata =
+      QPDFObjectHandle::newStream(&pdf, xmpPacket(title, now.toString(Qt::ISODate)).toStdString());
+  metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+  metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+  root.replaceKey("/Metadata", metadata);
+
+  QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+  const std::string date = now.toString("'D:'yyyyMMddHHmmss'Z'").toStdString();
+  info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
+  info.replaceKey("/Creator", QPDFObjectHandle::newString(kProducer));
+  info.replaceKey("/Producer", QPDFObjectHandle::newString(kProducer));
+  info.replaceKey("/CreationDate", QPDFObjectHandle::newString(date));
+  info.replaceKey("/ModDate", QPDFObjectHandle::newString(date));
+  info.replaceKey("/Trapped", QPDFObjectHandle::newName("/False"));
+  info.replaceKey("/GTS_PDFXVersion", QPDFObjectHandle::newString("PDF/X-4"));
+  pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.setMinimumPDFVersion("1.6");
+  // The streams go out as they are: the picture encoded above, the drawing
+  // library's page deflated already, the metadata readable.
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+  writer.write();
+  const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+  return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
+                    qsizetype(bytes->getSize()));
+}
+
+}  // namespace
+
+std::optional<double> BleedInchesOf(const QString& text) {
+  const QString t = text.trimmed().toLower();
+  if (t == "none" || t == "0") return 0.0;
+  static const std::pair<const char*, double> units[] = {
+      {"mm", 1 / 25.4}, {"cm", 1 / 2.54}, {"in", 1.0}, {"pt", 1 / kPointsPerInch}};
+  for (const auto& [unit, inches] : units) {
+    if (!t.endsWith(unit)) continue;
+    bool number = false;
+    const double value = t.chopped(int(std::strlen(unit))).trimmed().toDouble(&number);
+    if (!number || !(value >= 0) || value * inches > kMaxPdfBleedInches) return std::nullopt;
+    return value * inches;
+  }
+  return std::nullopt;
+}
+
+void WritePrintPdf(const QString& path, const Bitmap32& page, const PrintPdfOptions& o) {
+  if (!(o.bleedInches >= 0) || o.bleedInches > kMaxPdfBleedInches) {
+    fail(path, "the bleed must be between 0 and " + QString::number(kMaxPdfBleedInches) +
+                   " inches");
+  }
+  if (page.empty()) fail(path, "the page is empty");
+  const PageBoxes boxes = boxesFor(QSize(page.width(), page.height()), o);
+  QByteArray bytes;
+  try {
+    const QImage picture = withBleed(page.image(), boxes.bleedPixels);
+    bytes = finishedPdf(drawnPage(boxes, o.cropMarks), picture, boxes, o);
+  } catch (const PictureError&) {
+    throw;
+  } catch (const std::exception& e) {
+    fail(path, QString::fromStdString(e.what()));
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    fail(path, file.errorString());
+  }
+}
+
+}  // namespace fotelle
