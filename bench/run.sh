@@ -6,6 +6,7 @@
 #   bench/run.sh filters    only the filter benchmarks
 #   bench/run.sh scene      only the reference scene (render, canvas, refresh)
 #   bench/run.sh print      the Print Setup dialog on the scene, the scene as PDF against JPEG
+#   bench/run.sh pdf        the scene as a PDF for print: size against img2pdf, time against JPEG
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 BUILD=${BUILD:-../build}
@@ -77,4 +78,14 @@ if [ "$what" = all ] || [ "$what" = print ]; then
     -n 'fotelle-cli render scene.fcg out.jpg' "$BUILD/bin/fotelle-cli render $project/scene.fcg $project/out.jpg" \
     -n 'fotelle-cli render scene.fcg out.pdf' "$BUILD/bin/fotelle-cli render $project/scene.fcg $project/out.pdf"
   rm -rf "$project"
+fi
+
+if [ "$what" = all ] || [ "$what" = pdf ]; then
+  # Each writer on the same page; img2pdf wraps the same JPEG (quality 90) in
+  # a PDF without touching it, the smallest a JPEG page can be.
+  "$BUILD"/bench/fotelle_scene_bench pdf data "$OUT" 5 | tee "$OUT/pdf.txt"
+  img2pdf "$OUT/scene.jpg" -o "$OUT/scene-img2pdf.pdf"
+  ours=$(stat -c %s "$OUT/scene-print.pdf"); theirs=$(stat -c %s "$OUT/scene-img2pdf.pdf")
+  echo "print PDF $ours bytes, img2pdf $theirs bytes: ratio $(awk "BEGIN { printf \"%.3f\", $ours / $theirs }")" \
+    | tee -a "$OUT/pdf.txt"
 fi

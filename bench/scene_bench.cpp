@@ -19,11 +19,13 @@
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"
 #include "output/pdf_export.h"
+#include "output/print_pdf.h"
 #include "persistence/autosave_store.h"
 #include "persistence/project_io.h"
 #include "scene_document.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -196,6 +199,53 @@ int renderProject(const QString& file, const QString& out) {
   return 0;
 }
 
+// The scene's page written for print, each writer timed on the same
+// flattened page (median of `runs`), with file sizes:
+//   JPEG q90 (SaveJpegFile), the print PDF with a JPEG picture (WritePrintPdf,
+//   its defaults), the print PDF without loss, and the Qt-written lossless
+//   page (WritePagePdf). The render before them (decode, build, flatten) is
+//   timed once and added for the ratios; img2pdf's PDF of the same JPEG is
+//   compared by bench/run.sh pdf.
+int pdf(const QString& data, const QString& folder, int runs) {
+  fotelle::StderrPrompter prompter;
+  const auto start = Clock::now();
+  Document d;
+  buildScene(d, data, prompter);
+  Bitmap32 page;
+  fotelle::FlattenPage(d, page);
+  const double renderMs = msSince(start);
+  const auto median = [&](const std::function<void()>& write) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      const auto t = Clock::now();
+      write();
+      times.push_back(msSince(t));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  const QString jpeg = folder + "/scene.jpg", printPdf = folder + "/scene-print.pdf",
+                lossless = folder + "/scene-lossless.pdf", qtPdf = folder + "/scene-qt.pdf";
+  const double jpegMs = median([&] { fotelle::SaveJpegFile(jpeg, page); });
+  fotelle::PrintPdfOptions print;
+  print.title = "scene";
+  const double printMs = median([&] { fotelle::WritePrintPdf(printPdf, page, print); });
+  fotelle::PrintPdfOptions noLoss = print;
+  noLoss.pictures = fotelle::PdfPictures::Lossless;
+  const double losslessMs = median([&] { fotelle::WritePrintPdf(lossless, page, noLoss); });
+  const double qtMs = median([&] { fotelle::WritePagePdf(qtPdf, page); });
+  const auto kb = [](const QString& f) { return double(QFileInfo(f).size()) / 1024; };
+  std::printf("render (decode, build, flatten): %.0f ms\n", renderMs);
+  std::printf("JPEG q90:           write %6.0f ms  %7.0f KiB\n", jpegMs, kb(jpeg));
+  std::printf("print PDF (JPEG):   write %6.0f ms  %7.0f KiB  render+write / render+JPEG %.2f\n",
+              printMs, kb(printPdf), (renderMs + printMs) / (renderMs + jpegMs));
+  std::printf("print PDF lossless: write %6.0f ms  %7.0f KiB\n", losslessMs, kb(lossless));
+  std::printf("Qt lossless PDF:    write %6.0f ms  %7.0f KiB  lossless speed-up %.2f\n", qtMs,
+              kb(qtPdf), qtMs / losslessMs);
+  std::printf("peak RSS %ld MB\n", peakRssMb());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -209,8 +259,12 @@ int main(int argc, char* argv[]) {
   if (args.size() >= 4 && args[1] == "autosave") return autosave(args[2], args[3]);
   if (args.size() >= 4 && args[1] == "project") return project(args[2], args[3]);
   if (args.size() >= 4 && args[1] == "open-render") return renderProject(args[2], args[3]);
+  if (args.size() >= 4 && args[1] == "pdf") {
+    return pdf(args[2], args[3], args.size() >= 5 ? args[4].toInt() : 5);
+  }
   std::fprintf(stderr,
                "usage: scene_bench render DATA OUT.jpg|OUT.pdf | canvas DATA | refresh DATA | "
-               "autosave DATA FOLDER | project DATA OUT.fcg | open-render SCENE.fcg OUT.jpg\n");
+               "autosave DATA FOLDER | project DATA OUT.fcg | open-render SCENE.fcg OUT.jpg | "
+               "pdf DATA FOLDER [RUNS]\n");
   return 2;
 }

@@ -33,8 +33,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -158,8 +158,9 @@ PdfFlags takePdfFlags(QStringList& args) {
   if (const auto bleed = valueOf("--bleed")) {
     const std::optional<double> inches = BleedInchesOf(*bleed);
     if (!inches) {
-      f.error = "Error: --bleed takes none or a size with its unit up to 2 inches "
-                "(3mm, 0.125in).";
+      f.error =
+          "Error: --bleed takes none or a size with its unit up to 2 inches "
+          "(3mm, 0.125in).";
     } else {
       f.options.bleedInches = *inches;
     }

@@ -1,6 +1,7 @@
 #include "editor/output_controller.h"
 
 #include "editor/captions.h"
+#include "editor/pdf_options_dialog.h"
 #include "editor/print_preview_form.h"
 #include "editor/printer_dialogs.h"
 #include "imaging/picture_error.h"
@@ -128,12 +129,17 @@ void OutputController::printToPdf(const QImage& picture, const PrintSettings& se
 }
 
 void OutputController::saveAsPdf() {
+  PdfOptionsDialog options(pdfOptions_, state_.texts(), surface_.dialogParent());
+  if (state_.dialogs().run(options) != QDialog::Accepted) return;
+  pdfOptions_ = options.options();
   QString file = state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as PDF...")),
                                                   state_.text("PDF File") + "|*.pdf", {});
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += ".pdf";
   try {
-    SaveAsPdf(document(), file);
+    PrintPdfOptions o = pdfOptions_;
+    o.title = jobTitle();
+    SaveAsPdf(document(), file, o);
     state_.ShowStatus("Picture saved: %1", QFileInfo(file).fileName());
   } catch (const PictureError& e) {
     state_.prompter().error(QString::fromStdString(e.what()));

@@ -2,6 +2,7 @@
 
 #include "editor/controller.h"
 #include "output/print_geometry.h"
+#include "output/print_pdf.h"
 
 #include <QImage>
 
@@ -47,6 +48,8 @@ class OutputController : public Controller {
   void printToPdf(const QImage& picture, const PrintSettings& settings);
 
   std::unique_ptr<QPrinter> printer_;
+  // What the last PDF for print carried, offered again until the program ends.
+  PrintPdfOptions pdfOptions_;
 };
 
 }  // namespace fotelle

@@ -14,12 +14,12 @@
 #include <QXmlStreamWriter>
 
 #include <lcms2.h>
+#include <zlib.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -59,9 +59,8 @@ PageBoxes boxesFor(QSize picture, const PrintPdfOptions& o) {
   b.media = QSizeF(std::ceil(trim.width() + 2 * (bleed + room)),
                    std::ceil(trim.height() + 2 * (bleed + room)));
   // Centred: the same from the top as from the bottom.
-  b.trim = QRectF(QPointF((b.media.width() - trim.width()) / 2,
-                          (b.media.height() - trim.height()) / 2),
-                  trim);
+  b.trim = QRectF(
+      QPointF((b.media.width() - trim.width()) / 2, (b.media.height() - trim.height()) / 2), trim);
   b.bleed = b.trim.adjusted(-bleed, -bleed, bleed, bleed);
   return b;
 }
@@ -87,9 +86,9 @@ QByteArray drawnPage(const PageBoxes& b, bool cropMarks) {
     QPdfWriter writer(&buffer);
     writer.setCreator(kProducer);
     writer.setResolution(kPictureDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(b.media, QPageSize::Point, QString(),
-                                               QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(b.media, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF()));
     QPainter p(&writer);
     p.setRenderHint(QPainter::LosslessImageRendering);
     // Device pixels from the top-left: the boxes are centred, so only the
@@ -135,7 +134,7 @@ std::string deflatedRgb(const QImage& rgb32) {
 
 std::string srgbProfile() {
   const std::unique_ptr<void, decltype(&cmsCloseProfile)> profile(cmsCreate_sRGBProfile(),
-                                                                   &cmsCloseProfile);
+                                                                  &cmsCloseProfile);
   cmsUInt32Number size = 0;
   if (!profile || !cmsSaveProfileToMem(profile.get(), nullptr, &size)) return {};
   std::string bytes(size, '\0');
@@ -146,9 +145,8 @@ std::string srgbProfile() {
 QByteArray xmpPacket(const QString& title, const QString& when) {
   QByteArray out;
   QXmlStreamWriter x(&out);
-  x.writeProcessingInstruction("xpacket",
-                               QString::fromUtf8("begin=\"\xEF\xBB\xBF\" "
-                                                 "id=\"W5M0MpCehiHzreSzNTczkc9d\""));
+  x.writeProcessingInstruction("xpacket", QString::fromUtf8("begin=\"\xEF\xBB\xBF\" "
+                                                            "id=\"W5M0MpCehiHzreSzNTczkc9d\""));
   x.writeStartElement("x:xmpmeta");
   x.writeAttribute("xmlns:x", "adobe:ns:meta/");
   x.writeStartElement("rdf:RDF");
@@ -234,14 +232,14 @@ QByteArray finishedPdf(const QByteArray& drawn, const QImage& picture, const Pag
   QPDFObjectHandle intent = QPDFObjectHandle::newDictionary();
   intent.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
   intent.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFX"));
-  intent.replaceKey("/OutputConditionIdentifier",
-                    QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+  intent.replaceKey("/OutputConditionIdentifier", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
   intent.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
   intent.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
   intent.replaceKey("/DestOutputProfile", icc);
   QPDFObjectHandle root = pdf.getRoot();
-  root.replaceKey("/OutputIntents", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                                        pdf.makeIndirectObject(intent)}));
+  root.replaceKey(
+      "/OutputIntents",
+      QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{pdf.makeIndirectObject(intent)}));
 
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const QString title = o.title.isEmpty() ? QStringLiteral("Untitled") : o.title;
@@ -271,8 +269,7 @@ QByteArray finishedPdf(const QByteArray& drawn, const QImage& picture, const Pag
   writer.setCompressStreams(false);
   writer.write();
   const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
-  return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
-                    qsizetype(bytes->getSize()));
+  return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
 }
 
 }  // namespace
@@ -294,8 +291,8 @@ std::optional<double> BleedInchesOf(const QString& text) {
 
 void WritePrintPdf(const QString& path, const Bitmap32& page, const PrintPdfOptions& o) {
   if (!(o.bleedInches >= 0) || o.bleedInches > kMaxPdfBleedInches) {
-    fail(path, "the bleed must be between 0 and " + QString::number(kMaxPdfBleedInches) +
-                   " inches");
+    fail(path,
+         "the bleed must be between 0 and " + QString::number(kMaxPdfBleedInches) + " inches");
   }
   if (page.empty()) fail(path, "the page is empty");
   const PageBoxes boxes = boxesFor(QSize(page.width(), page.height()), o);

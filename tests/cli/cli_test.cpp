@@ -152,8 +152,8 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
   // For a print shop: an eighth of an inch of bleed and crop marks make the
   // sheet larger; a bleed out of range, or PDF options for a picture, are
   // refused with a message.
-  EXPECT_EQ(cli({"render", path("p.fcg"), path("bleed.pdf"), "--bleed", "0.125in",
-                 "--crop-marks", "--quality", "80"})
+  EXPECT_EQ(cli({"render", path("p.fcg"), path("bleed.pdf"), "--bleed", "0.125in", "--crop-marks",
+                 "--quality", "80"})
                 .exitCode,
             0);
   EXPECT_GT(QFileInfo(path("bleed.pdf")).size(), 0);

@@ -5,6 +5,7 @@
 #include "editor/canvas_view.h"
 #include "editor/main_window.h"
 #include "editor/output_controller.h"
+#include "editor/pdf_options_dialog.h"
 #include "editor/preview_form.h"
 #include "editor/print_preview_form.h"
 #include "editor/sheet_preview_panel.h"
@@ -16,11 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +212,7 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
   if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   const QSize page(window->document().Page.width(), window->document().Page.height());
   prompter.files = {work.filePath("collage")};
+  dialogs.expect("PDF Options", accept());
   window->action("SaveAsPdf")->trigger();
   const QString file = work.filePath("collage.pdf");
   EXPECT_EQ(pdfPageSize(file), QSizeF(page.width() * 72.0 / 300, page.height() * 72.0 / 300));
@@ -216,6 +220,30 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(QSize(images[0].width, images[0].height), page);
   EXPECT_EQ(images[0].xPpi, 300);
+  EXPECT_EQ(images[0].encoding, "jpeg");
+
+  // For a print shop: 3 mm of bleed, crop marks, no loss; offered again next time.
+  prompter.files = {work.filePath("for print")};
+  dialogs.expect("PDF Options", as<PdfOptionsDialog>([](PdfOptionsDialog& d) {
+                   d.bleedList()->setCurrentIndex(1);
+                   QTest::mouseClick(d.cropMarksBox(), Qt::LeftButton, {}, QPoint(5, 5));
+                   d.picturesList()->setCurrentIndex(1);
+                   EXPECT_FALSE(d.qualityBox()->isEnabled());
+                   QTest::mouseClick(d.okButton(), Qt::LeftButton);
+                 }));
+  window->action("SaveAsPdf")->trigger();
+  const QString print = work.filePath("for print.pdf");
+  std::map<QString, QRectF> boxes = pdfBoxes(print);
+  EXPECT_NEAR(boxes["TrimBox"].width(), page.width() * 0.24, 0.01);
+  EXPECT_NEAR(boxes["BleedBox"].width(), (page.width() + 70) * 0.24, 0.01);
+  EXPECT_EQ(pdfImages(print).at(0).encoding, "image");
+  bool offered = false;
+  dialogs.expect("PDF Options", as<PdfOptionsDialog>([&](PdfOptionsDialog& d) {
+                   offered = d.bleedList()->currentIndex() == 1 && d.cropMarksBox()->isChecked();
+                   QTest::keyClick(&d, Qt::Key_Escape);
+                 }));
+  window->action("SaveAsPdf")->trigger();
+  EXPECT_TRUE(offered);
 }
 
 // File > Print without a printer asks where the PDF goes, and says before

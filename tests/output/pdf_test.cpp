@@ -5,9 +5,9 @@
 #include "imaging/picture_error.h"
 #include "output/pdf_export.h"
 #include "output/pdf_reader.h"
+#include "output/print/printer_job.h"
 #include "output/print_pdf.h"
 #include "support/test_pictures.h"
-#include "output/print/printer_job.h"
 
 #include <QFile>
 #include <QPainter>
@@ -126,9 +126,9 @@ TEST_F(PdfTest, APrintPdfCarriesItsBoxesBleedOutputIntentAndMetadata) {
 
     const QByteArray bytes = test::readFile(file);
     EXPECT_TRUE(bytes.startsWith("%PDF-1.6"));
-    for (const char* key : {"/OutputIntents", "/GTS_PDFX", "/DestOutputProfile", "/Trapped",
-                            "/GTS_PDFXVersion (PDF/X-4)", "<pdfxid:GTS_PDFXVersion>PDF/X-4",
-                            "<pdf:Trapped>False"}) {
+    for (const char* key :
+         {"/OutputIntents", "/GTS_PDFX", "/DestOutputProfile", "/Trapped",
+          "/GTS_PDFXVersion (PDF/X-4)", "<pdfxid:GTS_PDFXVersion>PDF/X-4", "<pdf:Trapped>False"}) {
       EXPECT_TRUE(bytes.contains(key)) << key;
     }
     EXPECT_TRUE(bytes.contains(QString::fromUtf8("Grüße").toUtf8())) << "the title in the XMP";
