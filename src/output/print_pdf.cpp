@@ -1,6 +1,7 @@
 #include "output/print_pdf.h"
 
 #include "imaging/jpeg_codec.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_error.h"
 #include "output/sheet_painter.h"
 
@@ -14,17 +15,22 @@
 #include <QXmlStreamWriter>
 
 #include <lcms2.h>
+#include <unistd.h>
 #include <zlib.h>
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fotelle {
 
@@ -65,15 +71,18 @@ PageBoxes boxesFor(QSize picture, const PrintPdfOptions& o) {
   return b;
 }
 
-// The page with its bleed: the page's pixels, its edges mirrored outward.
-QImage withBleed(const QImage& page, int bleed) {
-  const QImage opaque = PrintablePicture(page);
-  if (bleed == 0) return opaque.convertToFormat(QImage::Format_RGB32);
-  QImage out(page.width() + 2 * bleed, page.height() + 2 * bleed, QImage::Format_RGB32);
+// The page with its bleed: the page's pixels (transparent parts on white),
+// its edges mirrored outward. Without a bleed an opaque page is used as it
+// is, without a copy.
+Bitmap32 withBleed(const Bitmap32& page, int bleed) {
+  const QImage opaque = PrintablePicture(page.image());
+  if (bleed == 0) return Bitmap32(opaque);
+  QImage out(page.width() + 2 * bleed, page.height() + 2 * bleed, QImage::Format_ARGB32);
   out.fill(Qt::white);
   QPainter p(&out);
   PaintCopy(p, opaque, QRectF(out.rect()), bleed, bleed);
-  return out;
+  p.end();
+  return Bitmap32(out);
 }
 
 // The page drawn by the drawing library: a stand-in picture of one pixel over
@@ -109,27 +118,69 @@ QByteArray drawnPage(const PageBoxes& b, bool cropMarks) {
   return buffer.data();
 }
 
-std::string deflatedRgb(const QImage& rgb32) {
-  std::string raw;
-  raw.reserve(size_t(rgb32.width()) * size_t(rgb32.height()) * 3);
-  for (int y = 0; y < rgb32.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
-    for (int x = 0; x < rgb32.width(); ++x) {
-      raw.push_back(char(qRed(row[x])));
-      raw.push_back(char(qGreen(row[x])));
-      raw.push_back(char(qBlue(row[x])));
+// The picture's RGB bytes in the zlib format, at the fastest level (lossless
+// pictures are large, and the time went into deflating them), in pieces to be
+// written one after the other. Bands of rows are deflated on every worker,
+// each ended by a sync flush so that they join into one stream, their
+// checksums combined; rows are turned into RGB a slice at a time, so no copy
+// of the whole picture is made.
+std::vector<std::string> deflatedRgb(const Bitmap32& picture) {
+  constexpr int kSliceRows = 64;
+  const int width = picture.width(), height = picture.height();
+  const int bands = std::clamp(WorkerCount(), 1, std::max(1, height / kSliceRows));
+  std::vector<std::string> parts(static_cast<size_t>(bands));
+  std::vector<uLong> checksums(static_cast<size_t>(bands));
+  std::vector<uLong> lengths(static_cast<size_t>(bands));
+  ParallelFor(bands, [&](int band) {
+    const size_t i = size_t(band);
+    const int y0 = int(int64_t(height) * band / bands);
+    const int y1 = int(int64_t(height) * (band + 1) / bands);
+    const size_t rowBytes = size_t(width) * 3;
+    std::vector<Bytef> slice(rowBytes * kSliceRows);
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      throw PictureError("The picture could not be compressed.");
     }
+    std::string& part = parts[i];
+    part.resize(deflateBound(&z, uLong(rowBytes * size_t(y1 - y0))) + 64);
+    z.next_out = reinterpret_cast<Bytef*>(part.data());
+    z.avail_out = uInt(part.size());
+    uLong checksum = adler32(0, nullptr, 0);
+    int result = Z_OK;
+    for (int y = y0; y < y1 && result == Z_OK; y += kSliceRows) {
+      const int rows = std::min(kSliceRows, y1 - y);
+      Bytef* out = slice.data();
+      for (int r = 0; r < rows; ++r) {
+        const uint32_t* row = picture.row(y + r);
+        for (int x = 0; x < width; ++x) {
+          *out++ = Bytef(redOf(row[x]));
+          *out++ = Bytef(greenOf(row[x]));
+          *out++ = Bytef(blueOf(row[x]));
+        }
+      }
+      const uInt size = uInt(rowBytes * size_t(rows));
+      checksum = adler32(checksum, slice.data(), size);
+      z.next_in = slice.data();
+      z.avail_in = size;
+      const bool last = y + rows >= y1;
+      const int flush = !last ? Z_NO_FLUSH : band == bands - 1 ? Z_FINISH : Z_SYNC_FLUSH;
+      result = deflate(&z, flush);
+      if (last && result == Z_STREAM_END) result = Z_OK;
+      if (z.avail_in != 0) result = Z_BUF_ERROR;
+    }
+    part.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_OK) throw PictureError("The picture could not be compressed.");
+    checksums[i] = checksum;
+    lengths[i] = uLong(rowBytes * size_t(y1 - y0));
+  });
+  uLong checksum = checksums[0];
+  for (size_t i = 1; i < parts.size(); ++i) {
+    checksum = adler32_combine(checksum, checksums[i], z_off_t(lengths[i]));
   }
-  uLongf size = compressBound(uLong(raw.size()));
-  std::string out(size, '\0');
-  // The fastest level: lossless pictures are large, and the time went here.
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
-                Z_BEST_SPEED) != Z_OK) {
-    throw PictureError("The picture could not be compressed.");
-  }
-  out.resize(size);
-  return out;
+  parts.front().insert(0, "\x78\x01");  // deflate, 32 KiB window, fastest level
+  for (int shift : {24, 16, 8, 0}) parts.back() += char((checksum >> shift) & 0xFF);
+  return parts;
 }
 
 std::string srgbProfile() {
@@ -193,9 +244,9 @@ QPDFObjectHandle box(const QRectF& r) {
 }
 
 // Puts the encoded picture, the boxes, the output intent and the metadata
-// into the drawn page and gives the file's bytes.
-QByteArray finishedPdf(const QByteArray& drawn, const QImage& picture, const PageBoxes& b,
-                       const PrintPdfOptions& o) {
+// into the drawn page and writes the file to `out` (closed afterwards).
+void writeFinishedPdf(const QByteArray& drawn, const Bitmap32& picture, const PageBoxes& b,
+                      const PrintPdfOptions& o, FILE* out) {
   QPDF pdf;
   pdf.processMemoryFile("page", drawn.constData(), size_t(drawn.size()));
   std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
@@ -212,12 +263,20 @@ QByteArray finishedPdf(const QByteArray& drawn, const QImage& picture, const Pag
   dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
   dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
   if (o.pictures == PdfPictures::Jpeg) {
-    const QByteArray jpeg = encodeJpeg(Bitmap32(picture), o.jpegQuality, kPictureDpi);
+    const QByteArray jpeg = encodeJpeg(picture, o.jpegQuality, kPictureDpi);
     image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
                             QPDFObjectHandle::newNull());
   } else {
-    image.replaceStreamData(deflatedRgb(picture), QPDFObjectHandle::newName("/FlateDecode"),
-                            QPDFObjectHandle::newNull());
+    // Written straight into the file, piece by piece.
+    auto parts = std::make_shared<std::vector<std::string>>(deflatedRgb(picture));
+    image.replaceStreamData(
+        [parts](Pipeline* pipe) {
+          for (const std::string& part : *parts) {
+            pipe->write(reinterpret_cast<const unsigned char*>(part.data()), part.size());
+          }
+          pipe->finish();
+        },
+        QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
   }
 
   QPDFObjectHandle pageObject = page.getObjectHandle();
@@ -261,15 +320,13 @@ QByteArray finishedPdf(const QByteArray& drawn, const QImage& picture, const Pag
   pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
 
   QPDFWriter writer(pdf);
-  writer.setOutputMemory();
+  writer.setOutputFile("the PDF file", out, true);
   writer.setMinimumPDFVersion("1.6");
   // The streams go out as they are: the picture encoded above, the drawing
   // library's page deflated already, the metadata readable.
   writer.setDecodeLevel(qpdf_dl_none);
   writer.setCompressStreams(false);
   writer.write();
-  const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
-  return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
 }
 
 }  // namespace
@@ -296,19 +353,25 @@ void WritePrintPdf(const QString& path, const Bitmap32& page, const PrintPdfOpti
   }
   if (page.empty()) fail(path, "the page is empty");
   const PageBoxes boxes = boxesFor(QSize(page.width(), page.height()), o);
-  QByteArray bytes;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
   try {
-    const QImage picture = withBleed(page.image(), boxes.bleedPixels);
-    bytes = finishedPdf(drawnPage(boxes, o.cropMarks), picture, boxes, o);
-  } catch (const PictureError&) {
-    throw;
+    const Bitmap32 picture = withBleed(page, boxes.bleedPixels);
+    const QByteArray drawn = drawnPage(boxes, o.cropMarks);
+    // qpdf writes through a stream of its own on the file's descriptor.
+    FILE* out = nullptr;
+    const int fd = ::dup(file.handle());
+    if (fd < 0 || (out = ::fdopen(fd, "wb")) == nullptr) {
+      if (fd >= 0) ::close(fd);
+      fail(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    writeFinishedPdf(drawn, picture, boxes, o, out);
   } catch (const std::exception& e) {
+    file.cancelWriting();
+    if (dynamic_cast<const PictureError*>(&e) != nullptr) throw;
     fail(path, QString::fromStdString(e.what()));
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    fail(path, file.errorString());
-  }
+  if (!file.commit()) fail(path, file.errorString());
 }
 
 }  // namespace fotelle
