@@ -3,7 +3,10 @@
 #include "cli/thumbs_command.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -41,6 +44,17 @@ int main(int argc, char* argv[]) {
       argc > 1 && (std::string_view(argv[1]) == "render" || std::string_view(argv[1]) == "fill");
   if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // Without a runtime folder (a thumbnailer's sandbox, a cron job) the
+  // toolkit would make one under /tmp and leave it: a private one under
+  // TMPDIR is made instead and removed at the end.
+  std::unique_ptr<QTemporaryDir> runtime;
+  if (drawsText && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/fotelle-runtime-XXXXXX");
+    if (runtime->isValid()) {
+      QFile::setPermissions(runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
   }
   std::unique_ptr<QCoreApplication> app = drawsText
                                               ? std::make_unique<QGuiApplication>(argc, argv)

@@ -37,6 +37,7 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fotelle::cli {
@@ -71,39 +72,53 @@ std::function<void(int, int)> progressOnStderr() {
   };
 }
 
-// The written part of a thumbnail, removed when the time runs out.
-char g_partPath[4096];
+// The thumbnail file while it is written, emptied when the time runs out.
+int g_thumbnailFd = -1;
 
 extern "C" void abandonThumbnail(int) {
-  ::unlink(g_partPath);
+  if (g_thumbnailFd >= 0 && ::ftruncate(g_thumbnailFd, 0) != 0) ::_exit(124);
   ::_exit(124);
 }
 
-// Bounds a thumbnail run in time and keeps its output whole: the picture is
-// written beside OUT and renamed over it only when complete.
+// Bounds a thumbnail run in time and keeps its output whole. The picture is
+// made in memory and written into OUT itself, not renamed over it: a file
+// manager's thumbnail service creates OUT and keeps it open, and reads what
+// that handle shows. A failure leaves OUT empty (or, when this run made it,
+// removes it), never half a picture.
 class ThumbnailGuard {
  public:
-  ThumbnailGuard(const QString& out, unsigned seconds)
-      : out_(out), part_(out + QString(".part-%1").arg(::getpid())) {
-    const QByteArray encoded = QFile::encodeName(part_);
-    std::snprintf(g_partPath, sizeof g_partPath, "%s", encoded.constData());
+  ThumbnailGuard(const QString& out, unsigned seconds) : out_(out) {
     std::signal(SIGALRM, abandonThumbnail);
     ::alarm(seconds);
   }
   ~ThumbnailGuard() {
     ::alarm(0);
-    if (!committed_) QFile::remove(part_);
+    g_thumbnailFd = -1;
   }
-  const QString& partPath() const { return part_; }
-  bool commit() {
-    committed_ =
-        ::rename(QFile::encodeName(part_).constData(), QFile::encodeName(out_).constData()) == 0;
-    return committed_;
+  // Writes `bytes` as the whole of OUT; false with errno set when it cannot.
+  bool write(const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(out_);
+    const bool existed = ::access(name.constData(), F_OK) == 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    g_thumbnailFd = fd;
+    bool whole = ::ftruncate(fd, 0) == 0;
+    for (qsizetype done = 0; whole && done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+      if (n < 0 && errno == EINTR) continue;
+      whole = n > 0;
+      done += n > 0 ? n : 0;
+    }
+    const int error = errno;
+    if (!whole && ::ftruncate(fd, 0) == 0 && !existed) ::unlink(name.constData());
+    g_thumbnailFd = -1;
+    ::close(fd);
+    errno = error;
+    return whole;
   }
 
  private:
-  QString out_, part_;
-  bool committed_ = false;
+  QString out_;
 };
 
 bool formatOf(const QString& path, ExportFormat& format) {
@@ -251,13 +266,14 @@ int runRender(const QStringList& args) {
     // A page with a layer left out is no thumbnail of the project: nothing
     // is written (the file manager shows its own icon).
     if (!render(files[0]) || prompter.sawError()) return 1;
+    QByteArray picture;
     try {
-      SavePageWithin(page, guard.partPath(), format, side, side);
+      picture = EncodePicture(PageWithin(page, side, side), format);
     } catch (const PictureError& e) {
       complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
       return 1;
     }
-    if (!guard.commit()) {
+    if (!guard.write(picture)) {
       complain(QString("Error: the thumbnail cannot be written: %1\n%2")
                    .arg(QString::fromLocal8Bit(std::strerror(errno)), files[1]));
       return 1;

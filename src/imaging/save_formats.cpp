@@ -1,6 +1,10 @@
 #include "imaging/save_formats.h"
 
+#include "imaging/bmp_codec.h"
+#include "imaging/gif_codec.h"
+#include "imaging/jpeg_codec.h"
 #include "imaging/picture_file.h"
+#include "imaging/png_codec.h"
 
 #include <QFileInfo>
 
@@ -55,6 +59,20 @@ QString extensionOf(ExportFormat format) {
       break;
   }
   return "jpg";
+}
+
+QByteArray EncodePicture(const Bitmap32& picture, ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Jpeg:
+      return encodeJpeg(picture, 90, 300);
+    case ExportFormat::Bmp:
+      return encodeBmp(picture);
+    case ExportFormat::Gif:
+      return encodeGif(picture);
+    case ExportFormat::Png:
+      break;
+  }
+  return encodePng(picture, 9, 300);
 }
 
 void SavePictureAs(const QString& path, const Bitmap32& picture, ExportFormat format,

@@ -2,6 +2,7 @@
 
 #include "imaging/bitmap32.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,10 @@ struct PictureTarget {
   ExportFormat format;
 };
 PictureTarget pictureTargetOf(const QString& chosen, int entry);
+
+// The bytes the writer of `format` makes (300 pixels per inch where the
+// format says it), for a file written by other means. Throws PictureError.
+QByteArray EncodePicture(const Bitmap32& picture, ExportFormat format);
 
 // Writes with the writer of `format`, whatever extension the path has.
 // Throws PictureError.

@@ -6,10 +6,14 @@
 
 namespace fotelle {
 
+Bitmap32 PageWithin(const Bitmap32& page, int width, int height) {
+  FitWithin(page.width(), page.height(), width, height);
+  return resampled(page, width, height);
+}
+
 void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat format, int width,
                     int height) {
-  FitWithin(page.width(), page.height(), width, height);
-  SavePictureAs(path, resampled(page, width, height), format);
+  SavePictureAs(path, PageWithin(page, width, height), format);
 }
 
 namespace {

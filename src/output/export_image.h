@@ -19,6 +19,9 @@ void SaveAsSmallImage(Document& document, const QString& path, ExportFormat form
 // thumbnail of the project.
 void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side);
 
+// The page shrunk into width x height (never enlarged), its shape kept.
+Bitmap32 PageWithin(const Bitmap32& page, int width, int height);
+
 // What SaveAsSmallImage and SaveAsThumbnail write, from a page flattened
 // already (SavePictureAs writes it whole).
 void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat format, int width,

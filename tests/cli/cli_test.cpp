@@ -208,6 +208,26 @@ TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
   EXPECT_EQ(thumb.width(), 64);
   EXPECT_EQ(thumb.height(), 42);
 
+  // A thumbnail service makes the output file and keeps it open: the picture
+  // is read through that handle. The run leaves nothing in its TMPDIR, the
+  // runtime folder included.
+  {
+    QFile held(path("held.png"));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    QTemporaryDir tmp;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", tmp.path());
+    env.remove("XDG_RUNTIME_DIR");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(FOTELLE_CLI), {"render", "--size", "64", path("p.fcg"), held.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    held.seek(0);
+    EXPECT_TRUE(held.readAll().startsWith("\x89PNG")) << "read through the old handle";
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << QDir(tmp.path()).entryList().join(' ').toStdString();
+  }
+
   struct Case {
     QStringList args;
     int exitCode;
