@@ -52,7 +52,8 @@ int main(int argc, char* argv[]) {
   if (drawsText && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
     runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/fotelle-runtime-XXXXXX");
     if (runtime->isValid()) {
-      QFile::setPermissions(runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QFile::setPermissions(runtime->path(),
+                            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
       qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
   }

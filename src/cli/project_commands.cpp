@@ -7,9 +7,11 @@
 #include "commands/project_render.h"
 #include "core/document.h"
 #include "imaging/file_io.h"
+#include "imaging/jpeg_codec.h"
 #include "imaging/picture_error.h"
 #include "imaging/stderr_prompter.h"
 #include "output/export_image.h"
+#include "output/flatten.h"
 #include "output/pdf_export.h"
 #include "output/print_pdf.h"
 #include "persistence/info_file.h"
@@ -263,6 +265,26 @@ int runRender(const QStringList& args) {
     // A file manager runs this on any file it shows: a slow or hostile
     // project ends the run with nothing written.
     ThumbnailGuard guard(files[1], kThumbnailSeconds);
+    // A thumbnailer's sandbox may show the project file alone: the preview
+    // it keeps stands in for the page. Without one the run ends quietly.
+    bool folderShown = true;  // a broken project file is the open's to report
+    try {
+      folderShown = QFileInfo(ReadProjectFolder(files[0])).isDir();
+    } catch (const ProjectFileError&) {
+    }
+    if (!folderShown) {
+      Bitmap32 preview;
+      try {
+        const QByteArray jpeg = ReadProjectPreview(files[0]);
+        if (jpeg.isEmpty()) return 1;
+        decodeJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()),
+                             size_t(jpeg.size())),
+                   preview);
+        return guard.write(EncodePicture(PageWithin(preview, side, side), format)) ? 0 : 1;
+      } catch (const PictureError&) {
+        return 1;
+      }
+    }
     // A page with a layer left out is no thumbnail of the project: nothing
     // is written (the file manager shows its own icon).
     if (!render(files[0]) || prompter.sawError()) return 1;
@@ -347,6 +369,9 @@ int runFill(const QStringList& args) {
     // unreadable picture itself, and then nothing is saved.
     if (!ReplacePicture(edit, *placeholders[size_t(i)], photos[i])) return 1;
   }
+  Bitmap32 page;
+  FlattenPage(document, page);
+  project.preview = PagePreview(page, kMaxProjectPreviewBytes);
   if (!SaveProject(project, out, false)) {
     // A failed write was reported with its reason; a refused folder question not.
     if (!prompter.sawError()) complain(QString("Error: the project was not saved.\n%1").arg(out));

@@ -4,7 +4,9 @@
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/resample.h"
+#include "output/export_image.h"
 #include "output/flatten.h"
+#include "persistence/project_xml.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +25,12 @@ QSize TemplateThumbSize(QSize page) {
 }
 
 bool SaveAsTemplate(ProjectContext& context, const QString& file) {
+  Bitmap32 page;
+  FlattenPage(context.document, page);
+  context.preview = PagePreview(page, kMaxProjectPreviewBytes);
   // The template flag leaves the open project's path and saved state alone.
   if (!SaveProject(context, file, true)) return false;
 
-  Bitmap32 page;
-  FlattenPage(context.document, page);
   const QSize size = TemplateThumbSize(QSize(page.width(), page.height()));
   if (size.isEmpty()) return true;
   Bitmap32 thumb = resampled(page, size.width(), size.height());

@@ -10,6 +10,8 @@
 #include "editor/template_form.h"
 #include "imaging/picture_error.h"
 #include "output/export_image.h"
+#include "output/flatten.h"
+#include "persistence/project_xml.h"
 #include "persistence/relink.h"
 
 #include <QAction>
@@ -314,6 +316,9 @@ bool FileController::saveTo(const QString& file) {
   QString target = file;
   if (QFileInfo(target).suffix().isEmpty()) target += ".fcg";
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
+  Bitmap32 page;
+  FlattenPage(document(), page);
+  c.preview = PagePreview(page, kMaxProjectPreviewBytes);
   // A failed save reports itself and leaves the project unsaved.
   if (!SaveProject(c, target, false)) return false;
   setTitle(false);

@@ -1,8 +1,10 @@
 #include "output/export_image.h"
 
+#include "imaging/jpeg_codec.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/resample.h"
 #include "output/flatten.h"
+#include "output/sheet_painter.h"
 
 namespace fotelle {
 
@@ -36,6 +38,16 @@ void SaveAsSmallImage(Document& document, const QString& path, ExportFormat form
 
 void SaveAsThumbnail(Document& document, const QString& path, ExportFormat format, int side) {
   SavePageWithin(flattened(document), path, format, side, side);
+}
+
+QByteArray PagePreview(const Bitmap32& page, qsizetype maxBytes) {
+  constexpr int kPreviewSide = 256;
+  const Bitmap32 preview = PageWithin(page, kPreviewSide, kPreviewSide);
+  for (const int quality : {80, 50}) {
+    QByteArray jpeg = encodeJpeg(Bitmap32(PrintablePicture(preview.image())), quality);
+    if (jpeg.size() <= maxBytes) return jpeg;
+  }
+  return {};
 }
 
 }  // namespace fotelle

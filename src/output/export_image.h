@@ -28,4 +28,8 @@ void SavePageWithin(const Bitmap32& page, const QString& path, ExportFormat form
                     int height);
 constexpr int kSmallImageWidth = 125, kSmallImageHeight = 90;
 
+// A small JPEG of a flattened page (within 256 x 256) at most `maxBytes`
+// long, for the project file; empty when even a plain one is longer.
+QByteArray PagePreview(const Bitmap32& page, qsizetype maxBytes);
+
 }  // namespace fotelle

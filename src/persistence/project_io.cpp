@@ -289,7 +289,8 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
   const ProgressDone done{c};
   try {
     c.fileHead.IsTemplate = asTemplate ? 1 : 0;
-    const ProjectPayload payload = takePayload(c.document, c.fileHead, asTemplate, &photoCopies);
+    ProjectPayload payload = takePayload(c.document, c.fileHead, asTemplate, &photoCopies);
+    payload.preview = c.preview;
     writeProject(file, payload, fs);
   } catch (const SaveStepError& e) {
     c.prompter.error(c.texts.text(kSaveErrorText), e.path() + "\n" + e.reason());

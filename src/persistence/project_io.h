@@ -62,6 +62,9 @@ struct ProjectContext {
   // open has built it, bottom first, to be drawn and let go of there. The open
   // then keeps no decoded picture for a later layer of the same file.
   std::function<void(TNewRotLayer&)> layerBuilt = {};
+  // Given to SaveProject by a caller that can draw the page: a small JPEG of
+  // it, kept in the project file for thumbnailers that see only that file.
+  QByteArray preview = {};
 };
 
 // The header a new session writes: version and identification texts, protected.

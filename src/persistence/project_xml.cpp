@@ -11,11 +11,14 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cstring>
+
 namespace fotelle {
 
 namespace {
 
-constexpr qint64 kMaxProjectFileBytes = 64 * 1024;  // the real file is ~150 bytes
+constexpr qint64 kMaxProjectFileBytes = 64 * 1024;  // ~150 bytes, a preview at most 55 KiB more
+constexpr const char* kPreviewPrefix = "preview image/jpeg;base64,";
 
 }  // namespace
 
@@ -27,7 +30,7 @@ QString projectFolderFor(const QString& projectPath) {
   return info.dir().filePath(base + "_FCG");
 }
 
-QByteArray projectXml(const QString& folderName) {
+QByteArray projectXml(const QString& folderName, const QByteArray& preview) {
   QByteArray out;
   QXmlStreamWriter w(&out);
   w.setAutoFormatting(true);
@@ -37,8 +40,34 @@ QByteArray projectXml(const QString& folderName) {
   w.writeTextElement("Type", "Project");
   w.writeTextElement("Folder", folderName);
   w.writeEndElement();
+  // Base64 never holds "--", which would end the comment.
+  if (!preview.isEmpty() && preview.size() <= kMaxProjectPreviewBytes) {
+    w.writeComment(QString::fromLatin1(kPreviewPrefix) + QString::fromLatin1(preview.toBase64()));
+  }
   w.writeEndDocument();
   return out;
+}
+
+QByteArray ReadProjectPreview(const QString& projectPath) {
+  QByteArray content;
+  try {
+    content = readRegularFile(projectPath, kMaxProjectFileBytes);
+  } catch (const PictureError&) {
+    return {};
+  }
+  QXmlStreamReader xml(content);
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) return {};
+    if (token != QXmlStreamReader::Comment) continue;
+    const QStringView text = xml.text().trimmed();
+    if (!text.startsWith(QLatin1String(kPreviewPrefix))) continue;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.mid(qsizetype(std::strlen(kPreviewPrefix))).toLatin1(),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+  }
+  return {};
 }
 
 void WriteProjectFile(const QString& projectPath, const QString& folderName) {

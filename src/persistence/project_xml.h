@@ -13,7 +13,17 @@ QString projectFolderFor(const QString& projectPath);
 
 // The project file's text: root "File" with "Version", "Type" ("Project", also
 // for templates) and "Folder" (the folder's name, not its path).
-QByteArray projectXml(const QString& folderName);
+// `preview`, when given, is a small JPEG of the page kept in a comment after
+// the root (every reader skips comments), so that a thumbnailer that sees
+// only this file can still show the page.
+QByteArray projectXml(const QString& folderName, const QByteArray& preview = {});
+
+// The largest preview a project file keeps: the file stays far below the
+// reader's limit.
+inline constexpr qsizetype kMaxProjectPreviewBytes = 40 * 1024;
+
+// The preview a project file keeps; empty when it has none (or cannot be read).
+QByteArray ReadProjectPreview(const QString& projectPath);
 
 // Writes the project file (replacing it whole). Throws ProjectFileError when it
 // cannot be written.

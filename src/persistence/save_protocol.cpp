@@ -236,7 +236,7 @@ void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSyst
   bool swapped = false, movedAside = false;
   try {
     writeStagedFolder(n, payload, fs);
-    fs.writeFile(n.stagedFile, projectXml(QFileInfo(n.folder).fileName()));
+    fs.writeFile(n.stagedFile, projectXml(QFileInfo(n.folder).fileName(), payload.preview));
     fs.syncFile(n.stagedFile);
     fs.syncFolder(n.dir);
 

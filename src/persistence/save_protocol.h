@@ -26,6 +26,8 @@ struct ProjectPayload {
   // The photos' own file names by the names of their copies (kOriginalNamesFile),
   // empty when no photo has one.
   QByteArray originalNames;
+  // A small JPEG of the page for the project file (projectXml); may be empty.
+  QByteArray preview;
 };
 
 // Beside the information file: a JSON object from a photo copy's name in

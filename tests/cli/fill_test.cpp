@@ -8,11 +8,13 @@
 #include "i18n/language.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
+#include "persistence/project_xml.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -98,6 +100,34 @@ TEST_F(FillTest, FillsPlaceholdersFromTheBottomUpAndLeavesTheRest) {
     }
     EXPECT_EQ(cli({"render", out, path("out.png")}).exitCode, 0);
   }
+}
+
+// A thumbnailer's sandbox shows only the project file: the preview the
+// project keeps stands in for its page. Without one the run fails quietly.
+TEST_F(FillTest, AProjectFileAloneStillGivesItsThumbnail) {
+  ASSERT_EQ(cli(QStringList{"fill", path("t.fcg"), path("filled.fcg")} + photos(3)).exitCode, 0);
+  QTemporaryDir sandbox;
+  const QString alone = sandbox.filePath("gnome-desktop-file-to-thumbnail.fcg");
+  ASSERT_TRUE(QFile::copy(path("filled.fcg"), alone));
+  ASSERT_EQ(cli({"render", "--size", "64", alone, sandbox.filePath("thumb.png")}).exitCode, 0);
+  Bitmap32 thumb;
+  LoadPngFile(sandbox.filePath("thumb.png"), thumb);
+  EXPECT_EQ(thumb.width(), 64);
+  // The bottom photo (red) shows where it stands on the page.
+  Bitmap32 full;
+  ASSERT_EQ(cli({"render", "--size", "64", path("filled.fcg"), path("full.png")}).exitCode, 0);
+  LoadPngFile(path("full.png"), full);
+  EXPECT_EQ(thumb.height(), full.height());
+  const uint32_t a = thumb.pixel(10, 10), b = full.pixel(10, 10);
+  EXPECT_NEAR(redOf(a), redOf(b), 40);
+  EXPECT_NEAR(greenOf(a), greenOf(b), 40);
+
+  const QString bare = sandbox.filePath("bare.fcg");
+  test::writeFile(bare, projectXml("bare_FCG"));
+  const CliRun quiet = cli({"render", "--size", "64", bare, sandbox.filePath("bare.png")});
+  EXPECT_EQ(quiet.exitCode, 1);
+  EXPECT_FALSE(quiet.err.contains("rror")) << quiet.err.toStdString();
+  EXPECT_FALSE(QFile::exists(sandbox.filePath("bare.png")));
 }
 
 TEST_F(FillTest, RefusesWhatWouldLoseWorkOrCannotBeDone) {

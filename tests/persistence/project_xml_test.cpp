@@ -41,6 +41,20 @@ TEST_F(ProjectXmlTest, WrittenFileIsReadBack) {
   EXPECT_EQ(ReadProjectFolder(path), dir_.filePath("Holiday_FCG"));
 }
 
+// The preview rides in a comment: readers still find the folder, and one too
+// large for the file's limit is left out rather than making it unreadable.
+TEST_F(ProjectXmlTest, APreviewIsKeptInACommentReadersSkip) {
+  const QByteArray jpeg("\xFF\xD8 a small picture -- with dashes \xFF\xD9", 36);
+  const QString file = write(projectXml("p_FCG", jpeg));
+  EXPECT_EQ(ReadProjectFolder(file), dir_.filePath("p_FCG"));
+  EXPECT_EQ(ReadProjectPreview(file), jpeg);
+
+  const QString large = write(projectXml("p_FCG", QByteArray(kMaxProjectPreviewBytes + 1, 'x')));
+  EXPECT_EQ(ReadProjectFolder(large), dir_.filePath("p_FCG"));
+  EXPECT_TRUE(ReadProjectPreview(large).isEmpty());
+  EXPECT_TRUE(ReadProjectPreview(write(projectXml("p_FCG"))).isEmpty());
+}
+
 TEST_F(ProjectXmlTest, HostileOrForeignDocumentsAreRefused) {
   const char* cases[] = {
       "",
