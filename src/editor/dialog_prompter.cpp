@@ -57,12 +57,22 @@ Prompter::Answer DialogPrompter::askYesNoCancelTitled(const QString& title, cons
 
 QString DialogPrompter::startIn(const QString& folder) const {
   if (!folder.isEmpty()) return folder;
-  return dialogStartFolder(lastFolder_ != nullptr ? *lastFolder_ : ownLastFolder_);
+  const QString last = lastFolder_ != nullptr ? *lastFolder_ : ownLastFolder_;
+  // A folder of the program kept by an older version is no place to start.
+  return dialogStartFolder(inProgramFolder(last) ? QString() : last);
+}
+
+bool DialogPrompter::inProgramFolder(const QString& path) const {
+  if (programFolder_.isEmpty() || path.isEmpty()) return false;
+  const QString program = QDir::cleanPath(QFileInfo(programFolder_).absoluteFilePath());
+  const QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return at == program || at.startsWith(program + "/");
 }
 
 void DialogPrompter::remember(const QString& chosen, bool isFolder) {
   if (chosen.isEmpty()) return;
   const QFileInfo info(chosen);
+  if (inProgramFolder(chosen)) return;
   (lastFolder_ != nullptr ? *lastFolder_ : ownLastFolder_) =
       isFolder ? info.absoluteFilePath() : info.absolutePath();
 }

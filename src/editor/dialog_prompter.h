@@ -23,6 +23,9 @@ class DialogPrompter : public Prompter {
       : parent_(parent), texts_(texts), runner_(runner), lastFolder_(lastFolder) {}
   // The window the boxes are shown over (it may be made after the prompter).
   void setParent(QWidget* parent) { parent_ = parent; }
+  // The program's own folders (its asset library): a file chosen there, a
+  // background picture say, does not become where the next dialog starts.
+  void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
   void error(const QString& text, const QString& detail = {}) override;
   void information(const QString& text, const QString& detail = {}) override;
@@ -58,6 +61,7 @@ class DialogPrompter : public Prompter {
   QStringList runFileDialog(QFileDialog& dialog, QString* selectedFilter = nullptr);
   QString message(const QString& text, const QString& detail) const;
   QString dialogTitle(const QString& title) const;
+  bool inProgramFolder(const QString& path) const;
   QString shownFilter(const QString& filter) const;
 
   QWidget* parent_;
@@ -65,6 +69,7 @@ class DialogPrompter : public Prompter {
   DialogRunner& runner_;
   QString* lastFolder_;
   QString ownLastFolder_;  // without settings: for this run only
+  QString programFolder_;
 };
 
 }  // namespace fotelle

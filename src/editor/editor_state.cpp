@@ -12,6 +12,7 @@ EditorState::EditorState(const QString& programDir, const QString& settingsPath,
       texts_(programDir, languages_.files, settings_.LanguageIndex),
       prompter_(prompter ? *prompter : dialogPrompter_) {
   document_.Settings = settings_.Page;
+  dialogPrompter_.setProgramFolder(programDir_);
   document_.Selection.marks = SelectionMarks::load(programDir_);
   fileHead_ = defaultFileHead();
   qtTexts_.follow(texts_.locale());

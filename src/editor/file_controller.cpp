@@ -13,6 +13,7 @@
 #include "output/flatten.h"
 #include "persistence/project_xml.h"
 #include "persistence/relink.h"
+#include "persistence/settings_file.h"
 
 #include <QAction>
 #include <QDir>
@@ -391,7 +392,7 @@ void FileController::saveAsTemplate() {
   const QString file =
       state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as Template")),
                                        state_.text("Template File") + "(*.fcg)|*.fcg",
-                                       QDir(state_.programDir()).filePath("template"));
+                                       userTemplateFolder());
   if (file.isEmpty()) return;
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
   const QString target = QFileInfo(file).suffix().isEmpty() ? file + ".fcg" : file;

@@ -1,6 +1,7 @@
 #include "editor/new_project_chooser.h"
 
 #include "i18n/language.h"
+#include "persistence/settings_file.h"
 #include "persistence/template_library.h"
 
 #include <QDir>
@@ -65,6 +66,15 @@ NewProjectChooser::NewProjectChooser(const QString& programDir, const Translator
       choice_ = Category;
       categoryPath_ = QDir(root).filePath(entry) + "/";
       categoryCaption_ = buttonCaption(texts, caption);
+    });
+  }
+  // The user's own templates, once there are some.
+  const QString own = userTemplateFolder();
+  if (!QDir(own).entryList({"*.fcg"}, QDir::Files).isEmpty()) {
+    addButton("MY TEMPLATES", [this, own, &texts] {
+      choice_ = Category;
+      categoryPath_ = own + "/";
+      categoryCaption_ = buttonCaption(texts, "MY TEMPLATES");
     });
   }
   addButton("BLANK TEMPLATE", [this] { choice_ = Blank; });

@@ -227,6 +227,7 @@ const QStringList& englishTexts() {
       "Project saved: %1",
       "Opening %1",
       "Print it anyway?",
+      "MY TEMPLATES",
       "PDF Options",
       "None",
       "3 mm",

@@ -26,6 +26,12 @@ QString picturesFolder() {
   return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
+QString userTemplateFolder() {
+  const QString folder = QDir(userDataFolder()).filePath("templates");
+  QDir().mkpath(folder);
+  return folder;
+}
+
 QString dialogStartFolder(const QString& lastFolder) {
   if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
   return picturesFolder();

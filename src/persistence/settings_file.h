@@ -58,6 +58,10 @@ QString settingsFilePath();
 // data folder + "/Fotelle".
 QString userDataFolder();
 
+// The user's own templates (Save as Template), shown beside the library's
+// categories: the user's data folder + "/templates", made when missing.
+QString userTemplateFolder();
+
 // The user's Pictures folder (the desktop's own setting) when it exists, else
 // the home folder.
 QString picturesFolder();

@@ -5,6 +5,8 @@
 
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/main_window.h"
+#include "editor/template_form.h"
+#include "persistence/settings_file.h"
 #include "imaging/picture_file.h"
 #include "support/test_pictures.h"
 #include "support/window_fixture.h"
@@ -115,6 +117,40 @@ TEST_F(StartFoldersTest, FileDialogsStartInPicturesThenInTheFolderOfLastTimeAcro
   QDir(home.filePath("Exports")).removeRecursively();
   EXPECT_EQ(folderOfDialogAfterClicking("Open", "Open Project"), home.filePath("Pictures"))
       << "a folder that is gone gives way to Pictures";
+}
+
+// Save as Template goes to the user's own template folder, never into the
+// program's library; New Project then offers those templates beside the
+// library's categories. A background picked from the library does not become
+// where the next file dialog starts.
+TEST_F(StartFoldersTest, TemplatesGoToTheUsersOwnFolderWhichNewProjectOffers) {
+  openWindow(nullptr);
+  const QString own = userTemplateFolder();
+  ASSERT_FALSE(own.startsWith(window->state().programDir()));
+  QString shown;
+  dialogs.expect("Save as Template", chooseFile(own + "/party.fcg", &shown));
+  window->action("SaveAsTemplate")->trigger();
+  EXPECT_EQ(shown, own);
+  ASSERT_TRUE(QFile::exists(own + "/party.fcg"));
+  EXPECT_TRUE(QFile::exists(own + "/party.jpg")) << "its thumbnail";
+
+  bool offered = false, listed = false;
+  dialogs.expect("New Project", [&](QDialog& chooser) {
+    for (QPushButton* b : chooser.findChildren<QPushButton*>()) {
+      if (b->accessibleName() != "MY TEMPLATES") continue;
+      offered = true;
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+    chooser.reject();
+  });
+  dialogs.expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+    for (int i = 0; i < browser.tileCount(); ++i) listed |= browser.tile(i)->caption() == "Party";
+    browser.reject();
+  }));
+  window->action("NewProject")->trigger();
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace

@@ -183,6 +183,7 @@ const std::vector<Translation>& translations() {
       {"Project saved: %1", "Projekt gespeichert: %1", "Projet enregistré : %1"},
       {"Opening %1", "%1 wird geöffnet", "Ouverture de %1"},
       {"Print it anyway?", "Trotzdem drucken?", "L'imprimer quand même ?"},
+      {"MY TEMPLATES", "MEINE VORLAGEN", "MES MODÈLES"},
       {"PDF Options", "PDF-Optionen", "Options PDF"},
       {"None", "Keiner", "Aucun"},
       {"3 mm", "3 mm", "3 mm"},
