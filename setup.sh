@@ -24,6 +24,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
   xvfb xauth xdotool       # the editor's window under a virtual display, found by its title
   desktop-file-utils dpkg-dev  # the installed menu entry, the Debian package's dependencies
+  appstream shared-mime-info  # the software centre's metainfo and the project file type, checked
   libglib2.0-bin gsettings-desktop-schemas  # the GNOME wallpaper settings, set for real
   poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
   cups-daemon cups-client cups-filters printer-driver-cups-pdf  # a real print queue for the print tests

@@ -16,6 +16,7 @@ for f in bin/fotelle bin/fotelle-cli share/fotelle/template share/fotelle/Langua
          share/fotelle/Masks share/fotelle/Frames share/fotelle/help/index.html \
          share/applications/fotelle.desktop share/mime/packages/fotelle.xml \
          share/thumbnailers/fotelle.thumbnailer share/icons/hicolor/48x48/apps/fotelle.png \
+         share/metainfo/invalid.fotelle.Fotelle.metainfo.xml \
          share/icons/hicolor/256x256/apps/fotelle.png share/icons/hicolor/scalable/apps/fotelle.svg \
          share/fotelle/icons/actions/document-open.svg share/fotelle/icons/actions/fotelle-mask.svg; do
   [ -e "$prefix/$f" ] || fail "missing $f"
@@ -24,6 +25,10 @@ for f in fotelle fotelle-cli thumbdb icons/fotelle.svg; do
   [ ! -e "$prefix/share/fotelle/$f" ] || fail "share/fotelle/$f does not belong in the library"
 done
 desktop-file-validate "$prefix/share/applications/fotelle.desktop" || fail "desktop entry"
+grep -q '^Comment\[de\]=' "$prefix/share/applications/fotelle.desktop" \
+  && grep -q '^Comment\[fr\]=' "$prefix/share/applications/fotelle.desktop" || fail "entry not translated"
+appstreamcli validate --no-net "$prefix/share/metainfo/invalid.fotelle.Fotelle.metainfo.xml" >&2 \
+  || fail "metainfo"
 
 # Templates name masks and frames of the library: they open only when the
 # installed programs find it under share/fotelle.
@@ -37,6 +42,17 @@ width=$(( (w0 << 24) | (w1 << 16) | (w2 << 8) | w3 ))
 height=$(( (h0 << 24) | (h1 << 16) | (h2 << 8) | h3 ))
 { [ "$width" -eq 128 ] || [ "$height" -eq 128 ]; } && [ "$width" -le 128 ] && [ "$height" -le 128 ] \
   || fail "thumbnail is ${width}x${height}, not within 128 with one side 128"
+
+# The installed file type knows a project by its content too: a copy without
+# its extension is still a project.
+mkdir -p "$work/mime/packages"
+cp "$prefix/share/mime/packages/fotelle.xml" "$work/mime/packages/"
+update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database"
+cp "$work/p.fcg" "$work/project-without-extension"
+detected=$(XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work:/usr/share" \
+  gio info -a standard::content-type "$work/project-without-extension" 2>/dev/null \
+  | sed -n 's/.*standard::content-type: //p')
+[ "$detected" = application/x-fotelle-project ] || fail "a project without extension is $detected"
 
 # The editor from the installed tree shows its window with the project open
 # (on a virtual display, found by its title), and stays up until it is stopped.
