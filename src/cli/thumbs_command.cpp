@@ -33,9 +33,8 @@ int runThumbs(const QStringList& args) {
   settings.DBActive = true;
   settings.DBTableName = "Thumb_photo";
   const QString envDb = qEnvironmentVariable("FOTELLE_THUMBDB_DIR");
-  settings.DBLocation = envDb.isEmpty() ? libraryFolderFor(QCoreApplication::applicationDirPath()) +
-                                              "/thumbdb/photodb1"
-                                        : envDb + "/photodb1";
+  settings.DBLocation =
+      envDb.isEmpty() ? userCacheFolder() + "/thumbdb/photodb1" : envDb + "/photodb1";
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();

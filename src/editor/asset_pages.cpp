@@ -109,22 +109,10 @@ TThumbsSettings AssetPages::BrowserSettings(Page page, const QString& cacheFolde
   return s;
 }
 
-QString AssetPages::CacheFolder(const QString& programDir, Page page, bool* fellBack) {
-  const QString relative = QString("thumbdb/photodb%1").arg(int(page) + 1);
-  const QString preferred = QDir(programDir).filePath(relative);
-  const auto usable = [](const QString& folder) {
-    return QDir().mkpath(folder) && QFileInfo(folder).isWritable();
-  };
-  if (fellBack != nullptr) *fellBack = false;
-  if (!programDir.isEmpty() && usable(preferred)) return preferred;
-  // A program installed where its user cannot write keeps its caches with the
-  // user's other caches.
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (fellBack != nullptr) *fellBack = true;
-  if (!base.isEmpty()) {
-    const QString folder = QDir(base).filePath(relative);
-    if (usable(folder)) return folder;
-  }
+QString AssetPages::CacheFolder(Page page) {
+  const QString folder =
+      QDir(userCacheFolder()).filePath(QString("thumbdb/photodb%1").arg(int(page) + 1));
+  if (QDir().mkpath(folder) && QFileInfo(folder).isWritable()) return folder;
   return {};  // no cache at all: thumbnails are decoded every time
 }
 
@@ -237,8 +225,7 @@ ThumbGridView* AssetPages::makeGrid(Page page, QWidget* parent) {
   colours.frameSelected = ColourFromRgbValue(kSelectedColour);
   colours.background = Qt::white;
   colours.control = ColourFromRgbValue(kControlColour);
-  bool fellBack = false;
-  const QString cache = CacheFolder(programDir_, page, &fellBack);
+  const QString cache = CacheFolder(page);
   auto* grid = new ThumbGridView(BrowserSettings(page, cache), colours, parent);
   grid->setObjectName("PicFileList" + QString(page == Page::Photo     ? "Photo"
                                               : page == Page::Mask    ? "Mask"

@@ -98,10 +98,9 @@ class AssetPages : public QObject {
 
   // The settings of each browser, its cache in `cacheFolder`.
   static TThumbsSettings BrowserSettings(Page page, const QString& cacheFolder);
-  // The cache folder of a browser: thumbdb/photodb<n> under the program's
-  // folder, created when missing; when that cannot be written, the same under
-  // the user's cache folder. `fellBack` says which.
-  static QString CacheFolder(const QString& programDir, Page page, bool* fellBack = nullptr);
+  // The cache folder of a browser: thumbdb/photodb<n> under the user's cache
+  // folder, created when missing; empty when it cannot be made.
+  static QString CacheFolder(Page page);
 
  signals:
   void activeAssetKindChanged(fotelle::AssetKind kind);

@@ -26,7 +26,7 @@ void WallpaperController::saveAsWallpaper() {
   state_.dialogs().run(dialog);
   if (!dialog.chosen()) return;  // cancelled: nothing written, the desktop left alone
 
-  const QString path = wallpaperFilePath(state_.programDir(), userDataFolder());
+  const QString path = wallpaperFilePath(userDataFolder());
   try {
     WriteWallpaperPicture(document(), path);
   } catch (const PictureError& e) {

@@ -234,14 +234,9 @@ bool SystemDesktopRunner::setThroughPortal(const QString& path, QString* error) 
   return true;
 }
 
-QString wallpaperFilePath(const QString& programDir, const QString& userDataDir) {
-  const QString name = "FTLWallpaper.bmp";
-  const QFileInfo program(QDir(programDir).filePath(name));
-  const bool programWritable = !programDir.isEmpty() && QFileInfo(programDir).isWritable() &&
-                               (!program.exists() || program.isWritable());
-  if (programWritable) return program.filePath();
+QString wallpaperFilePath(const QString& userDataDir) {
   QDir().mkpath(userDataDir);
-  return QDir(userDataDir).filePath(name);
+  return QDir(userDataDir).filePath("FTLWallpaper.bmp");
 }
 
 void WriteWallpaperPicture(Document& document, const QString& path) {

@@ -66,9 +66,9 @@ struct WallpaperOutcome {
 WallpaperOutcome SetDesktopWallpaper(const QString& path, WallpaperStyle style,
                                      DesktopRunner& runner, const QString& xdgCurrentDesktop);
 
-// Where the wallpaper picture goes: FTLWallpaper.bmp in the program's folder
-// when it can be written there, else in the user's data folder.
-QString wallpaperFilePath(const QString& programDir, const QString& userDataDir);
+// Where the wallpaper picture goes: FTLWallpaper.bmp in the user's data
+// folder (made when missing), never beside the program.
+QString wallpaperFilePath(const QString& userDataDir);
 
 // Flattens the page and writes it as a 32-bit BMP at `path`. Throws
 // PictureError.

@@ -21,6 +21,12 @@ QString userDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Fotelle";
 }
 
+QString userCacheFolder() {
+  const QString override = qEnvironmentVariable("FOTELLE_CACHE_DIR");
+  if (!override.isEmpty()) return override;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Fotelle";
+}
+
 QString picturesFolder() {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();

@@ -58,6 +58,12 @@ QString settingsFilePath();
 // data folder + "/Fotelle".
 QString userDataFolder();
 
+// The user's cache folder (the thumbnail caches), the same for the editor and
+// the command-line tool: FOTELLE_CACHE_DIR when set (tests), else the
+// per-user cache folder + "/Fotelle". Nothing is ever written beside the
+// program, whoever runs it.
+QString userCacheFolder();
+
 // The user's own templates (Save as Template), shown beside the library's
 // categories: the user's data folder + "/templates", made when missing.
 QString userTemplateFolder();

@@ -468,24 +468,20 @@ TEST_F(AssetPagesTest, AddedClipartAppearsInTheCustomizeCategory) {
   EXPECT_EQ(grid(Page::Clipart).browser().visibleItems().size(), 2u);
 }
 
+// Each browser has a cache folder of its own in the user's cache folder;
+// nothing is written beside the program, whoever runs it.
 TEST_F(AssetPagesTest, EveryBrowserKeepsItsCacheInAFolderOfItsOwn) {
+  QTemporaryDir cache;
+  const QByteArray previous = qgetenv("FOTELLE_CACHE_DIR");
+  qputenv("FOTELLE_CACHE_DIR", QFile::encodeName(cache.path()));
   build();
   for (int n = 1; n <= 5; ++n) {
-    EXPECT_TRUE(QFileInfo(dir.filePath(QString("thumbdb/photodb%1").arg(n))).isDir()) << n;
+    EXPECT_TRUE(QFileInfo(cache.filePath(QString("thumbdb/photodb%1").arg(n))).isDir()) << n;
   }
-  EXPECT_EQ(grid(Page::Mask).browser().settings().DBLocation, dir.filePath("thumbdb/photodb2"));
+  EXPECT_EQ(grid(Page::Mask).browser().settings().DBLocation, cache.filePath("thumbdb/photodb2"));
   EXPECT_EQ(grid(Page::SubFrame).browser().settings().Filter, "*.frm");
-
-  // A program folder where nothing can be made (here: a plain file stands in
-  // its way) sends the caches to the user's cache folder.
-  QStandardPaths::setTestModeEnabled(true);  // keeps the user's own cache folder out of it
-  writeFile(dir.filePath("blocked"), "a file, not a folder");
-  bool fellBack = false;
-  const QString folder = AssetPages::CacheFolder(dir.filePath("blocked"), Page::Photo, &fellBack);
-  EXPECT_TRUE(fellBack);
-  EXPECT_FALSE(folder.isEmpty());
-  EXPECT_TRUE(folder.endsWith("thumbdb/photodb1")) << folder.toStdString();
-  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("thumbdb"))) << "nothing in the program's folder";
+  qputenv("FOTELLE_CACHE_DIR", previous);
 }
 
 }  // namespace

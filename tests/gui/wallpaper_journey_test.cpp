@@ -6,6 +6,7 @@
 #include "editor/wallpaper_controller.h"
 #include "editor/wallpaper_dialog.h"
 #include "imaging/picture_file.h"
+#include "persistence/settings_file.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ class WallpaperJourneyTest : public WindowFixture {
     window->document().Settings.Width = 160;
     window->document().Settings.Height = 90;
     window->document().RebuildPage(false, QSize(), prompter);
+    QFile::remove(wallpaperFile());  // the data folder is the test program's
   }
   void TearDown() override {
     closeWindow();
@@ -72,7 +74,8 @@ class WallpaperJourneyTest : public WindowFixture {
     QTest::keyClick(menu, Qt::Key_W);
     EXPECT_EQ(dialogs.pending(), 0u);
   }
-  QString wallpaperFile() const { return program.filePath("FTLWallpaper.bmp"); }
+  // In the user's data folder, never beside the program.
+  QString wallpaperFile() const { return QDir(userDataFolder()).filePath("FTLWallpaper.bmp"); }
 
   ScriptedDesktop* desktop = nullptr;
 };
@@ -80,6 +83,7 @@ class WallpaperJourneyTest : public WindowFixture {
 TEST_F(WallpaperJourneyTest, CancelWritesNothingAndLeavesTheDesktopAlone) {
   saveAsWallpaper([](WallpaperDialog& d) { QTest::mouseClick(d.cancelButton(), Qt::LeftButton); });
   EXPECT_FALSE(QFile::exists(wallpaperFile()));
+  EXPECT_FALSE(QFile::exists(program.filePath("FTLWallpaper.bmp")));
   EXPECT_TRUE(desktop->commands.isEmpty());
   EXPECT_EQ(desktop->portalCalls, 0);
   EXPECT_TRUE(prompter.entries.empty());

@@ -183,12 +183,9 @@ TEST(WallpaperTest, GnomeSettingsReadBackThePictureAndStyle) {
   EXPECT_EQ(get("picture-options"), "'wallpaper'");
 }
 
-TEST(WallpaperTest, ThePictureGoesBesideTheProgramOrIntoTheUsersFolder) {
-  QTemporaryDir program, data;
-  EXPECT_EQ(wallpaperFilePath(program.path(), data.path()),
-            QDir(program.path()).filePath("FTLWallpaper.bmp"));
-  const QString gone = program.filePath("no/such/folder");
-  EXPECT_EQ(wallpaperFilePath(gone, data.filePath("Fotelle")),
+TEST(WallpaperTest, ThePictureGoesIntoTheUsersFolderNeverBesideTheProgram) {
+  QTemporaryDir data;
+  EXPECT_EQ(wallpaperFilePath(data.filePath("Fotelle")),
             QDir(data.filePath("Fotelle")).filePath("FTLWallpaper.bmp"));
   EXPECT_TRUE(QDir(data.filePath("Fotelle")).exists());
 }

@@ -69,10 +69,15 @@ kill -0 "$editor" 2>/dev/null || [ "$found" -ne 0 ] || found=2
 kill -KILL "$editor" 2>/dev/null
 exit "$found"
 SCRIPT
+touch "$work/before-editor"
 set +e
 QT_QPA_PLATFORM=xcb FOTELLE_CONFIG_DIR="$work/config" FOTELLE_DATA_DIR="$work/data" HOME="$work" \
   xvfb-run -a bash "$work/editor.sh" "$prefix/bin/fotelle" "$work/p.fcg" "$work/editor.log"
 code=$?
 set -e
 [ "$code" -eq 0 ] || { cat "$work/editor.log" >&2; fail "the installed editor showed no window with the project ($code)"; }
+# Whoever runs it (here root, who could), nothing is written into the install
+# tree: caches and data go to the user's folders.
+written=$(find "$prefix" -newer "$work/before-editor" -print | head -n 5)
+[ -z "$written" ] || fail "the editor wrote into the install tree: $written"
 echo "install tree, entry, thumbnailer and editor: ok"

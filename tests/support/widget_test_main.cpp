@@ -8,10 +8,13 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Recovery copies of the editor under test stay out of the user's folders.
-  QTemporaryDir data;
+  // Recovery copies and thumbnail caches of the editor under test stay out of
+  // the user's folders.
+  QTemporaryDir data, cache;
   if (qEnvironmentVariableIsEmpty("FOTELLE_DATA_DIR"))
     qputenv("FOTELLE_DATA_DIR", data.path().toUtf8());
+  if (qEnvironmentVariableIsEmpty("FOTELLE_CACHE_DIR"))
+    qputenv("FOTELLE_CACHE_DIR", cache.path().toUtf8());
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   fotelle::test::installTestTimeLimit();
