@@ -23,7 +23,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
   xvfb xauth xdotool       # the editor's window under a virtual display, found by its title
-  desktop-file-utils dpkg-dev  # the installed menu entry, the Debian package's dependencies
+  desktop-file-utils dpkg-dev lintian  # the installed menu entry, the Debian package's dependencies and checks
   appstream shared-mime-info  # the software centre's metainfo and the project file type, checked
   libglib2.0-bin gsettings-desktop-schemas  # the GNOME wallpaper settings, set for real
   poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm

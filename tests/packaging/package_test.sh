@@ -22,4 +22,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+for f in ./usr/share/doc/fotelle/copyright ./usr/share/doc/fotelle/changelog.gz \
+         ./usr/share/man/man1/fotelle.1.gz ./usr/share/man/man1/fotelle-cli.1.gz; do
+  grep -qF " $f" <<<"$contents" || fail "the package lacks $f"
+done
+# Debian's own checks: no error and no warning.
+complaints=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^(E|W):' || true)
+[ -z "$complaints" ] || fail "lintian: $complaints"
 echo "package $(basename "$deb"): ok"
