@@ -28,6 +28,13 @@ if(FOTELLE_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+if(NOT (FOTELLE_SANITIZE OR FOTELLE_TSAN OR FOTELLE_FUZZ))
+  # Debian's hardening: fortified string and memory functions where the build
+  # optimises (they need it), full RELRO with immediate binding everywhere.
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
+
 # fotelle_module(NAME SOURCES... [LINKS libs...])
 # One static library per module; includes are written from src/.
 function(fotelle_module name)
