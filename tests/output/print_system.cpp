@@ -25,7 +25,8 @@ bool jobsPending() {
 }  // namespace
 
 bool havePrintSystem() {
-  return !qEnvironmentVariableIsEmpty("CUPS_SERVER") && !outFolder().isEmpty();
+  const QString server = qEnvironmentVariable("CUPS_SERVER");
+  return !server.isEmpty() && QFileInfo::exists(server) && !outFolder().isEmpty();
 }
 
 QString printQueue() {

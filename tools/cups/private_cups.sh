@@ -28,6 +28,11 @@ if [ "$action" = stop ]; then
 fi
 
 stop
+if [ "$(id -u)" -ne 0 ]; then
+  # A developer's own account: no print system, and the tests that print skip.
+  echo "The test print system needs root; the tests that print will skip." >&2
+  exit 0
+fi
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 etc="$dir/etc"
