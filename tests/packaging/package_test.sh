@@ -9,24 +9,30 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb=$(find "$work" -maxdepth 1 -name 'fotelle_*.deb' | head -n 1)
-[ -n "$deb" ] || fail "no package written"
+data=$(find "$work" -maxdepth 1 -name 'fotelle-data_*_all.deb' | head -n 1)
+[ -n "$deb" ] || fail "no package of the programs written"
+[ -n "$data" ] || fail "no architecture-independent package of the library written"
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/fotelle ./usr/bin/fotelle-cli ./usr/share/fotelle/template/ \
-         ./usr/share/fotelle/help/index.html ./usr/share/applications/fotelle.desktop \
+for f in ./usr/bin/fotelle ./usr/bin/fotelle-cli ./usr/share/applications/fotelle.desktop \
          ./usr/share/mime/packages/fotelle.xml ./usr/share/thumbnailers/fotelle.thumbnailer \
          ./usr/share/icons/hicolor/scalable/apps/fotelle.svg \
-         ./usr/share/fotelle/icons/actions/edit-undo.svg; do
-  grep -qF " $f" <<<"$contents" || fail "the package lacks $f"
-done
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0; do
-  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
-done
-for f in ./usr/share/doc/fotelle/copyright ./usr/share/doc/fotelle/changelog.gz \
+         ./usr/share/doc/fotelle/copyright ./usr/share/doc/fotelle/changelog.gz \
          ./usr/share/man/man1/fotelle.1.gz ./usr/share/man/man1/fotelle-cli.1.gz; do
   grep -qF " $f" <<<"$contents" || fail "the package lacks $f"
 done
+! grep -qF " ./usr/share/fotelle/" <<<"$contents" || fail "the library is in the programs' package"
+library=$(dpkg-deb --contents "$data")
+for f in ./usr/share/fotelle/template/ ./usr/share/fotelle/help/index.html \
+         ./usr/share/fotelle/icons/actions/edit-undo.svg ./usr/share/doc/fotelle-data/copyright; do
+  grep -qF " $f" <<<"$library" || fail "the library package lacks $f"
+done
+! grep -qF " ./usr/bin/" <<<"$library" || fail "programs in the library package"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0 fotelle-data; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+[ -z "$(dpkg-deb -f "$data" Depends)" ] || fail "the library depends on something"
 # Debian's own checks: no error and no warning.
-complaints=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^(E|W):' || true)
+complaints=$(lintian --tag-display-limit 0 "$deb" "$data" 2>/dev/null | grep -E '^(E|W):' || true)
 [ -z "$complaints" ] || fail "lintian: $complaints"
-echo "package $(basename "$deb"): ok"
+echo "packages $(basename "$deb") $(basename "$data"): ok"
