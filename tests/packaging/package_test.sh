@@ -35,4 +35,19 @@ done
 # Debian's own checks: no error and no warning.
 complaints=$(lintian --tag-display-limit 0 "$deb" "$data" 2>/dev/null | grep -E '^(E|W):' || true)
 [ -z "$complaints" ] || fail "lintian: $complaints"
+# Installed into a root of its own (the system's packages stay as they are),
+# run as root, purged: nothing is left.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info" "$work/home"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+dpkg --root="$root" --force-depends --force-not-root -i "$data" "$deb" >"$work/dpkg.log" 2>&1 \
+  || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
+template=$(find "$root/usr/share/fotelle/template" -name '*.fcg' | sort | head -n 1)
+HOME="$work/home" FOTELLE_CONFIG_DIR="$work/home/config" \
+  "$root/usr/bin/fotelle-cli" render --size 64 "$template" "$work/home/thumb.png" 2>/dev/null \
+  || fail "the installed fotelle-cli rendered no thumbnail"
+dpkg --root="$root" --force-depends --force-not-root --purge fotelle fotelle-data \
+  >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
+left=$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print | head -n 5)
+[ -z "$left" ] || fail "purge left $left"
 echo "packages $(basename "$deb") $(basename "$data"): ok"
