@@ -26,6 +26,8 @@ namespace {
 // The menu item's key carries the asterisks it is shown with, so language
 // files written for the item translate it.
 const char* const kDownloadTemplatesKey = "**Download More Templates**";
+const char* const kDownloadedTemplatesText =
+    "Unpack downloaded templates into %1: New Project shows them as MY TEMPLATES.";
 const char* const kAboutText =
     "A photo collage editor: photos, masks, frames, clip art and text on one page at 300 dpi.";
 
@@ -121,6 +123,9 @@ HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSur
       "DownloadTemplates", "**Download More &Templates**", {},
       [this] {
         OpenWebPage(state_, WebPageUrl(state_.settings().TemplatePage, kDefaultTemplatePage));
+        // Downloaded templates go where New Project finds them.
+        state_.ShowStatus(kDownloadedTemplatesText,
+                          QDir::toNativeSeparators(userTemplateFolder()));
       },
       kDownloadTemplatesKey);
   actions_.add("CheckUpdates", "Check For &Updates", {}, {}, "Check For Updates")

@@ -228,6 +228,7 @@ const QStringList& englishTexts() {
       "Opening %1",
       "Print it anyway?",
       "MY TEMPLATES",
+      "Unpack downloaded templates into %1: New Project shows them as MY TEMPLATES.",
       "PDF Options",
       "None",
       "3 mm",
