@@ -11,7 +11,6 @@
 #include "imaging/picture_error.h"
 #include "imaging/stderr_prompter.h"
 #include "output/export_image.h"
-#include "output/flatten.h"
 #include "output/pdf_export.h"
 #include "output/print_pdf.h"
 #include "persistence/info_file.h"
@@ -78,7 +77,10 @@ std::function<void(int, int)> progressOnStderr() {
 int g_thumbnailFd = -1;
 
 extern "C" void abandonThumbnail(int) {
-  if (g_thumbnailFd >= 0 && ::ftruncate(g_thumbnailFd, 0) != 0) ::_exit(124);
+  // Emptied if it can be; the run ends either way.
+  if (g_thumbnailFd >= 0) {
+    [[maybe_unused]] const int emptied = ::ftruncate(g_thumbnailFd, 0);
+  }
   ::_exit(124);
 }
 
@@ -144,10 +146,6 @@ void reportMissingPictures(const ProjectContext& context) {
   complain(QString(kMissingPicturesText) + "\n" +
            MissingPictureNames(context.missingPictures).join("\n"));
 }
-
-}  // namespace
-
-namespace {
 
 // The PDF options of `render`, taken out of `args`: --bleed, --crop-marks,
 // --lossless, --quality. Whether any was given; the message of a bad one.
@@ -369,9 +367,7 @@ int runFill(const QStringList& args) {
     // unreadable picture itself, and then nothing is saved.
     if (!ReplacePicture(edit, *placeholders[size_t(i)], photos[i])) return 1;
   }
-  Bitmap32 page;
-  FlattenPage(document, page);
-  project.preview = PagePreview(page, kMaxProjectPreviewBytes);
+  project.preview = PagePreview(document, kMaxProjectPreviewBytes);
   if (!SaveProject(project, out, false)) {
     // A failed write was reported with its reason; a refused folder question not.
     if (!prompter.sawError()) complain(QString("Error: the project was not saved.\n%1").arg(out));

@@ -10,7 +10,6 @@
 #include "editor/template_form.h"
 #include "imaging/picture_error.h"
 #include "output/export_image.h"
-#include "output/flatten.h"
 #include "persistence/project_xml.h"
 #include "persistence/relink.h"
 #include "persistence/settings_file.h"
@@ -317,9 +316,7 @@ bool FileController::saveTo(const QString& file) {
   QString target = file;
   if (QFileInfo(target).suffix().isEmpty()) target += ".fcg";
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
-  Bitmap32 page;
-  FlattenPage(document(), page);
-  c.preview = PagePreview(page, kMaxProjectPreviewBytes);
+  c.preview = PagePreview(document(), kMaxProjectPreviewBytes);
   // A failed save reports itself and leaves the project unsaved.
   if (!SaveProject(c, target, false)) return false;
   setTitle(false);
@@ -389,6 +386,8 @@ void FileController::saveAsImage() {
 }
 
 void FileController::saveAsTemplate() {
+  // The dialog opens in the user's template folder, made the first time.
+  QDir().mkpath(userTemplateFolder());
   const QString file =
       state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as Template")),
                                        state_.text("Template File") + "(*.fcg)|*.fcg",

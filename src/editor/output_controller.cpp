@@ -106,21 +106,16 @@ void OutputController::print() {
 // Without a printer the sheet goes into a PDF file the user names, on the
 // paper of Paper Settings, laid out as the printer would have it.
 void OutputController::printToPdf(const QImage& picture, const PrintSettings& settings) {
-  const QString file = state_.prompter().chooseSaveFile(
-      accessibleCaption(state_.text("Save as PDF...")), state_.text("PDF File") + "|*.pdf", {});
-  if (file.isEmpty()) return;
-  const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
+  const QString path = ChoosePdfPath(state_.prompter(), state_.texts());
+  if (path.isEmpty()) return;
   const QPageLayout page = printer_->pageLayout();
   const SheetLayout layout =
       PdfPrintLayout(page, settings.SavePaper, [&](const PrinterGeometry& g, int copies) {
         return DirectPrintLayout(g, settings, picture.size(), copies);
       });
   if (!printable(layout.fit)) return;
-  SheetMarks marks;
-  marks.cropMarks = settings.CropMarks;
-  marks.dpiX = marks.dpiY = kPrintPdfResolution;
   try {
-    WriteSheetsPdf(path, picture, layout, page, kPrintPdfResolution, marks);
+    WritePrintSheetsPdf(path, picture, layout, page, settings.CropMarks);
   } catch (const PictureError& e) {
     state_.prompter().error(QString::fromStdString(e.what()));
     return;
@@ -132,10 +127,8 @@ void OutputController::saveAsPdf() {
   PdfOptionsDialog options(pdfOptions_, state_.texts(), surface_.dialogParent());
   if (state_.dialogs().run(options) != QDialog::Accepted) return;
   pdfOptions_ = options.options();
-  QString file = state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as PDF...")),
-                                                  state_.text("PDF File") + "|*.pdf", {});
+  const QString file = ChoosePdfPath(state_.prompter(), state_.texts());
   if (file.isEmpty()) return;
-  if (QFileInfo(file).suffix().isEmpty()) file += ".pdf";
   try {
     PrintPdfOptions o = pdfOptions_;
     o.title = jobTitle();

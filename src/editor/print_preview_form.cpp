@@ -313,10 +313,8 @@ void TPrintPreviewForm::printToPdf() {
     showMessage(message);
     return;
   }
-  const QString file = prompter_.chooseSaveFile(accessibleCaption(texts_.text("Save as PDF...")),
-                                                texts_.text("PDF File") + "|*.pdf", {});
-  if (file.isEmpty()) return;
-  const QString path = QFileInfo(file).suffix().isEmpty() ? file + ".pdf" : file;
+  const QString path = ChoosePdfPath(prompter_, texts_);
+  if (path.isEmpty()) return;
   const auto placement = std::get<PrintPlacement>(committed.placement());
   const QPageLayout page = printer_.pageLayout();
   const SheetLayout layout =
@@ -327,11 +325,8 @@ void TPrintPreviewForm::printToPdf() {
     prompter_.error(PrintFitMessage(layout.fit));
     return;
   }
-  SheetMarks marks;
-  marks.cropMarks = model_.boxes().cropMarks;
-  marks.dpiX = marks.dpiY = kPrintPdfResolution;
   try {
-    WriteSheetsPdf(path, picture_, layout, page, kPrintPdfResolution, marks);
+    WritePrintSheetsPdf(path, picture_, layout, page, model_.boxes().cropMarks);
   } catch (const PictureError& e) {
     prompter_.error(QString::fromStdString(e.what()));
     return;

@@ -1,8 +1,12 @@
 #include "editor/printer_dialogs.h"
 
+#include "editor/captions.h"
 #include "editor/dialog_runner.h"
+#include "i18n/language.h"
+#include "imaging/prompter.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -25,6 +29,13 @@ void showPrinterPaper(QDialog& dialog, const QPageSize& paper) {
 }
 
 }  // namespace
+
+QString ChoosePdfPath(Prompter& prompter, const Translator& texts) {
+  const QString file = prompter.chooseSaveFile(accessibleCaption(texts.text("Save as PDF...")),
+                                               texts.text("PDF File") + "|*.pdf", {});
+  if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty()) return file;
+  return file + ".pdf";
+}
 
 bool RunPageSetupDialog(DialogRunner& dialogs, QPrinter& printer, QWidget* parent) {
   QPageSetupDialog dialog(&printer, parent);

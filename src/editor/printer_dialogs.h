@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
 namespace fotelle {
 
 class DialogRunner;
+class Prompter;
+class Translator;
+
+// "Save as PDF...": the file the user names, with ".pdf" added when the name
+// has no extension; empty when cancelled.
+QString ChoosePdfPath(Prompter& prompter, const Translator& texts);
 
 // The system's page setup and print dialogs, mended where the toolkit loses
 // the paper: with a CUPS printer both start from the printer's default paper

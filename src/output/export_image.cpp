@@ -50,4 +50,8 @@ QByteArray PagePreview(const Bitmap32& page, qsizetype maxBytes) {
   return {};
 }
 
+QByteArray PagePreview(Document& document, qsizetype maxBytes) {
+  return PagePreview(flattened(document), maxBytes);
+}
+
 }  // namespace fotelle

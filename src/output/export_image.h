@@ -31,5 +31,7 @@ constexpr int kSmallImageWidth = 125, kSmallImageHeight = 90;
 // A small JPEG of a flattened page (within 256 x 256) at most `maxBytes`
 // long, for the project file; empty when even a plain one is longer.
 QByteArray PagePreview(const Bitmap32& page, qsizetype maxBytes);
+// The same of the document's page, flattened here.
+QByteArray PagePreview(Document& document, qsizetype maxBytes);
 
 }  // namespace fotelle

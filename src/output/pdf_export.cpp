@@ -69,6 +69,14 @@ SheetLayout PdfPrintLayout(
   return layoutFor(geometry, cells.columns * cells.rows);
 }
 
+void WritePrintSheetsPdf(const QString& path, const QImage& picture, const SheetLayout& layout,
+                         const QPageLayout& page, bool cropMarks) {
+  SheetMarks marks;
+  marks.cropMarks = cropMarks;
+  marks.dpiX = marks.dpiY = kPrintPdfResolution;
+  writePdf(path, picture, layout, page, kPrintPdfResolution, marks);
+}
+
 void WritePagePdf(const QString& path, const Bitmap32& page) {
   const QSizeF inches(double(page.width()) / kPageDpi, double(page.height()) / kPageDpi);
   const QPageSize size(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);

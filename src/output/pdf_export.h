@@ -38,6 +38,11 @@ SheetLayout PdfPrintLayout(
     const QPageLayout& page, bool fillSheet,
     const std::function<SheetLayout(const PrinterGeometry&, int)>& layoutFor);
 
+// Writes the sheets of such a layout into a PDF file on the paper of `page`,
+// with crop marks when asked. Throws PictureError as WriteSheetsPdf does.
+void WritePrintSheetsPdf(const QString& path, const QImage& picture, const SheetLayout& layout,
+                         const QPageLayout& page, bool cropMarks);
+
 // The flattened page as a one-page PDF of its physical size (its pixels at
 // 300 per inch, to the nearest 1/72 inch the format's page box holds), the
 // picture filling the page at its own pixels. Throws PictureError.

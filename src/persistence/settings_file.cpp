@@ -33,9 +33,7 @@ QString picturesFolder() {
 }
 
 QString userTemplateFolder() {
-  const QString folder = QDir(userDataFolder()).filePath("templates");
-  QDir().mkpath(folder);
-  return folder;
+  return QDir(userDataFolder()).filePath("templates");
 }
 
 QString dialogStartFolder(const QString& lastFolder) {

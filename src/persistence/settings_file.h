@@ -65,7 +65,8 @@ QString userDataFolder();
 QString userCacheFolder();
 
 // The user's own templates (Save as Template), shown beside the library's
-// categories: the user's data folder + "/templates", made when missing.
+// categories: the user's data folder + "/templates" (made by the first Save
+// as Template).
 QString userTemplateFolder();
 
 // The user's Pictures folder (the desktop's own setting) when it exists, else
