@@ -275,9 +275,9 @@ int runRender(const QStringList& args) {
       try {
         const QByteArray jpeg = ReadProjectPreview(files[0]);
         if (jpeg.isEmpty()) return 1;
-        decodeJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()),
-                             size_t(jpeg.size())),
-                   preview);
+        decodeJpeg(
+            std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size())),
+            preview);
         return guard.write(EncodePicture(PageWithin(preview, side, side), format)) ? 0 : 1;
       } catch (const PictureError&) {
         return 1;

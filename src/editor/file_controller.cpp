@@ -388,10 +388,9 @@ void FileController::saveAsImage() {
 void FileController::saveAsTemplate() {
   // The dialog opens in the user's template folder, made the first time.
   QDir().mkpath(userTemplateFolder());
-  const QString file =
-      state_.prompter().chooseSaveFile(accessibleCaption(state_.text("Save as Template")),
-                                       state_.text("Template File") + "(*.fcg)|*.fcg",
-                                       userTemplateFolder());
+  const QString file = state_.prompter().chooseSaveFile(
+      accessibleCaption(state_.text("Save as Template")),
+      state_.text("Template File") + "(*.fcg)|*.fcg", userTemplateFolder());
   if (file.isEmpty()) return;
   ProjectContext c = state_.projectContext(surface_.canvas().viewport()->size());
   const QString target = QFileInfo(file).suffix().isEmpty() ? file + ".fcg" : file;
