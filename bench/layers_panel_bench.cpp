@@ -65,8 +65,8 @@ int main(int argc, char* argv[]) {
     std::vector<double> command, canvas, panel;
   };
   Times front, undo;
-  QAction* frontAction = window.action("SendToFront");
-  QAction* undoAction = window.action("Undo");
+  QAction* frontAction = window.action(fotelle::ActionId::SendToFront);
+  QAction* undoAction = window.action(fotelle::ActionId::Undo);
   bool followed = true;
   for (int i = 0; i < 40; ++i) {
     for (auto [action, times] : {std::pair{frontAction, &front}, std::pair{undoAction, &undo}}) {

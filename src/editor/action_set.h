@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QMap>
-#include <QObject>
-#include <QString>
+#include "editor/action_table.h"
 
+#include <QMetaObject>
+#include <QObject>
+
+#include <array>
 #include <functional>
 
 class QAction;
@@ -12,32 +14,36 @@ namespace fotelle {
 
 class Captions;
 
-// Every action of the window by its object name (the handler's name). Each
-// controller adds the actions of its area and keeps their enabled state; the
-// window puts them into menus, the toolbar and the tool column by name, and
-// the key dispatcher triggers them.
+// The window's actions, one per row of the action table, captioned from it
+// (the menus show the row's shortcut after a tab, tooltips in brackets).
+// Each controller attaches the handlers of the actions the table gives it and
+// keeps their enabled state; the window puts them into the menus, the toolbar,
+// the tool column and the side pages, and the key dispatcher triggers them.
 class ActionSet {
  public:
-  ActionSet(QObject* owner, Captions& captions) : owner_(owner), captions_(captions) {}
+  // An action without a handler stays disabled: its part of the editor is
+  // still to come.
+  ActionSet(QObject* owner, Captions& captions);
 
-  // An action captioned `design` (translated by `key` when given), showing
-  // `shortcut` after a tab. Without a handler it is shown disabled: its part
-  // of the editor is still to come.
-  QAction* add(const QString& name, const QString& design, const QString& shortcut,
-               const std::function<void()>& handler, const QString& key = {});
-  // Null when there is no such action.
-  QAction* get(const QString& name) const { return actions_.value(name, nullptr); }
-  // Every action, by name.
-  QList<QAction*> all() const { return actions_.values(); }
-  // Triggers an enabled action; false when it is missing or disabled.
-  bool trigger(const QString& name) const;
+  QAction* action(ActionId id) const { return actions_[size_t(id)]; }
+  // `handler` runs when the action is triggered, while `by` (its owner in
+  // the table) lives; the action is enabled.
+  void attach(ActionId id, QObject* by, std::function<void()> handler);
+  // Puts `handler` in place of the attached one, leaving the enabled state
+  // as it is (tests count runs with it).
+  void replaceHandler(ActionId id, std::function<void()> handler);
+  // The object that attached the handler; null without one.
+  QObject* attachedBy(ActionId id) const { return by_[size_t(id)]; }
+  // Triggers an enabled action; false when it is disabled.
+  bool trigger(ActionId id) const;
 
   Captions& captions() { return captions_; }
 
  private:
-  QObject* owner_;
   Captions& captions_;
-  QMap<QString, QAction*> actions_;
+  std::array<QAction*, kActionCount> actions_{};
+  std::array<QObject*, kActionCount> by_{};
+  std::array<QMetaObject::Connection, kActionCount> handlers_{};
 };
 
 }  // namespace fotelle

@@ -59,20 +59,20 @@ QVBoxLayout* openLayout(QWidget* page) {
   return layout;
 }
 
-QString pageKey(AssetPages::Page page) {
+SidePage sidePageOf(AssetPages::Page page) {
   switch (page) {
     case AssetPages::Page::Photo:
-      return "import photo";
+      return SidePage::ImportPhoto;
     case AssetPages::Page::Mask:
-      return "mask";
+      return SidePage::Mask;
     case AssetPages::Page::Clipart:
-      return "clipart";
+      return SidePage::Clipart;
     case AssetPages::Page::Frame:
-      return "frame";
+      return SidePage::Frame;
     case AssetPages::Page::SubFrame:
-      return "subframe";
+      return SidePage::SubFrame;
   }
-  return {};
+  return SidePage::ImportPhoto;
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ QString AssetPages::libraryFolder(Page page) {
 
 AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& programDir,
                        AppSettings& settings, const Translator& texts, Prompter& prompter,
-                       QMap<QString, QWidget*> pagesByLowerCaption, QWidget* parent)
+                       const std::array<QWidget*, kSidePageCount>& sidePages, QWidget* parent)
     : QObject(parent),
       c_(context),
       canvas_(canvas),
@@ -158,12 +158,13 @@ AssetPages::AssetPages(EditContext& context, CanvasView& canvas, const QString& 
     drag->exec(Qt::CopyAction);
   };
 
-  for (auto it = pagesByLowerCaption.begin(); it != pagesByLowerCaption.end(); ++it) {
-    if (it.value() == nullptr) continue;
-    captionOfPage_.insert(it.value(), it.key().toLower());
-    it.value()->installEventFilter(this);
+  for (int p = 0; p < kSidePageCount; ++p) {
+    QWidget* widget = sidePages[size_t(p)];
+    if (widget == nullptr) continue;
+    sidePageOf_.insert(widget, SidePage(p));
+    widget->installEventFilter(this);
   }
-  const auto pageWidget = [&](Page page) { return pagesByLowerCaption.value(pageKey(page)); };
+  const auto pageWidget = [&](Page page) { return sidePages[size_t(sidePageOf(page))]; };
   if (QWidget* photo = pageWidget(Page::Photo)) buildPhotoPage(photo);
   for (Page page : {Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) {
     if (QWidget* widget = pageWidget(page)) buildCategoryPage(page, widget);
@@ -384,7 +385,7 @@ void AssetPages::chooseCategory(Page page, int index) {
   const QString name = chosenCategory(page);
   if (page == Page::Clipart && customize_ != nullptr) {
     customize_->setVisible(isCustomize(name));
-    if (shownCaption_ == "clipart") {
+    if (shown_ == SidePage::Clipart) {
       setActiveKind(isCustomize(name) ? AssetKind::CustomClipart : AssetKind::Clipart);
     }
   }
@@ -400,23 +401,22 @@ void AssetPages::choosePhotoFolder(const QString& folder) {
   grid->browser().BrowseFolder(folder);
 }
 
-void AssetPages::pageShown(const QString& caption) {
-  const QString key = caption.toLower();
-  shownCaption_ = key;
-  if (key == "save" || key == "print") {
+void AssetPages::pageShown(SidePage shown) {
+  shown_ = shown;
+  if (shown == SidePage::Save || shown == SidePage::Print) {
     setActiveKind(AssetKind::None);
     return;
   }
-  if (key == "text") {
+  if (shown == SidePage::Text) {
     setActiveKind(AssetKind::Text);
     return;
   }
-  if (key == "import photo") {
+  if (shown == SidePage::ImportPhoto) {
     setActiveKind(AssetKind::Photo);
     return;
   }
   for (Page page : {Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) {
-    if (pageKey(page) != key) continue;
+    if (sidePageOf(page) != shown) continue;
     CategoryPage& category = categories_[size_t(page)];
     if (category.index < 0 && !category.folders.isEmpty()) chooseCategory(page, 0);
     switch (page) {
@@ -462,8 +462,8 @@ bool AssetPages::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Show) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    const auto found = captionOfPage_.constFind(widget);
-    if (found != captionOfPage_.constEnd()) pageShown(found.value());
+    const auto found = sidePageOf_.constFind(widget);
+    if (found != sidePageOf_.constEnd()) pageShown(found.value());
   }
   return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "commands/edit_context.h"
 #include "commands/placing.h"
 #include "editor/canvas_view.h"
+#include "editor/side_page.h"
 
 #include <QMap>
 #include <QObject>
@@ -43,21 +44,21 @@ class AssetPages : public QObject {
   enum class Page { Photo, Mask, Clipart, Frame, SubFrame };
   static constexpr int kPageCount = 5;
 
-  // `pagesByLowerCaption` holds the window's page widgets by their lower-case
-  // captions ("import photo", "mask", "subframe", "frame", "clipart"; "text",
-  // "save" and "print" only set the asset kind); each has a vertical layout
-  // the contents go into. Everything passed must outlive this object.
+  // `sidePages` holds the window's page widgets by side page (the photo,
+  // mask, sub-frame, frame and clip art pages get their contents, into their
+  // vertical layouts; the others only set the asset kind; a null one is left
+  // out). Everything passed must outlive this object.
   AssetPages(EditContext& context, CanvasView& canvas, const QString& programDir,
              AppSettings& settings, const Translator& texts, Prompter& prompter,
-             QMap<QString, QWidget*> pagesByLowerCaption, QWidget* parent = nullptr);
+             const std::array<QWidget*, kSidePageCount>& sidePages, QWidget* parent = nullptr);
   ~AssetPages() override;
 
   // What the page on show offers for dragging; Photo at start.
   AssetKind activeAssetKind() const { return activeKind_; }
-  // A page came up (by its caption, any case): chooses the first category of
-  // an asset page that has none yet and sets the asset kind. The pages' show
-  // events call it; the window need not.
-  void pageShown(const QString& caption);
+  // A page came up: chooses the first category of an asset page that has
+  // none yet and sets the asset kind. The pages' show events call it; the
+  // window need not.
+  void pageShown(SidePage shown);
   // Rebuilds the display lists from the texts (after a language change),
   // keeping the chosen categories, and the Customize buttons' captions.
   void applyLanguage();
@@ -133,7 +134,7 @@ class AssetPages : public QObject {
   AppSettings& settings_;
   const Translator& texts_;
   Prompter& prompter_;
-  QMap<QWidget*, QString> captionOfPage_;
+  QMap<QWidget*, SidePage> sidePageOf_;
 
   std::array<ThumbGridView*, kPageCount> grids_{};
   std::array<CategoryPage, kPageCount> categories_{};
@@ -145,7 +146,7 @@ class AssetPages : public QObject {
   QPushButton* addButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
   AssetKind activeKind_ = AssetKind::Photo;
-  QString shownCaption_;
+  std::optional<SidePage> shown_;
 };
 
 }  // namespace fotelle

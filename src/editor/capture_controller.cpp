@@ -13,16 +13,11 @@ CaptureController::CaptureController(EditorState& state, ActionSet& actions, Edi
                                      QObject* parent)
     : Controller(state, actions, surface, parent),
       sourceFactory_([this] { return std::make_unique<V4L2Source>(deviceFolder_); }) {
-  actions_
-      .add(
-          "AddWebCam", "Add Photo From &WebCam", {}, [this] { addFromWebcam(); },
-          "Add Photo From WebCam")
-      ->setVisible(cameraPresent());
+  attach(ActionId::AddWebCam, [this] { addFromWebcam(); });
+  action(ActionId::AddWebCam)->setVisible(cameraPresent());
   // The canvas pop-up's item runs this one; it is in no menu, and a hidden
   // action would count as disabled.
-  actions_.add(
-      "PutWebCam", "&WebCam", {}, [this] { putFromWebcam(surface_.canvas().popupPoint()); },
-      "Webcam");
+  attach(ActionId::PutWebCam, [this] { putFromWebcam(surface_.canvas().popupPoint()); });
 }
 
 void CaptureController::setDeviceFolder(const QString& folder) {
@@ -35,7 +30,7 @@ bool CaptureController::cameraPresent() const {
 }
 
 void CaptureController::showCameraEntries() {
-  actions_.get("AddWebCam")->setVisible(cameraPresent());
+  action(ActionId::AddWebCam)->setVisible(cameraPresent());
 }
 
 std::optional<Bitmap32> CaptureController::capturePhoto() {

@@ -6,12 +6,15 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace fotelle {
 
 // The base of the window's controllers, one per area of the menus (file,
-// edit, layer, design, view, output, languages, help). A controller owns its
-// actions and their enabled state, and its handlers call the commands on the
-// editor state; what it shows goes through the EditorSurface.
+// edit, layer, design, view, output, languages, help). A controller attaches
+// the handlers of the actions the action table gives it and keeps their
+// enabled state; its handlers call the commands on the editor state, and what
+// it shows goes through the EditorSurface.
 class Controller : public QObject {
   Q_OBJECT
 
@@ -21,6 +24,11 @@ class Controller : public QObject {
       : QObject(parent), state_(state), actions_(actions), surface_(surface) {}
 
  protected:
+  // The handler of `id`, which runs while this controller lives.
+  void attach(ActionId id, std::function<void()> handler) {
+    actions_.attach(id, this, std::move(handler));
+  }
+  QAction* action(ActionId id) const { return actions_.action(id); }
   EditContext& context() { return state_.context(); }
   Document& document() { return state_.document(); }
 

@@ -15,35 +15,23 @@ namespace fotelle {
 DesignController::DesignController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                    QObject* parent)
     : Controller(state, actions, surface, parent) {
-  const auto page = [this](const char* caption) {
-    return [this, caption] { surface_.showPage(caption); };
-  };
-  actions_.add("AddPhoto", "Add &Photo", {}, page("Import Photo"), "Add Photo");
-  actions_.add("AddClipart", "Add &Clipart", {}, page("Clipart"), "Add Clipart");
-  actions_.add("AddText", "Add &Text", {}, page("Text"), "Add Text");
-  actions_.add("Mask", "&Mask", {}, page("Mask"), "Mask");
-  actions_.add(
-      "DelMask", "&Del Mask", {}, [this] { DeleteMasks(context()); }, "Delete Mask");
-  actions_.add("SubFrame", "&SubFrame", {}, page("SubFrame"), "Sub Frame");
-  actions_.add(
-      "DelSubFrame", "&Del SubFrame", {}, [this] { DeleteSubFrames(context()); },
-      "Delete Sub Frame");
-  actions_.add("Frame", "&Frame", {}, page("Frame"), "Frame");
-  actions_.add(
-      "DelFrame", "&Del Frame", {}, [this] { DeletePageFrame(context()); }, "Delete Frame");
-  actions_.add(
-      "Shadow", "&Shadow", {}, [this] { shadowDialog(); }, "Shadow");
-  actions_.add(
-      "DelShadow", "&Del Shadow", {}, [this] { DeleteShadows(context()); }, "Delete Shadow");
-  actions_.add(
-      "Transparent", "Trans&parent", {}, [this] { transparency(); }, "Transparent");
-  actions_.add(
-      "Crop", "&Crop", {}, [this] { crop(); }, "Crop");
+  const auto show = [this](SidePage page) { return [this, page] { surface_.showPage(page); }; };
+  attach(ActionId::AddPhoto, show(SidePage::ImportPhoto));
+  attach(ActionId::AddClipart, show(SidePage::Clipart));
+  attach(ActionId::AddText, show(SidePage::Text));
+  attach(ActionId::Mask, show(SidePage::Mask));
+  attach(ActionId::DelMask, [this] { DeleteMasks(context()); });
+  attach(ActionId::SubFrame, show(SidePage::SubFrame));
+  attach(ActionId::DelSubFrame, [this] { DeleteSubFrames(context()); });
+  attach(ActionId::Frame, show(SidePage::Frame));
+  attach(ActionId::DelFrame, [this] { DeletePageFrame(context()); });
+  attach(ActionId::Shadow, [this] { shadowDialog(); });
+  attach(ActionId::DelShadow, [this] { DeleteShadows(context()); });
+  attach(ActionId::Transparent, [this] { transparency(); });
+  attach(ActionId::Crop, [this] { crop(); });
   // The canvas's own zoom steps also show the layer's new scale.
-  actions_.add(
-      "ZoomIn", "Zoom &In", "Ctrl+I", [this] { surface_.canvas().zoomIn(); }, "Zoom In");
-  actions_.add(
-      "ZoomOut", "Zoom &Out", "Ctrl+O", [this] { surface_.canvas().zoomOut(); }, "Zoom Out");
+  attach(ActionId::ZoomIn, [this] { surface_.canvas().zoomIn(); });
+  attach(ActionId::ZoomOut, [this] { surface_.canvas().zoomOut(); });
 }
 
 void DesignController::shadowDialog() {
@@ -56,7 +44,7 @@ void DesignController::transparency() {
     connect(&state_, &EditorState::languageChanged, transparency_,
             [this] { transparency_->applyTexts(state_.texts()); });
   }
-  QWidget* button = surface_.toolbarWidget("Transparent");
+  QWidget* button = surface_.toolbarWidget(ActionId::Transparent);
   transparency_->toggleBelow(button ? button : static_cast<QWidget*>(&surface_.canvas()));
 }
 
@@ -82,38 +70,49 @@ void DesignController::choosePictureFor(TNewRotLayer* layer) {
   ChoosePictureForLayer(context(), layer, photoFolder_);
 }
 
-namespace {
-
-// The main-menu action behind each item of the canvas pop-up.
-const std::pair<CanvasView::Command, const char*> kActionOf[] = {
-    {CanvasView::Command::Cut, "Cut"},
-    {CanvasView::Command::Copy, "Copy"},
-    {CanvasView::Command::Paste, "Paste"},
-    {CanvasView::Command::SetShadow, "Shadow"},
-    {CanvasView::Command::DeleteShadow, "DelShadow"},
-    {CanvasView::Command::DeleteMask, "DelMask"},
-    {CanvasView::Command::DeleteSubFrame, "DelSubFrame"},
-    {CanvasView::Command::Crop, "Crop"},
-    {CanvasView::Command::WebCam, "PutWebCam"},
-    {CanvasView::Command::Rotate90, "Rotate90"},
-    {CanvasView::Command::FlipHorizontally, "FlipH"},
-    {CanvasView::Command::FlipVertically, "FlipV"},
-    {CanvasView::Command::Delete, "Delete"},
-    {CanvasView::Command::SendToFront, "SendToFront"},
-    {CanvasView::Command::SendToBack, "SendToBack"},
-    {CanvasView::Command::LayerTop, "LayerTop"},
-    {CanvasView::Command::LayerBottom, "LayerBottom"},
-    {CanvasView::Command::Lock, "Lock"},
-    {CanvasView::Command::Unlock, "Unlock"},
-};
-
-}  // namespace
-
-QString DesignController::actionOf(CanvasView::Command command) {
-  for (const auto& [c, name] : kActionOf) {
-    if (c == command) return name;
+ActionId DesignController::actionOf(CanvasView::Command command) {
+  using C = CanvasView::Command;
+  switch (command) {
+    case C::Cut:
+      return ActionId::Cut;
+    case C::Copy:
+      return ActionId::Copy;
+    case C::Paste:
+      return ActionId::Paste;
+    case C::SetShadow:
+      return ActionId::Shadow;
+    case C::DeleteShadow:
+      return ActionId::DelShadow;
+    case C::DeleteMask:
+      return ActionId::DelMask;
+    case C::DeleteSubFrame:
+      return ActionId::DelSubFrame;
+    case C::Crop:
+      return ActionId::Crop;
+    case C::WebCam:
+      return ActionId::PutWebCam;
+    case C::Rotate90:
+      return ActionId::Rotate90;
+    case C::FlipHorizontally:
+      return ActionId::FlipH;
+    case C::FlipVertically:
+      return ActionId::FlipV;
+    case C::Delete:
+      return ActionId::Delete;
+    case C::SendToFront:
+      return ActionId::SendToFront;
+    case C::SendToBack:
+      return ActionId::SendToBack;
+    case C::LayerTop:
+      return ActionId::LayerTop;
+    case C::LayerBottom:
+      return ActionId::LayerBottom;
+    case C::Lock:
+      return ActionId::Lock;
+    case C::Unlock:
+      return ActionId::Unlock;
   }
-  return {};
+  return ActionId::Cut;  // not reached: the switch names every item
 }
 
 void DesignController::captionCanvasMenu() {
@@ -121,18 +120,19 @@ void DesignController::captionCanvasMenu() {
   Captions& captions = actions_.captions();
   // Each item shows its menu action's caption, without the shortcut; Set
   // Shadow has its own text, and Crop keeps its menu action's "&Crop".
-  for (const auto& [command, name] : kActionOf) {
+  for (int c = 0; c <= int(CanvasView::Command::Unlock); ++c) {
+    const auto command = CanvasView::Command(c);
     QAction* item = canvas.action(command);
-    QAction* menuAction = actions_.get(name);
+    QAction* menuAction = action(actionOf(command));
     if (command == CanvasView::Command::SetShadow || command == CanvasView::Command::Crop ||
-        item == nullptr || menuAction == nullptr)
+        item == nullptr)
       continue;
     captions.addCustom(
         item, [item, menuAction] { item->setText(menuAction->text().section('\t', 0, 0)); });
   }
   captions.add(canvas.action(CanvasView::Command::SetShadow), "Set Shadow", "Set &Shadow");
   QAction* crop = canvas.action(CanvasView::Command::Crop);
-  QAction* cropAction = actions_.get("Crop");
+  QAction* cropAction = action(ActionId::Crop);
   captions.addCustom(crop, [crop, cropAction] { crop->setText(cropAction->text()); });
   captions.add(canvas.layerMenuAction(), "Layer", "&Layer");
 }

@@ -30,7 +30,7 @@ class DesignController : public Controller {
   // An item of the canvas's pop-up menu.
   void runCanvasCommand(CanvasView::Command command);
   // The menus' action a pop-up menu item stands for (its icon too).
-  static QString actionOf(CanvasView::Command command);
+  static ActionId actionOf(CanvasView::Command command);
   // Puts the canvas pop-up's items in the language: each follows the caption
   // of the menu item it runs. The canvas must exist.
   void captionCanvasMenu();

@@ -11,30 +11,19 @@ namespace fotelle {
 EditController::EditController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
     : Controller(state, actions, surface, parent) {
-  QAction* undoAction = actions_.add(
-      "Undo", "&UnDo", "Ctrl+Z", [this] { undo(); }, "UnDo");
-  QAction* redoAction = actions_.add(
-      "Redo", "&ReDo", "Ctrl+R", [this] { redo(); }, "ReDo");
-  actions_.add(
-      "Cut", "C&ut", "Ctrl+X", [this] { CutLayers(context(), state_.clipboard()); }, "Cut");
-  actions_.add(
-      "Copy", "&Copy", "Ctrl+C", [this] { CopyLayers(document(), state_.clipboard()); }, "Copy");
-  actions_.add(
-      "Paste", "&Paste", "Ctrl+V", [this] { PasteLayers(context(), state_.clipboard()); }, "Paste");
-  actions_.add(
-      "Delete", "&Delete", "Del", [this] { DeleteLayers(context()); }, "Delete");
-  actions_.add(
-      "SelectAll", "Select &All", "Ctrl+A", [this] { surface_.canvas().selectAll(); },
-      "Select All");
-  actions_.add(
-      "FlipH", "Flip &Horizontally", "Ctrl+H", [this] { FlipLayers(context(), false); },
-      "Flip Horizontally");
-  actions_.add(
-      "FlipV", "Flip &Vertically", "Ctrl+F", [this] { FlipLayers(context(), true); },
-      "Flip Vertically");
-  actions_.add(
-      "ImageSettings", "Image &Settings", {}, [this] { imageSettings(); }, "Settings");
+  attach(ActionId::Undo, [this] { undo(); });
+  attach(ActionId::Redo, [this] { redo(); });
+  attach(ActionId::Cut, [this] { CutLayers(context(), state_.clipboard()); });
+  attach(ActionId::Copy, [this] { CopyLayers(document(), state_.clipboard()); });
+  attach(ActionId::Paste, [this] { PasteLayers(context(), state_.clipboard()); });
+  attach(ActionId::Delete, [this] { DeleteLayers(context()); });
+  attach(ActionId::SelectAll, [this] { surface_.canvas().selectAll(); });
+  attach(ActionId::FlipH, [this] { FlipLayers(context(), false); });
+  attach(ActionId::FlipV, [this] { FlipLayers(context(), true); });
+  attach(ActionId::ImageSettings, [this] { imageSettings(); });
 
+  QAction* undoAction = action(ActionId::Undo);
+  QAction* redoAction = action(ActionId::Redo);
   undoAction->setEnabled(false);
   redoAction->setEnabled(false);
   connect(&state_, &EditorState::undoEnabledChanged, undoAction, &QAction::setEnabled);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/document.h"
+#include "editor/action_table.h"
+#include "editor/side_page.h"
 
 #include <QString>
 
@@ -19,8 +21,7 @@ class EditorSurface {
 
   virtual QWidget* dialogParent() = 0;
   virtual CanvasView& canvas() = 0;
-  // Shows the side page with this caption (any case).
-  virtual void showPage(const QString& caption) = 0;
+  virtual void showPage(SidePage page) = 0;
   // Rebuilds the page picture (fitting the view when asked) and shows it.
   virtual void rebuildPage(bool fit) = 0;
   // Shows a rebuilt page: its size label, the view scale, the canvas.
@@ -29,7 +30,7 @@ class EditorSurface {
   virtual void showLayerScale(int percent) = 0;
   // The widget that shows an action on the toolbar (a pop-up opens below
   // it), or null.
-  virtual QWidget* toolbarWidget(const QString& actionName) = 0;
+  virtual QWidget* toolbarWidget(ActionId id) = 0;
   // The progress bar of the status bar: `done` of `total` steps; hidden when
   // `done` reaches `total`.
   virtual void showProgress(int done, int total) = 0;

@@ -88,21 +88,15 @@ class FileNamingPrompter : public Prompter {
 FileController::FileController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
     : Controller(state, actions, surface, parent), autosave_(state) {
-  actions_.add(
-      "NewProject", "&New Project", "Ctrl+N", [this] { newProject(); }, "New Project");
-  actions_.add(
-      "OpenProject", "&Open Project", {}, [this] { openProject(); }, "Open Project");
-  actions_.add(
-      "SaveAsImage", "Save as &Image", {}, [this] { saveAsImage(); }, "Save as Image");
-  actions_.add(
-      "SaveProject", "Save Pro&ject", "Ctrl+S", [this] { saveProject(); }, "Save Project");
-  actions_.add(
-      "SaveProjectAs", "Save Project As...", {}, [this] { saveProjectAs(); }, "Save Project As...");
-  QAction* saveTemplate = actions_.add(
-      "SaveAsTemplate", "Save as &Template", {}, [this] { saveAsTemplate(); }, "Save as Template");
-  saveTemplate->setVisible(false);  // shown by the authoring access text
-  actions_.add(
-      "Exit", "E&xit", {}, [this] { surface_.dialogParent()->close(); }, "Exit");
+  attach(ActionId::NewProject, [this] { newProject(); });
+  attach(ActionId::OpenProject, [this] { openProject(); });
+  attach(ActionId::SaveAsImage, [this] { saveAsImage(); });
+  attach(ActionId::SaveProject, [this] { saveProject(); });
+  attach(ActionId::SaveProjectAs, [this] { saveProjectAs(); });
+  attach(ActionId::SaveAsTemplate, [this] { saveAsTemplate(); });
+  // The menu item is shown by the authoring access text.
+  action(ActionId::SaveAsTemplate)->setVisible(false);
+  attach(ActionId::Exit, [this] { surface_.dialogParent()->close(); });
 
   // After a language change an untitled project is called "Untitled".
   connect(&state_, &EditorState::languageChanged, this, [this] {

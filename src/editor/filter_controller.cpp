@@ -16,11 +16,10 @@ namespace fotelle {
 FilterController::FilterController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                    QObject* parent)
     : Controller(state, actions, surface, parent) {
-  actions_.add("PhotoFilter", "Photo Filter", {}, [this] { photoFilter(); }, "Photo Filter");
+  attach(ActionId::PhotoFilter, [this] { photoFilter(); });
 }
 
-void FilterController::buildPages(QWidget* filterPage, QWidget* parameterPage,
-                                  Captions& captions) {
+void FilterController::buildPages(QWidget* filterPage, QWidget* parameterPage, Captions& captions) {
   filterPage_ = filterPage;
   parameterPageHolder_ = parameterPage;
   // The tiles and the page's controls need the panel's whole width.
@@ -81,7 +80,7 @@ void FilterController::applyNames() {
 
 void FilterController::photoFilter() {
   if (showing(filterPage_)) return;
-  surface_.showPage("Filter");
+  surface_.showPage(SidePage::Filter);
   if (TNewRotLayer* photo = document().SelectedLayer(lkPhoto)) showTiles(*photo);
 }
 
@@ -120,7 +119,7 @@ void FilterController::useFilter(const FilterInfo* filter) {
   FilterWorkBitmap = FilterPreviewSource(photo->Bitmap, FilterParameterPage::previewBox());
   workCopy_.prepare(photo->Bitmap);
   page_->open(*filter);
-  surface_.showPage("Filter Parameter");
+  surface_.showPage(SidePage::FilterParameter);
   previewAsked_ = true;
   runPreview();  // the page opens showing the filter with its start positions
 }
@@ -138,14 +137,14 @@ void FilterController::apply() {
   // the look back when nothing was applied.
   stopCanvasPreview();
   page_->close();
-  surface_.showPage("Filter");
+  surface_.showPage(SidePage::Filter);
   surface_.canvas().setFocus(Qt::OtherFocusReason);
 }
 
 void FilterController::cancel() {
   stopCanvasPreview();
   page_->close();
-  surface_.showPage("Filter");
+  surface_.showPage(SidePage::Filter);
   surface_.canvas().setFocus(Qt::OtherFocusReason);
 }
 
@@ -211,9 +210,8 @@ void FilterController::previewOnCanvas() {
   }
   if (canvasSource_.empty()) return;
   const FilterInfo& filter = *page_->filter();
-  const double scale = photo->CropRect.width() > 0
-                           ? double(canvasSource_.width()) / photo->CropRect.width()
-                           : 1.0;
+  const double scale =
+      photo->CropRect.width() > 0 ? double(canvasSource_.width()) / photo->CropRect.width() : 1.0;
   photo->ShowFilterPreview(
       FilteredPreview(canvasSource_, filter, ViewScaledParams(filter, page_->params(), scale)));
 }

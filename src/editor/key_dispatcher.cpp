@@ -13,21 +13,6 @@
 
 namespace fotelle {
 
-namespace {
-
-// The keys that run a menu action while the canvas has the focus.
-struct CanvasKey {
-  int key;
-  const char* action;
-};
-constexpr CanvasKey kCanvasCtrlKeys[] = {
-    {Qt::Key_A, "SelectAll"}, {Qt::Key_C, "Copy"},    {Qt::Key_F, "FlipV"}, {Qt::Key_H, "FlipH"},
-    {Qt::Key_I, "ZoomIn"},    {Qt::Key_O, "ZoomOut"}, {Qt::Key_R, "Redo"},  {Qt::Key_V, "Paste"},
-    {Qt::Key_X, "Cut"},       {Qt::Key_Y, "Redo"},    {Qt::Key_Z, "Undo"},
-};
-
-}  // namespace
-
 KeyDispatcher::KeyDispatcher(QWidget* window, QWidget* canvas, ActionSet& actions,
                              Document& document, QObject* parent)
     : QObject(parent), window_(window), canvas_(canvas), actions_(actions), document_(document) {
@@ -63,14 +48,21 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   return dispatch(key->key(), key->modifiers() & ~Qt::KeypadModifier, key->isAutoRepeat());
 }
 
+bool KeyDispatcher::actsHere(KeyScope scope) const {
+  switch (scope) {
+    case KeyScope::Window:
+      return true;
+    case KeyScope::NotText:
+      return canvasHasFocus() || !focusEditsText();
+    case KeyScope::Canvas:
+      return canvasHasFocus();
+  }
+  return false;
+}
+
 bool KeyDispatcher::dispatch(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
-  // Only the modifiers a command is bound with run it: Ctrl+Shift+H or
-  // Ctrl+Alt+Z is not Ctrl+H or Ctrl+Z.
-  const bool plain = modifiers == Qt::NoModifier;
-  const bool ctrl = modifiers == Qt::ControlModifier;
-  const bool ctrlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
-  if (canvasHasFocus() && (plain || ctrl)) {
-    const int step = ctrl ? 10 : 1;
+  if (canvasHasFocus() && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+    const int step = modifiers == Qt::ControlModifier ? 10 : 1;
     switch (key) {
       case Qt::Key_Left:
         NudgeSelectedLayers(document_, -step, 0);
@@ -84,46 +76,22 @@ bool KeyDispatcher::dispatch(int key, Qt::KeyboardModifiers modifiers, bool auto
       case Qt::Key_Down:
         NudgeSelectedLayers(document_, 0, step);
         return true;
-      case Qt::Key_Delete:
-        if (!plain) break;
-        actions_.trigger("Delete");
-        return true;
       default:
         break;
     }
   }
-  if (key == Qt::Key_F1 && plain) {
-    actions_.trigger("HelpContents");
+  // Only the modifiers a command is bound with run it: Ctrl+Shift+H or
+  // Ctrl+Alt+Z is not Ctrl+H or Ctrl+Z.
+  const QKeyCombination pressed(modifiers, Qt::Key(key));
+  for (const ActionEntry& e : actionTable()) {
+    if (!e.shortcuts.contains(pressed)) continue;
+    if (autoRepeat && modifiers.testFlag(Qt::ControlModifier)) return false;
+    // Left to the focused control, which may have the key for itself.
+    if (!actsHere(e.scope)) return false;
+    actions_.trigger(e.id);
     return true;
   }
-  if (autoRepeat || !(ctrl || ctrlShift)) return false;
-  // Undo and redo work wherever the focus is, except in a box the user types
-  // into, which keeps them for its own text (Qt's shortcut override).
-  const bool history = ctrl ? key == Qt::Key_Z || key == Qt::Key_Y || key == Qt::Key_R
-                            : key == Qt::Key_Z;  // Ctrl+Shift+Z: the platform's other redo key
-  if (history && !canvasHasFocus()) {
-    if (focusEditsText()) return false;
-    actions_.trigger(ctrl && key == Qt::Key_Z ? "Undo" : "Redo");
-    return true;
-  }
-  if (ctrlShift) {
-    if (key != Qt::Key_Z) return false;
-    actions_.trigger("Redo");
-    return false;  // left to the canvas as well
-  }
-  if (key == Qt::Key_N || key == Qt::Key_S) {
-    actions_.trigger(key == Qt::Key_N ? "NewProject" : "SaveProject");
-    return true;
-  }
-  if (key == Qt::Key_P) {  // the full-screen preview, from anywhere in the window
-    actions_.trigger("Preview");
-    return true;
-  }
-  if (!canvasHasFocus()) return false;
-  for (const CanvasKey& k : kCanvasCtrlKeys) {
-    if (k.key == key) actions_.trigger(k.action);
-  }
-  return false;  // left to the canvas as well
+  return false;
 }
 
 }  // namespace fotelle

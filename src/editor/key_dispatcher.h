@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "editor/action_table.h"
 
-#include <functional>
+#include <QObject>
 
 namespace fotelle {
 
@@ -14,12 +14,12 @@ class Document;
 // delivery to the focused widget (or to the active window when nothing has
 // the focus) counts.
 //
-// Arrows (Ctrl: by 10) nudge the selected layers and Delete deletes them
-// while the canvas has the focus; F1 opens the help; Ctrl+N, Ctrl+S and
-// Ctrl+P act anywhere; Ctrl+A/C/F/H/I/O/R/V/X/Y/Z and Ctrl+Shift+Z act only
-// while the canvas has the focus, so a text box keeps its own editing keys.
-// Redo answers Ctrl+R, and the platform's Ctrl+Y and Ctrl+Shift+Z. A key runs
-// a command only with exactly the modifiers it is bound with.
+// The keys of the commands are the action table's, each acting where its
+// row's scope says (the window, anywhere but a text box, or the canvas), so a
+// text box keeps its own editing keys. A key runs a command only with exactly
+// the modifiers it is bound with; a held Ctrl chord runs once, a held Delete
+// or F1 repeats. The arrows (Ctrl: by 10) nudge the selected layers while the
+// canvas has the focus: no command of the menus, and no undo step.
 class KeyDispatcher : public QObject {
   Q_OBJECT
 
@@ -35,6 +35,8 @@ class KeyDispatcher : public QObject {
   // True when the key was taken and goes no further.
   bool dispatch(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
   bool canvasHasFocus() const;
+  // Whether a key of `scope` acts where the focus is now.
+  bool actsHere(KeyScope scope) const;
   // Whether the focused widget is a box the user types text into.
   bool focusEditsText() const;
 

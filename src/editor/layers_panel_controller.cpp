@@ -17,8 +17,9 @@ namespace fotelle {
 LayersPanelController::LayersPanelController(EditorState& state, ActionSet& actions,
                                              EditorSurface& surface, QObject* parent)
     : Controller(state, actions, surface, parent) {
-  QAction* show = actions_.add(
-      "LayersPanel", "&Layers", {}, [] {}, "Layers");
+  // A checked item: its handler is the toggled signal's below.
+  attach(ActionId::LayersPanel, [] {});
+  QAction* show = action(ActionId::LayersPanel);
   show->setCheckable(true);
   show->setChecked(state_.settings().LayersPanel);
   connect(show, &QAction::toggled, this, &LayersPanelController::showPanel);

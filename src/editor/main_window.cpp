@@ -42,21 +42,23 @@ namespace {
 
 const QColor kPanelColour(230, 231, 233);
 
-// The side pages, by caption (the book switches by caption, ignoring case),
+// The side pages in the book's order, by the caption each is named with,
 // with the key of the title each shows.
 const struct {
+  SidePage page;
   const char* caption;
   const char* titleKey;
-} kPages[] = {{"Import Photo", "Import Photo"},
-              {"Mask", "Mask"},
-              {"SubFrame", "Sub Frame"},
-              {"Save", "Save"},
-              {"Clipart", "Clip Art"},
-              {"Text", "Text"},
-              {"Print", "Print"},
-              {"Frame", "Frame"},
-              {"Filter", "Filter"},
-              {"Filter Parameter", "Filter Parameter"}};
+} kPages[] = {{SidePage::ImportPhoto, "Import Photo", "Import Photo"},
+              {SidePage::Mask, "Mask", "Mask"},
+              {SidePage::SubFrame, "SubFrame", "Sub Frame"},
+              {SidePage::Save, "Save", "Save"},
+              {SidePage::Clipart, "Clipart", "Clip Art"},
+              {SidePage::Text, "Text", "Text"},
+              {SidePage::Print, "Print", "Print"},
+              {SidePage::Frame, "Frame", "Frame"},
+              {SidePage::Filter, "Filter", "Filter"},
+              {SidePage::FilterParameter, "Filter Parameter", "Filter Parameter"}};
+static_assert(std::size(kPages) == kSidePageCount);
 
 // Room a push button needs around its caption (frame and padding of the style).
 constexpr int kToolButtonWidth = 98;
@@ -67,6 +69,17 @@ void paintPanel(QWidget* panel) {
   QPalette palette = panel->palette();
   palette.setColor(QPalette::Window, kPanelColour);
   panel->setPalette(palette);
+}
+
+// A control of an action is enabled with it. An action hidden from its menu
+// (Save as Template before the authoring text) still runs from its button.
+template <class Control>
+void followEnabled(Control* control, QAction* action) {
+  const auto follow = [control, action] {
+    control->setEnabled(action->isEnabled() || !action->isVisible());
+  };
+  follow();
+  QObject::connect(action, &QAction::changed, control, follow);
 }
 
 }  // namespace
@@ -101,7 +114,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   setCentralWidget(central);
   buildToolColumn();
   buildSidePanel();
-  filter_->buildPages(pageByCaption_.value("filter"), pageByCaption_.value("filter parameter"),
+  filter_->buildPages(pageWidget(SidePage::Filter), pageWidget(SidePage::FilterParameter),
                       captions_);
   // After the captions of both columns, so it measures the language's texts.
   captions_.addCustom(toolColumn_, [this] { fitColumns(); });
@@ -116,7 +129,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   view_->applySnapping();
   addDockWidget(Qt::RightDockWidgetArea, layersPanel_->buildDock(this, captions_));
   assetPages_ = new AssetPages(state_->context(), *canvas_, programDir, state_->settings(),
-                               state_->texts(), state_->prompter(), pageByCaption_, this);
+                               state_->texts(), state_->prompter(), pageWidgets_, this);
   // The category lists and the Customize buttons follow the language.
   captions_.addCustom(assetPages_, [this] { assetPages_->applyLanguage(); });
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
@@ -127,7 +140,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
 
   setAcceptDrops(true);
   setWindowTitle(file_->title());
-  showPage("Import Photo");
+  showPage(SidePage::ImportPhoto);
   resize(1280, 800);
 }
 
@@ -148,46 +161,32 @@ void MainWindow::start(const QStringList& arguments) {
 
 // --- layout ------------------------------------------------------------------------
 
-QMenu* MainWindow::addMenu(const QString& key, const QString& design,
-                           const QStringList& actionNames) {
-  QMenu* menu = menuBar()->addMenu(design);
-  captions_.add(menu, key, design);
-  for (const QString& name : actionNames) {
-    if (name == "-") {
-      menu->addSeparator();
-    } else if (QAction* a = actions_.get(name)) {
-      menu->addAction(a);
-    }
-  }
-  return menu;
-}
-
 void MainWindow::buildMenus() {
-  QMenu* file = addMenu("File", "&File",
-                        {"NewProject", "OpenProject", "SaveAsImage", "SaveAsPdf", "SaveAsWallpaper",
-                         "SaveProject", "SaveProjectAs", "SaveAsTemplate", "-", "PaperSettings",
-                         "PrintPreview", "Print", "-", "Exit"});
+  std::map<MainMenu, QMenu*> menus;
+  for (MainMenu which : kMainMenus) {
+    const MenuTitle title = menuTitle(which);
+    QMenu* menu = menuBar()->addMenu(title.design);
+    captions_.add(menu, title.key, title.design);
+    menus[which] = menu;
+  }
+  for (const ActionEntry& e : actionTable()) {
+    if (e.menu == MainMenu::None) continue;
+    QMenu* menu = menus.at(e.menu);
+    if (e.separatorBefore) menu->addSeparator();
+    menu->addAction(actions_.action(e.id));
+  }
   // The recent projects, listed afresh each time the submenu opens.
+  QMenu* file = menus.at(MainMenu::File);
   auto* recent = new QMenu("Open &Recent", file);
   recent->setObjectName("OpenRecentMenu");
-  recent->setIcon(icons_.iconOfAction("OpenProject"));
+  recent->setIcon(icons_.iconOf(ActionId::OpenProject));
   captions_.add(recent, "Open Recent", "Open &Recent");
-  file->insertMenu(actions_.get("SaveAsImage"), recent);
+  file->insertMenu(actions_.action(ActionId::SaveAsImage), recent);
   connect(recent, &QMenu::aboutToShow, file_, [this, recent] { file_->fillRecentMenu(*recent); });
-  addMenu("Edit", "&Edit",
-          {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "SelectAll", "-", "FlipH",
-           "FlipV", "-", "ImageSettings"});
-  QMenu* design = addMenu("Design", "&Design",
-                          {"AddPhoto", "AddWebCam", "AddClipart", "AddText", "-", "Mask", "DelMask",
-                           "SubFrame", "DelSubFrame", "Frame", "DelFrame", "-", "Shadow",
-                           "DelShadow", "Transparent", "Crop", "-", "ZoomIn", "ZoomOut"});
   // A camera plugged in or out since the last look.
-  connect(design, &QMenu::aboutToShow, capture_, &CaptureController::showCameraEntries);
-  addMenu("View", "&View", {"Preview", "-", "Snapping", "LayersPanel"});
-  addMenu("Layer", "&Layer",
-          {"SendToFront", "SendToBack", "LayerTop", "LayerBottom", "-", "Lock", "Unlock"});
-  languages_->fillMenu(addMenu("Languages", "Languages", {}));
-  addMenu("Help", "&Help", {"HelpContents", "DownloadTemplates", "CheckUpdates", "About"});
+  connect(menus.at(MainMenu::Design), &QMenu::aboutToShow, capture_,
+          &CaptureController::showCameraEntries);
+  languages_->fillMenu(menus.at(MainMenu::Languages));
 }
 
 void MainWindow::buildToolbar() {
@@ -198,36 +197,34 @@ void MainWindow::buildToolbar() {
   bar->setIconSize(QSize(20, 20));
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // Each button runs a menu action and follows its enabled state.
-  const auto button = [&](const QString& key, const QString& actionName) {
-    QAction* a = bar->addAction(key);
-    a->setObjectName(actionName + "Button");
-    captions_.add(a, key, key);
-    if (QAction* target = actions_.get(actionName)) {
-      a->setIcon(target->icon());
-      a->setEnabled(target->isEnabled());
-      connect(a, &QAction::triggered, target, &QAction::trigger);
-      connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
-    }
-  };
-  button("Undo", "Undo");
-  button("Redo", "Redo");
-  button("Shadow", "Shadow");
-  button("Transparent", "Transparent");
-  button("Crop", "Crop");
-  button("Zoom In", "ZoomIn");
-  button("Zoom Out", "ZoomOut");
-  button("Preview", "Preview");
+  for (const ControlEntry& c : toolbar()) {
+    const ActionId id = std::get<ActionId>(c.runs);
+    QAction* target = actions_.action(id);
+    QAction* a = bar->addAction(c.design);
+    a->setObjectName(QString::fromLatin1(actionEntry(id).name) + "Button");
+    a->setIcon(target->icon());
+    captions_.addWithToolTip(a, c.key, c.design, shownShortcut(id));
+    followEnabled(a, target);
+    connect(a, &QAction::triggered, target, &QAction::trigger);
+    toolbarItems_[id] = a;
+  }
   QAction* more = bar->addAction("More...");
   more->setObjectName("MoreButton");
-  more->setIcon(icons_.iconOfAction("More"));
+  more->setIcon(icons_.icon(ActionIcons::kMoreIcon));
   captions_.add(more, "More...", "More...");
   connect(more, &QAction::triggered, this, [this, bar, more] {
     QMenu menu(this);
-    menu.addAction(actions_.get("FlipH"));
-    menu.addAction(actions_.get("FlipV"));
+    for (ActionId id : moreMenu()) menu.addAction(actions_.action(id));
     QWidget* w = bar->widgetForAction(more);
     menu.exec(w ? w->mapToGlobal(QPoint(0, w->height())) : QCursor::pos());
   });
+}
+
+void MainWindow::runAction(QPushButton* button, ActionId id, const char* key, const char* design) {
+  QAction* a = actions_.action(id);
+  followEnabled(button, a);
+  connect(button, &QPushButton::clicked, a, &QAction::trigger);
+  captions_.addWithToolTip(button, key, design, shownShortcut(id));
 }
 
 void MainWindow::buildToolColumn() {
@@ -238,48 +235,30 @@ void MainWindow::buildToolColumn() {
   auto* stack = new QVBoxLayout(column);
   stack->setContentsMargins(2, 4, 2, 4);
   stack->setSpacing(2);
-  // A button runs an action (and follows its enabled state) or shows a page;
-  // it shows the icon of `iconAction` beside its caption.
-  const auto button = [&](const QString& key, const QString& design, const QString& actionName,
-                          const QString& page = {}, const QString& iconAction = {}) {
-    auto* b = new QPushButton(design, column);
+  // A button runs an action (and follows its enabled state) or shows a page,
+  // with an icon beside its caption.
+  for (const ControlEntry& c : toolColumn()) {
+    if (c.gapBefore) stack->addSpacing(12);
+    auto* b = new QPushButton(c.design, column);
     b->setFixedSize(kToolButtonWidth, 33);
-    b->setIcon(icons_.iconOfAction(iconAction.isEmpty() ? actionName : iconAction));
     b->setIconSize(QSize(20, 20));
     QFont small = b->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     b->setFont(small);
-    if (!page.isEmpty()) {
-      connect(b, &QPushButton::clicked, this, [this, page] { showPage(page); });
-    } else if (QAction* a = actions_.get(actionName)) {
-      b->setEnabled(a->isEnabled());
-      connect(b, &QPushButton::clicked, a, &QAction::trigger);
-      connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
+    if (const auto* page = std::get_if<SidePage>(&c.runs)) {
+      b->setIcon(c.iconOf ? icons_.iconOf(*c.iconOf) : QIcon());
+      connect(b, &QPushButton::clicked, this, [this, which = *page] { showPage(which); });
+      captions_.add(b, c.key, c.design);
     } else {
-      b->setEnabled(false);  // comes with a later part of the editor
+      const ActionId id = std::get<ActionId>(c.runs);
+      b->setIcon(icons_.iconOf(id));
+      runAction(b, id, c.key, c.design);
     }
-    captions_.add(b, key, design);
+    // The webcam's button is hidden, as the window's design has it (so is
+    // the menu item until a camera is there).
+    if (c.hidden) b->setVisible(false);
     stack->addWidget(b);
-    return b;
-  };
-  button("New", "New", "NewProject");
-  button("Open", "Open", "OpenProject");
-  button("Save", "Save", {}, "Save", "SaveProject");
-  button("Image Settings", "Image Settings", "ImageSettings");
-  button("Print Setup", "Print Setup", "PrintSetup");
-  stack->addSpacing(12);
-  button("Photo Filter", "Photo Filter", "PhotoFilter");
-  button("Mask", "&Mask", {}, "Mask", "Mask");
-  button("Delete Mask", "Delete Mask", "DelMask");
-  button("Frame", "&Frame", {}, "Frame", "Frame");
-  button("Delete Frame", "&Delete Frame", "DelFrame");
-  button("Sub Frame", "&Sub Frame", {}, "SubFrame", "SubFrame");
-  button("Delete Sub Frame", "&Delete Sub Frame", "DelSubFrame");
-  button("Photo", "&Photo", {}, "Import Photo", "AddPhoto");
-  button("Clip Art", "Clip Art", {}, "Clipart", "AddClipart");
-  button("Text", "Text", {}, "Text", "AddText");
-  // Present but hidden, as the window's design has it (so is the menu item).
-  button("Webcam", "&WebCam", "AddWebCam")->setVisible(false);
+  }
   stack->addStretch(1);
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(column);
 }
@@ -287,12 +266,12 @@ void MainWindow::buildToolColumn() {
 // The canvas's pop-up menu shows the icons of the actions its items run.
 void MainWindow::showPopupIcons() {
   for (QAction* item : canvas_->popupMenu()->actions()) {
-    if (item->menu() != nullptr) item->setIcon(icons_.iconOfAction("LayerMenu"));
+    if (item->menu() != nullptr) item->setIcon(icons_.icon(ActionIcons::kLayerMenuIcon));
   }
   for (int c = 0; c <= int(CanvasView::Command::Unlock); ++c) {
     const auto command = CanvasView::Command(c);
     if (QAction* item = canvas_->action(command)) {
-      item->setIcon(icons_.iconOfAction(DesignController::actionOf(command)));
+      item->setIcon(icons_.iconOf(DesignController::actionOf(command)));
     }
   }
 }
@@ -308,8 +287,8 @@ void MainWindow::fitColumns() {
 
   // The side panel likewise fits the buttons of the Save and Print pages.
   int panel = kSidePanelWidth;
-  for (const char* caption : {"save", "print"}) {
-    QWidget* page = pageByCaption_.value(caption);
+  for (SidePage which : {SidePage::Save, SidePage::Print}) {
+    QWidget* page = pageWidget(which);
     const QMargins margins = page->layout()->contentsMargins();
     for (QPushButton* b : page->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
       panel = std::max(panel, b->sizeHint().width() + margins.left() + margins.right());
@@ -334,9 +313,8 @@ void MainWindow::buildSidePanel() {
   pages_->setFixedWidth(kSidePanelWidth);
   paintPanel(pages_);
   for (const auto& entry : kPages) {
-    const char* caption = entry.caption;
     auto* page = new QWidget(pages_);
-    page->setObjectName(caption);
+    page->setObjectName(entry.caption);
     auto* layout = new QVBoxLayout(page);
     auto* title = new QLabel(page);
     const char* key = entry.titleKey;
@@ -346,65 +324,40 @@ void MainWindow::buildSidePanel() {
       title->setAccessibleName(text);
     });
     layout->addWidget(title);
-    if (QString(caption) == "Save") {
-      buildSavePage(page);
-    } else if (QString(caption) == "Print") {
-      buildPrintPage(page);
-    } else if (QString(caption) == "Text") {
-      textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
-                               state_->settings().AuthoringAccessText, state_->dialogs(), page);
-      textPage_->addCaptions(captions_, state_->texts());
-      layout->addWidget(textPage_, 1);
-    } else if (QString(caption).startsWith("Filter")) {
-      // The filter controller fills the filter pages.
-    } else {
-      layout->addStretch(1);
+    switch (entry.page) {
+      case SidePage::Save:
+      case SidePage::Print:
+        buildButtonPage(entry.page, page);
+        break;
+      case SidePage::Text:
+        textPage_ = new TextPage(state_->context(), state_->textState(), state_->programDir(),
+                                 state_->settings().AuthoringAccessText, state_->dialogs(), page);
+        textPage_->addCaptions(captions_, state_->texts());
+        layout->addWidget(textPage_, 1);
+        break;
+      case SidePage::Filter:
+      case SidePage::FilterParameter:
+        break;  // the filter controller fills the filter pages
+      default:
+        layout->addStretch(1);
+        break;
     }
     pages_->addWidget(page);
-    pageByCaption_.insert(QString(caption).toLower(), page);
+    pageWidgets_[size_t(entry.page)] = page;
   }
   static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(pages_);
 }
 
-void MainWindow::buildSavePage(QWidget* page) {
+void MainWindow::buildButtonPage(SidePage which, QWidget* page) {
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
-  const auto button = [&](const QString& key, const QString& design, const auto& run) {
-    auto* b = new QPushButton(design, page);
+  for (const ControlEntry& c : pageButtons(which)) {
+    auto* b = new QPushButton(c.design, page);
     b->setMinimumHeight(40);
-    connect(b, &QPushButton::clicked, file_, run);
-    captions_.add(b, key, design);
+    runAction(b, std::get<ActionId>(c.runs), c.key, c.design);
+    if (c.hidden) b->setVisible(false);
     layout->addWidget(b);
-    return b;
-  };
-  button("Save as Image", "Save as Image", [this] { file_->saveAsImage(); });
-  button("Save as Template", "Save as Template", [this] { file_->saveAsTemplate(); });
-  button("Save Project", "Save as Project", [this] { file_->saveProject(); });
-  button("Save as Wallpaper", "Save as Wallpaper", [this] {
-    wallpaper_->saveAsWallpaper();
-  })->setVisible(false);
-  addActionButton(page, "Save as PDF...", "Save as PDF...", "SaveAsPdf");
-  layout->addStretch(1);
-}
-
-void MainWindow::buildPrintPage(QWidget* page) {
-  addActionButton(page, "Paper Settings", "Paper &Settings", "PaperSettings");
-  // From a button the dialog is titled "Print Setup", as from the tool column.
-  addActionButton(page, "Print Preview", "Print Preview", "PrintSetup");
-  addActionButton(page, "Print", "Print", "Print");
-  static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
-}
-
-void MainWindow::addActionButton(QWidget* page, const QString& key, const QString& design,
-                                 const QString& actionName) {
-  auto* b = new QPushButton(design, page);
-  b->setMinimumHeight(40);
-  captions_.add(b, key, design);
-  if (QAction* a = actions_.get(actionName)) {
-    b->setEnabled(a->isEnabled());
-    connect(b, &QPushButton::clicked, a, &QAction::trigger);
-    connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
   }
-  page->layout()->addWidget(b);
+  layout->addStretch(1);
 }
 
 void MainWindow::buildStatusBar() {
@@ -470,7 +423,7 @@ void MainWindow::connectParts() {
   connect(textPage_, &TextPage::layerScaleShown, scaleControls_, &ScaleControls::showLayerScale);
   connect(textPage_, &TextPage::shadowDialogRequested, design_, &DesignController::shadowDialog);
   connect(textPage_, &TextPage::authoringUnlocked, this,
-          [this] { actions_.get("SaveAsTemplate")->setVisible(true); });
+          [this] { actions_.action(ActionId::SaveAsTemplate)->setVisible(true); });
   connect(edit_, &EditController::stepApplied, design_, &DesignController::refresh);
 
   connect(canvas_, &CanvasView::commandRequested, design_, &DesignController::runCanvasCommand);
@@ -490,13 +443,14 @@ void MainWindow::connectParts() {
 
 // --- EditorSurface -------------------------------------------------------------------
 
-void MainWindow::showPage(const QString& caption) {
-  if (QWidget* page = pageByCaption_.value(caption.toLower())) pages_->setCurrentWidget(page);
-  if (caption.compare("Text", Qt::CaseInsensitive) == 0) textPage_->prepareToShow();
+void MainWindow::showPage(SidePage page) {
+  pages_->setCurrentWidget(pageWidget(page));
+  if (page == SidePage::Text) textPage_->prepareToShow();
 }
 
-QString MainWindow::currentPage() const {
-  return pageByCaption_.key(pages_->currentWidget());
+SidePage MainWindow::currentPage() const {
+  const auto* shown = std::find(pageWidgets_.begin(), pageWidgets_.end(), pages_->currentWidget());
+  return SidePage(shown - pageWidgets_.begin());
 }
 
 void MainWindow::rebuildPage(bool fit) {
@@ -516,13 +470,10 @@ void MainWindow::showLayerScale(int percent) {
   scaleControls_->showLayerScale(percent);
 }
 
-QWidget* MainWindow::toolbarWidget(const QString& actionName) {
-  auto* bar = findChild<QToolBar*>("Toolbar");
-  if (bar == nullptr) return nullptr;
-  for (QAction* a : bar->actions()) {
-    if (a->objectName() == actionName + "Button") return bar->widgetForAction(a);
-  }
-  return nullptr;
+QWidget* MainWindow::toolbarWidget(ActionId id) {
+  const auto item = toolbarItems_.find(id);
+  if (item == toolbarItems_.end()) return nullptr;
+  return findChild<QToolBar*>("Toolbar")->widgetForAction(item->second);
 }
 
 void MainWindow::showProgress(int done, int total) {

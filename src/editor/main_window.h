@@ -7,13 +7,15 @@
 #include "editor/editor_surface.h"
 
 #include <QMainWindow>
-#include <QMap>
 
+#include <array>
+#include <map>
 #include <memory>
 
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 
 namespace fotelle {
@@ -66,24 +68,25 @@ class MainWindow : public QMainWindow, public EditorSurface {
   TUnReDo& history() { return state_->history(); }
   bool isModified() const { return state_->isModified(); }
   const QString& projectPath() const { return state_->projectPath(); }
-  // An action by its object name (the handler name).
-  QAction* action(const QString& name) const { return actions_.get(name); }
+  QAction* action(ActionId id) const { return actions_.action(id); }
+  // The actions (tests put counters in place of their handlers).
+  ActionSet& actions() { return actions_; }
   QLabel* savedLabel() const { return savedLabel_; }
   QProgressBar* progressBar() const { return progress_; }
   TextPage* textPage() const { return textPage_; }
   ScaleControls* scaleControls() const { return scaleControls_; }
   OutputController& output() { return *output_; }
-  // The side page on show, by its caption in lower case.
-  QString currentPage() const;
+  // The side page on show.
+  SidePage currentPage() const;
 
   // --- EditorSurface -------------------------------------------------------------
   QWidget* dialogParent() override { return this; }
   CanvasView& canvas() override { return *canvas_; }
-  void showPage(const QString& caption) override;
+  void showPage(SidePage page) override;
   void rebuildPage(bool fit) override;
   void showPageBuild(const Document::PageBuild& build) override;
   void showLayerScale(int percent) override;
-  QWidget* toolbarWidget(const QString& actionName) override;
+  QWidget* toolbarWidget(ActionId id) override;
   void showProgress(int done, int total) override;
 
  protected:
@@ -102,14 +105,14 @@ class MainWindow : public QMainWindow, public EditorSurface {
   // the language fit.
   void fitColumns();
   void buildSidePanel();
-  void buildSavePage(QWidget* page);
-  void buildPrintPage(QWidget* page);
-  // A side-page button that runs an action and follows its enabled state.
-  void addActionButton(QWidget* page, const QString& key, const QString& design,
-                       const QString& actionName);
+  // The Save and Print pages' buttons.
+  void buildButtonPage(SidePage which, QWidget* page);
+  // Makes `button` run the action of `id`, follow its enabled state and show
+  // its shortcut in its tooltip, with its own caption `key` / `design`.
+  void runAction(QPushButton* button, ActionId id, const char* key, const char* design);
   void buildStatusBar();
   void connectParts();
-  QMenu* addMenu(const QString& key, const QString& design, const QStringList& actionNames);
+  QWidget* pageWidget(SidePage page) const { return pageWidgets_[size_t(page)]; }
 
   std::unique_ptr<EditorState> state_;
   Captions captions_;
@@ -132,7 +135,9 @@ class MainWindow : public QMainWindow, public EditorSurface {
 
   QStackedWidget* pages_ = nullptr;
   QWidget* toolColumn_ = nullptr;
-  QMap<QString, QWidget*> pageByCaption_;
+  std::array<QWidget*, kSidePageCount> pageWidgets_{};
+  // The toolbar's item of each action it shows.
+  std::map<ActionId, QAction*> toolbarItems_;
   CanvasView* canvas_ = nullptr;
   ScaleControls* scaleControls_ = nullptr;
   TextPage* textPage_ = nullptr;

@@ -23,9 +23,6 @@ namespace fotelle {
 
 namespace {
 
-// The menu item's key carries the asterisks it is shown with, so language
-// files written for the item translate it.
-const char* const kDownloadTemplatesKey = "**Download More Templates**";
 const char* const kDownloadedTemplatesText =
     "Unpack downloaded templates into %1: New Project shows them as MY TEMPLATES.";
 const char* const kAboutText =
@@ -41,10 +38,10 @@ void OpenWebPage(EditorState& state, const QUrl& page) {
 ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
                                QObject* parent)
     : Controller(state, actions, surface, parent) {
-  actions_.add(
-      "Preview", "&Preview", "Ctrl+P", [this] { preview(); }, "Preview");
-  QAction* snap = actions_.add(
-      "Snapping", "Snap to &Guides", {}, [] {}, "Snap to Guides");
+  attach(ActionId::Preview, [this] { preview(); });
+  // A checked item: its handler is the toggled signal's below.
+  attach(ActionId::Snapping, [] {});
+  QAction* snap = action(ActionId::Snapping);
   snap->setCheckable(true);
   snap->setChecked(state_.settings().Snapping);
   connect(snap, &QAction::toggled, this, [this](bool on) {
@@ -68,23 +65,21 @@ void ViewController::preview() {
 LanguagesController::LanguagesController(EditorState& state, ActionSet& actions,
                                          EditorSurface& surface, QObject* parent)
     : Controller(state, actions, surface, parent) {
-  QAction* english = actions_.add("English", "&English", {}, [this] { applyLanguage(-1); });
+  attach(ActionId::English, [this] { applyLanguage(-1); });
+  QAction* english = action(ActionId::English);
   english->setCheckable(true);
   english->setChecked(state_.texts().index() < 0);
-  actions_.add(
-      "MoreLanguages", "&More Languages...", {},
-      [this] {
-        OpenWebPage(state_, WebPageUrl(state_.settings().LanguagePage, kDefaultLanguagePage));
-      },
-      "More Languages");
+  attach(ActionId::MoreLanguages, [this] {
+    OpenWebPage(state_, WebPageUrl(state_.settings().LanguagePage, kDefaultLanguagePage));
+  });
 }
 
 void LanguagesController::fillMenu(QMenu* menu) {
   auto* group = new QActionGroup(this);
-  QAction* english = actions_.get("English");
-  group->addAction(english);
-  menu->addAction(english);
-  menu->addSeparator();
+  group->addAction(action(ActionId::English));
+  // The menu holds English, a separator and More Languages: the language
+  // files' items go between two separators before More Languages.
+  QAction* end = menu->insertSeparator(action(ActionId::MoreLanguages));
   for (const LanguageMenuItem& item : state_.languages().menu) {
     auto* a = new QAction(item.caption, this);
     a->setCheckable(true);
@@ -92,10 +87,8 @@ void LanguagesController::fillMenu(QMenu* menu) {
     const int index = item.index;
     connect(a, &QAction::triggered, this, [this, index] { applyLanguage(index); });
     group->addAction(a);
-    menu->addAction(a);
+    menu->insertAction(end, a);
   }
-  menu->addSeparator();
-  menu->addAction(actions_.get("MoreLanguages"));
 }
 
 void LanguagesController::applyLanguage(int index) {
@@ -117,21 +110,15 @@ HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSur
                                QObject* parent)
     : Controller(state, actions, surface, parent),
       openOnDesktop([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
-  actions_.add(
-      "HelpContents", "Help &Contents", "F1", [this] { helpContents(); }, "Help Contents");
-  actions_.add(
-      "DownloadTemplates", "**Download More &Templates**", {},
-      [this] {
-        OpenWebPage(state_, WebPageUrl(state_.settings().TemplatePage, kDefaultTemplatePage));
-        // Downloaded templates go where New Project finds them.
-        state_.ShowStatus(kDownloadedTemplatesText,
-                          QDir::toNativeSeparators(userTemplateFolder()));
-      },
-      kDownloadTemplatesKey);
-  actions_.add("CheckUpdates", "Check For &Updates", {}, {}, "Check For Updates")
-      ->setVisible(false);
-  actions_.add(
-      "About", "&About...", {}, [this] { about(); }, "About...");
+  attach(ActionId::HelpContents, [this] { helpContents(); });
+  attach(ActionId::DownloadTemplates, [this] {
+    OpenWebPage(state_, WebPageUrl(state_.settings().TemplatePage, kDefaultTemplatePage));
+    // Downloaded templates go where New Project finds them.
+    state_.ShowStatus(kDownloadedTemplatesText, QDir::toNativeSeparators(userTemplateFolder()));
+  });
+  // No handler: it stays disabled, and hidden as the window's design has it.
+  action(ActionId::CheckUpdates)->setVisible(false);
+  attach(ActionId::About, [this] { about(); });
 }
 
 void HelpController::helpContents() {

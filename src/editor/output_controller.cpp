@@ -24,22 +24,11 @@ OutputController::OutputController(EditorState& state, ActionSet& actions, Edito
     : Controller(state, actions, surface, parent),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   hasPrinter = &HasPrinter;
-  actions_.add(
-      "SaveAsPdf", "Save as &PDF...", {}, [this] { saveAsPdf(); }, "Save as PDF...");
-  // The File menu shows the "Print" page's captions followed by "...".
-  const auto withDots = [this](const QString& name, const QString& key, const QString& design,
-                               const std::function<void()>& run) {
-    QAction* a = actions_.add(name, design, {}, run);
-    actions_.captions().addCustom(a, [this, a, key, design] {
-      a->setText(state_.texts().text(key, QString(design).remove("...")) + "...");
-    });
-  };
-  withDots("PaperSettings", "Paper Settings", "Paper &Settings...", [this] { paperSettings(); });
-  withDots("PrintPreview", "Print Preview", "Print Pre&view...",
-           [this] { printSetup("Print Preview"); });
-  withDots("Print", "Print", "&Print...", [this] { print(); });
-  actions_.add(
-      "PrintSetup", "Print Setup", {}, [this] { printSetup("Print Setup"); }, "Print Setup");
+  attach(ActionId::SaveAsPdf, [this] { saveAsPdf(); });
+  attach(ActionId::PaperSettings, [this] { paperSettings(); });
+  attach(ActionId::PrintPreview, [this] { printSetup("Print Preview"); });
+  attach(ActionId::Print, [this] { print(); });
+  attach(ActionId::PrintSetup, [this] { printSetup("Print Setup"); });
 }
 
 OutputController::~OutputController() = default;

@@ -10,9 +10,7 @@ WallpaperController::WallpaperController(EditorState& state, ActionSet& actions,
                                          EditorSurface& surface, QObject* parent)
     : Controller(state, actions, surface, parent),
       runner_(std::make_unique<SystemDesktopRunner>()) {
-  actions_.add(
-      "SaveAsWallpaper", "Save as &Wallpaper", {}, [this] { saveAsWallpaper(); },
-      "Save as Wallpaper");
+  attach(ActionId::SaveAsWallpaper, [this] { saveAsWallpaper(); });
 }
 
 WallpaperController::~WallpaperController() = default;

@@ -114,7 +114,8 @@ TEST_F(ActionIconsTest, NoToolColumnCaptionIsCutInEitherLanguage) {
           << language.toStdString() << ": " << b->text().toStdString() << " is cut";
     }
   }
-  EXPECT_EQ(window->action("NewProject")->text().section('\t', 0, 0).remove('&'), "Neues Projekt")
+  EXPECT_EQ(window->action(ActionId::NewProject)->text().section('\t', 0, 0).remove('&'),
+            "Neues Projekt")
       << "the German texts are shown";
 }
 

@@ -58,18 +58,17 @@ class AssetPagesTest : public EditFixture {
   void build() {
     stack = std::make_unique<QStackedWidget>();
     stack->setFixedSize(194, 700);
-    QMap<QString, QWidget*> byCaption;
-    for (const char* caption : {"Import Photo", "Mask", "SubFrame", "Save", "Clipart", "Frame"}) {
+    for (SidePage which : {SidePage::ImportPhoto, SidePage::Mask, SidePage::SubFrame,
+                           SidePage::Save, SidePage::Clipart, SidePage::Frame}) {
       auto* page = new QWidget(stack.get());
       auto* layout = new QVBoxLayout(page);
-      layout->addWidget(new QLabel(caption, page));
+      layout->addWidget(new QLabel(page));
       layout->addStretch(1);
       stack->addWidget(page);
-      byCaption.insert(QString(caption).toLower(), page);
+      pageWidgets[size_t(which)] = page;
     }
-    pageWidgets = byCaption;
     pages = std::make_unique<AssetPages>(context, *canvas, program.path(), settings, texts,
-                                         prompter, byCaption);
+                                         prompter, pageWidgets);
     pages->startDrag = [this](const AssetDrag& asset, const QPixmap& picture) {
       drags.push_back(asset);
       EXPECT_FALSE(picture.isNull());
@@ -77,8 +76,8 @@ class AssetPagesTest : public EditFixture {
     stack->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
   }
-  void show(const QString& caption) {
-    stack->setCurrentWidget(pageWidgets.value(caption.toLower()));
+  void show(SidePage page) {
+    stack->setCurrentWidget(pageWidgets[size_t(page)]);
     QCoreApplication::processEvents();
   }
   ThumbGridView& grid(Page page) { return *pages->grid(page); }
@@ -109,7 +108,7 @@ class AssetPagesTest : public EditFixture {
   LayerClipboard clipboard;
   std::unique_ptr<CanvasView> canvas;
   std::unique_ptr<QStackedWidget> stack;
-  QMap<QString, QWidget*> pageWidgets;
+  std::array<QWidget*, kSidePageCount> pageWidgets{};
   std::unique_ptr<AssetPages> pages;
   std::vector<AssetDrag> drags;
 };
@@ -129,7 +128,7 @@ TEST_F(AssetPagesTest, EachBrowserListsThePicturesItsFilterTakes) {
   EXPECT_EQ(names(Page::Photo), (QStringList{"beach.png", "HOLIDAY.JPG", "round.msk"}));
   EXPECT_EQ(settings.UserPhoto, dir.filePath("Mixed"));
 
-  show("Mask");
+  show(SidePage::Mask);
   EXPECT_EQ(pages->categoryFolders(Page::Mask), (QStringList{"Mixed", "Shapes"}));
   pages->chooseCategory(Page::Mask, 0);
   waitFor(Page::Mask);
@@ -138,7 +137,7 @@ TEST_F(AssetPagesTest, EachBrowserListsThePicturesItsFilterTakes) {
   waitFor(Page::Mask);
   EXPECT_EQ(names(Page::Mask), (QStringList{"oval.msk", "square.msk"}));
 
-  show("Frame");
+  show(SidePage::Frame);
   waitFor(Page::Frame);
   EXPECT_EQ(names(Page::Frame), (QStringList{"thin.frm", "wide.frm"}));  // not thin.msk
 }
@@ -229,7 +228,7 @@ TEST_F(AssetPagesTest, ClicksSelectThumbnailsAndTheGridScrollsByRows) {
 
 TEST_F(AssetPagesTest, ADragPastTheDragDistanceCarriesThePressedThumbnail) {
   build();
-  show("Clipart");
+  show(SidePage::Clipart);
   ASSERT_EQ(pages->chosenCategory(Page::Clipart), "Animals");
   waitFor(Page::Clipart);
   pages->choosePhotoFolder(dir.filePath("Mixed"));
@@ -270,7 +269,7 @@ TEST_F(AssetPagesTest, WhatAGridDragCarriesIsPlacedByTheCanvas) {
       document.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {200, 200, 1000, 800});
   pages->choosePhotoFolder(dir.filePath("Mixed"));
   waitFor(Page::Photo);
-  show("Mask");
+  show(SidePage::Mask);
   waitFor(Page::Mask);
   const auto dropAt = [&](const AssetDrag& asset, QPointF page) {
     std::unique_ptr<QMimeData> mime(MakeAssetMimeData(asset));
@@ -372,7 +371,7 @@ TEST_F(AssetPagesTest, DoubleClicksOnLibraryAssetsRunTheirCommands) {
   TNewRotLayer* photo = addPhoto({200, 200, 1000, 800});
   select({photo});
 
-  show("Mask");
+  show(SidePage::Mask);
   ASSERT_EQ(pages->chosenCategory(Page::Mask), "Shapes");
   waitFor(Page::Mask);
   DocumentState before = stateOf(document);
@@ -380,14 +379,14 @@ TEST_F(AssetPagesTest, DoubleClicksOnLibraryAssetsRunTheirCommands) {
   EXPECT_EQ(photo->MaskName, "Shapes\\oval.msk");
   expectUndoRedo(before, stateOf(document));
 
-  show("SubFrame");
+  show(SidePage::SubFrame);
   waitFor(Page::SubFrame);
   before = stateOf(document);
   doubleClick(Page::SubFrame, 0);
   EXPECT_EQ(photo->SubFrameName, "Gold\\thin.frm");
   expectUndoRedo(before, stateOf(document));
 
-  show("Frame");
+  show(SidePage::Frame);
   waitFor(Page::Frame);
   before = stateOf(document);
   doubleClick(Page::Frame, 1);
@@ -395,7 +394,7 @@ TEST_F(AssetPagesTest, DoubleClicksOnLibraryAssetsRunTheirCommands) {
   EXPECT_EQ(document.FrameLayer->SourceName, "Gold\\wide.frm");
   expectUndoRedo(before, stateOf(document));
 
-  show("Clipart");
+  show(SidePage::Clipart);
   waitFor(Page::Clipart);
   before = stateOf(document);
   const int count = contentCount();
@@ -411,17 +410,17 @@ TEST_F(AssetPagesTest, ShowingAPageChoosesItsFirstCategoryAndSetsTheAssetKind) {
   build();
   EXPECT_EQ(pages->activeAssetKind(), AssetKind::Photo);
   struct Case {
-    const char* caption;
+    SidePage page;
     AssetKind kind;
   };
   const Case cases[] = {
-      {"Mask", AssetKind::Mask},   {"SubFrame", AssetKind::SubFrame},
-      {"Frame", AssetKind::Frame}, {"Clipart", AssetKind::Clipart},
-      {"Save", AssetKind::None},   {"Import Photo", AssetKind::Photo},
+      {SidePage::Mask, AssetKind::Mask},   {SidePage::SubFrame, AssetKind::SubFrame},
+      {SidePage::Frame, AssetKind::Frame}, {SidePage::Clipart, AssetKind::Clipart},
+      {SidePage::Save, AssetKind::None},   {SidePage::ImportPhoto, AssetKind::Photo},
   };
   for (const Case& c : cases) {
-    show(c.caption);
-    EXPECT_EQ(pages->activeAssetKind(), c.kind) << c.caption;
+    show(c.page);
+    EXPECT_EQ(pages->activeAssetKind(), c.kind) << int(c.page);
   }
   EXPECT_EQ(pages->categoryIndex(Page::Mask), 0);
   EXPECT_EQ(pages->categoryList(Page::Mask)->currentText(), "Shapes");
@@ -429,21 +428,21 @@ TEST_F(AssetPagesTest, ShowingAPageChoosesItsFirstCategoryAndSetsTheAssetKind) {
   EXPECT_EQ(pages->categoryFolders(Page::Clipart), (QStringList{"Animals", "Customize"}));
   EXPECT_FALSE(pages->customizePanel()->isVisible());
 
-  show("Clipart");
+  show(SidePage::Clipart);
   pages->categoryList(Page::Clipart)->setCurrentIndex(1);
   emit pages->categoryList(Page::Clipart)->activated(1);
   EXPECT_EQ(pages->activeAssetKind(), AssetKind::CustomClipart);
   EXPECT_TRUE(pages->customizePanel()->isVisible());
   // Showing the page again keeps the category chosen.
-  show("Mask");
-  show("Clipart");
+  show(SidePage::Mask);
+  show(SidePage::Clipart);
   EXPECT_EQ(pages->categoryIndex(Page::Clipart), 1);
   EXPECT_EQ(pages->activeAssetKind(), AssetKind::CustomClipart);
 }
 
 TEST_F(AssetPagesTest, AddedClipartAppearsInTheCustomizeCategory) {
   build();
-  show("Clipart");
+  show(SidePage::Clipart);
   pages->chooseCategory(Page::Clipart, 1);  // Customize, no folder yet
   EXPECT_TRUE(grid(Page::Clipart).browser().visibleItems().empty());
   pages->chooseClipartFiles = [this] {

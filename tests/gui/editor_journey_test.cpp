@@ -109,7 +109,7 @@ TEST_F(EditorJourneyTest, RedoAnswersEachRedoKeyAndOtherModifiersRunNothing) {
   press(Qt::Key_Delete, Qt::ShiftModifier);
   EXPECT_FALSE(layer->FlipH);
   EXPECT_EQ(contentLayers(), 1);
-  EXPECT_TRUE(window->action("Redo")->isEnabled()) << "Ctrl+Alt+Z undid nothing more";
+  EXPECT_TRUE(window->action(ActionId::Redo)->isEnabled()) << "Ctrl+Alt+Z undid nothing more";
 }
 
 TEST_F(EditorJourneyTest, CutThenPasteKeepsTheLayer) {
@@ -122,7 +122,7 @@ TEST_F(EditorJourneyTest, CutThenPasteKeepsTheLayer) {
 
 TEST_F(EditorJourneyTest, CtrlKeysOutsideTheCanvasAreLeftToTheFocusedControl) {
   selectedPhoto();
-  window->action("AddText")->trigger();
+  window->action(ActionId::AddText)->trigger();
   window->textPage()->textBox()->setFocus();
   ctrl(Qt::Key_C);
   ctrl(Qt::Key_V);
@@ -132,7 +132,7 @@ TEST_F(EditorJourneyTest, CtrlKeysOutsideTheCanvasAreLeftToTheFocusedControl) {
 // Typing makes the text layer as it goes; Insert Text then starts the next
 // text instead of copying the typed one.
 TEST_F(EditorJourneyTest, EachTypedTextIsOneLayerAndInsertTextStartsTheNext) {
-  run("AddText");
+  run(ActionId::AddText);
   QPlainTextEdit* box = window->textPage()->textBox();
   box->setFocus();
   QTest::keyClicks(box, "Hello");
@@ -166,14 +166,14 @@ TEST_F(EditorJourneyTest, ZoomStepsShowTheLayersNewScaleOnce) {
   EXPECT_EQ(window->scaleControls()->layerEdit()->text(),
             QString::number(LayerScaleOf(*layer).value()));
   // The menu item does the same single step.
-  window->action("ZoomOut")->trigger();
+  window->action(ActionId::ZoomOut)->trigger();
   EXPECT_FLOAT_EQ(layer->Location.width(), width);
   EXPECT_EQ(window->scaleControls()->layerEdit()->text(),
             QString::number(LayerScaleOf(*layer).value()));
 }
 
 TEST_F(EditorJourneyTest, TheTextPageFollowsUndoAndResizes) {
-  window->action("AddText")->trigger();
+  window->action(ActionId::AddText)->trigger();
   QPlainTextEdit* box = window->textPage()->textBox();
   box->setFocus();
   QTest::keyClicks(box, "H");
@@ -235,7 +235,7 @@ TEST_F(EditorJourneyTest, PopupCropAndSetShadowOpenTheirDialogs) {
 // shape, the change is one undo step, and the project asks to be saved.
 TEST_F(EditorJourneyTest, ATurnedPageKeepsTheLayersShapesAndIsOneUndoStep) {
   TNewRotLayer* photo = addPhoto({600, 600, 1400, 1200});  // 4:3
-  run("AddText");
+  run(ActionId::AddText);
   window->textPage()->textBox()->setFocus();
   QTest::keyClicks(window->textPage()->textBox(), "Hello");
   ASSERT_EQ(contentLayers(), 2);
@@ -250,7 +250,7 @@ TEST_F(EditorJourneyTest, ATurnedPageKeepsTheLayersShapesAndIsOneUndoStep) {
                                      QPoint(8, d.portraitRadio()->height() / 2));
                    QTest::mouseClick(d.okButton(), Qt::LeftButton);
                  }));
-  run("ImageSettings");
+  run(ActionId::ImageSettings);
   const Document& d = window->document();
   EXPECT_EQ(QSize(d.Page.width(), d.Page.height()), QSize(2400, 3000));
   EXPECT_FLOAT_EQ(aspect(photo->Location), 4.0f / 3.0f);
@@ -296,7 +296,7 @@ TEST_F(EditorJourneyTest, UndoingBackToTheSavedStateLeavesNothingToSave) {
 
   // Made more transparent in the pop-up's box (no step records it), the
   // project stays unsaved.
-  run("Transparent");
+  run(ActionId::Transparent);
   auto* transparency = window->findChild<TransparencyPopup*>();
   ASSERT_NE(transparency, nullptr);
   transparency->spin()->setValue(40);
@@ -311,15 +311,15 @@ TEST_F(EditorJourneyTest, UndoingBackToTheSavedStateLeavesNothingToSave) {
 TEST_F(EditorJourneyTest, OpeningAProjectLeavesNothingToUndo) {
   selectedPhoto();
   ctrl(Qt::Key_H);
-  ASSERT_TRUE(window->action("Undo")->isEnabled());
+  ASSERT_TRUE(window->action(ActionId::Undo)->isEnabled());
   ASSERT_GE(layersInSavedProject("open.fcg"), 1);
   ctrl(Qt::Key_H);
   prompter.answers = {Prompter::Answer::No};
   prompter.files = {work.filePath("open.fcg")};
-  window->action("OpenProject")->trigger();
+  window->action(ActionId::OpenProject)->trigger();
   EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("open.fcg")));
-  EXPECT_FALSE(window->action("Undo")->isEnabled());
-  EXPECT_FALSE(window->action("Redo")->isEnabled());
+  EXPECT_FALSE(window->action(ActionId::Undo)->isEnabled());
+  EXPECT_FALSE(window->action(ActionId::Redo)->isEnabled());
 }
 
 TEST_F(EditorJourneyTest, AFailedSaveSaysWhyAndStaysUnsaved) {
@@ -353,7 +353,7 @@ TEST_F(EditorJourneyTest, SaveAsImageWritesTheFormatTheFileNameSays) {
   for (const Case& k : cases) {
     prompter.files = {work.filePath(k.typed)};
     prompter.filterEntries = {k.entry};
-    window->action("SaveAsImage")->trigger();
+    window->action(ActionId::SaveAsImage)->trigger();
     QFile file(work.filePath(k.written));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << k.written.toStdString();
     EXPECT_TRUE(file.read(4).startsWith(k.magic)) << k.written.toStdString();
@@ -409,7 +409,7 @@ TEST_F(EditorJourneyTest, TheChooserOffersCategoryFoldersOnly) {
                      captions << b->text();
                    chooser.close();
                  }));
-  run("NewProject");
+  run(ActionId::NewProject);
   EXPECT_EQ(captions, (QStringList{"HERO", "WEDDINGS", "BLANK TEMPLATE"}));
 }
 
@@ -420,7 +420,7 @@ TEST_F(EditorJourneyTest, RecentProjectsComeBackFromTheMenuAndTheChooser) {
   ASSERT_GE(layersInSavedProject("first.fcg"), 1);
   EXPECT_EQ(window->statusBar()->currentMessage(), "Project saved: first.fcg");
   prompter.files = {work.filePath("second.fcg")};
-  run("SaveProjectAs");
+  run(ActionId::SaveProjectAs);
   ASSERT_TRUE(QFileInfo::exists(work.filePath("second.fcg")));
 
   auto* recent = window->findChild<QMenu*>("OpenRecentMenu");
@@ -455,7 +455,7 @@ TEST_F(EditorJourneyTest, RecentProjectsComeBackFromTheMenuAndTheChooser) {
                    ASSERT_NE(first, nullptr);
                    QTest::mouseClick(first, Qt::LeftButton);
                  }));
-  run("NewProject");
+  run(ActionId::NewProject);
   EXPECT_TRUE(captions.contains("second.fcg (missing) [off]"));
   EXPECT_EQ(window->projectPath(), QDir::cleanPath(work.filePath("first.fcg")));
   EXPECT_GE(contentLayers(), 1) << "opened again";

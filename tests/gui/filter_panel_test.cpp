@@ -98,7 +98,7 @@ TEST_F(FilterPanelTest, ThePhotoFilterButtonShowsThirteenTilesOfTheSelectedPhoto
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_EQ(window->currentPage(), "filter");
+  EXPECT_EQ(window->currentPage(), SidePage::Filter);
 
   QStringList names;
   for (int n = 0; n < tiles().tileCount(); ++n) names << tiles().tile(n)->text();
@@ -131,7 +131,7 @@ TEST_F(FilterPanelTest, DoubleClickAppliesAFilterWithoutParametersAsOneStepUndon
   doubleClickTile("Inverse");
   const Bitmap32 inverted = FilteredPreview(picture, filter("Inverse"), {});
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(inverted));
-  EXPECT_EQ(window->currentPage(), "filter") << "no parameter page";
+  EXPECT_EQ(window->currentPage(), SidePage::Filter) << "no parameter page";
   EXPECT_EQ(undoSteps(), 1);
   EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
   EXPECT_EQ(tilePixels("Gray"), pixelsOf(FilteredPreview(inverted, filter("Gray"), {})))
@@ -174,7 +174,7 @@ TEST_F(FilterPanelTest, EachParameterFilterOpensItsPageWithItsControlsAndStartPr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
     doubleClickTile(c.filter);
-    ASSERT_EQ(window->currentPage(), "filter parameter");
+    ASSERT_EQ(window->currentPage(), SidePage::FilterParameter);
     EXPECT_EQ(page().filterLabel()->text(), c.label);
     int shown = 0;
     for (int n = 0; n < 3; ++n) shown += page().trackBar(n)->isVisible();
@@ -187,7 +187,7 @@ TEST_F(FilterPanelTest, EachParameterFilterOpensItsPageWithItsControlsAndStartPr
       EXPECT_EQ(previewPixels(), pixelsOf(FilteredPreview(source, filter(c.filter), c.startBlock)));
     }
     QTest::mouseClick(page().cancelButton(), Qt::LeftButton);
-    EXPECT_EQ(window->currentPage(), "filter");
+    EXPECT_EQ(window->currentPage(), SidePage::Filter);
   }
   EXPECT_EQ(undoSteps(), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(FilterPanelTest, SliderStepsPreviewOnThePageAndCanvasAndApplyFiltersTheFu
   EXPECT_EQ(undoSteps(), 0);
 
   QTest::mouseClick(page().applyButton(), Qt::LeftButton);
-  EXPECT_EQ(window->currentPage(), "filter");
+  EXPECT_EQ(window->currentPage(), SidePage::Filter);
   EXPECT_EQ(pixelsOf(photo->Bitmap),
             pixelsOf(FilteredPreview(picture, filter("Blur"), PageFilterParams(4))));
   EXPECT_FALSE(photo->showsFilterPreview());
@@ -261,7 +261,7 @@ TEST_F(FilterPanelTest, NothingHappensWithoutAPhotoOrWithALockedOne) {
   QTest::mouseClick(toolButton("Photo Filter"), Qt::LeftButton);
   doubleClickTile("Inverse");
   doubleClickTile("Blur");
-  EXPECT_EQ(window->currentPage(), "filter") << "no photo: no parameter page";
+  EXPECT_EQ(window->currentPage(), SidePage::Filter) << "no photo: no parameter page";
   EXPECT_EQ(window->statusBar()->currentMessage(),
             "Filters change photos: select a photo layer first.");
 
@@ -276,13 +276,13 @@ TEST_F(FilterPanelTest, NothingHappensWithoutAPhotoOrWithALockedOne) {
   doubleClickTile("Blur");
   EXPECT_EQ(window->statusBar()->currentMessage(), "The layer is locked!");
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(picture));
-  EXPECT_EQ(window->currentPage(), "filter");
+  EXPECT_EQ(window->currentPage(), SidePage::Filter);
   EXPECT_EQ(undoSteps(), 0);
 
   // Apply after the photo was deselected: back to the tiles, nothing recorded.
   photo->Locked = false;
   doubleClickTile("Blur");
-  ASSERT_EQ(window->currentPage(), "filter parameter");
+  ASSERT_EQ(window->currentPage(), SidePage::FilterParameter);
   const FloatRect empty = photo->PageToView({2500, 2000, 2600, 2100});
   QTest::mouseClick(window->canvas().viewport(), Qt::LeftButton, {},
                     QPoint(int(empty.Left), int(empty.Top)));
@@ -290,7 +290,7 @@ TEST_F(FilterPanelTest, NothingHappensWithoutAPhotoOrWithALockedOne) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !photo->showsFilterPreview(); }, 2000))
       << "the canvas shows no filter on an unselected photo";
   QTest::mouseClick(page().applyButton(), Qt::LeftButton);
-  EXPECT_EQ(window->currentPage(), "filter");
+  EXPECT_EQ(window->currentPage(), SidePage::Filter);
   EXPECT_EQ(pixelsOf(photo->Bitmap), pixelsOf(picture));
   EXPECT_EQ(undoSteps(), 0);
 }

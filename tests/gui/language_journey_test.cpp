@@ -215,17 +215,17 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
       [] { return std::make_unique<FakeFrameSource>(QSize(320, 240)); });
   const struct {
     const char* label;
-    const char* action;
+    ActionId action;
   } opened[] = {
-      {"image settings", "ImageSettings"},
-      {"new project", "NewProject"},
-      {"shadow", "Shadow"},
-      {"crop", "Crop"},
-      {"wallpaper", "SaveAsWallpaper"},
-      {"print setup", "PrintSetup"},
-      {"preview", "Preview"},
-      {"about", "About"},
-      {"webcam", "AddWebCam"},
+      {"image settings", ActionId::ImageSettings},
+      {"new project", ActionId::NewProject},
+      {"shadow", ActionId::Shadow},
+      {"crop", ActionId::Crop},
+      {"wallpaper", ActionId::SaveAsWallpaper},
+      {"print setup", ActionId::PrintSetup},
+      {"preview", ActionId::Preview},
+      {"about", ActionId::About},
+      {"webcam", ActionId::AddWebCam},
   };
   for (const auto& d : opened) {
     EXPECT_TRUE(walker.walk(d.label, [&] { window->action(d.action)->trigger(); }))
@@ -248,7 +248,7 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
   }
 
   // The transparency window stays open beside the toolbar.
-  window->action("Transparent")->trigger();
+  window->action(ActionId::Transparent)->trigger();
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible() && top != window.get()) finder.walk(top, "transparency");
 
@@ -293,10 +293,10 @@ TEST(LanguageKeysTest, TheClipartDeleteButtonAndTheDownloadItemReadTheirKeys) {
   ScriptedDialogs dialogs;
   MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
   EXPECT_EQ(window.findChild<QPushButton*>("BtnDelClipart")->text(), "Löschen");
-  EXPECT_EQ(window.action("DownloadTemplates")->text(), "Mehr Vorlagen")
+  EXPECT_EQ(window.action(ActionId::DownloadTemplates)->text(), "Mehr Vorlagen")
       << "the asterisks mark the key, they are not shown";
   // Shortcuts name their keys as the language does (Qt's catalogue: "Strg").
-  const QString save = window.action("SaveProject")->text();
+  const QString save = window.action(ActionId::SaveProject)->text();
   EXPECT_TRUE(save.endsWith("\t" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText)))
       << save.toStdString();
   if (window.state().qtLocale() == "de") {

@@ -86,22 +86,22 @@ TEST_F(LayersPanelTest, ListsTheLayersTopFirstWithKindAndName) {
 
 TEST_F(LayersPanelTest, StaysInStepWithEveryStackingCommandItsUndoAndRedo) {
   struct Case {
-    const char* action;
+    ActionId action;
     const char* after;
   };
   // b, second from the bottom, is selected for each.
-  for (const Case& c : {Case{"SendToFront", "edbca"}, Case{"SendToBack", "edcab"},
-                        Case{"LayerTop", "bedca"}, Case{"LayerBottom", "edcab"}}) {
-    SCOPED_TRACE(c.action);
+  for (const Case& c : {Case{ActionId::SendToFront, "edbca"}, Case{ActionId::SendToBack, "edcab"},
+                        Case{ActionId::LayerTop, "bedca"}, Case{ActionId::LayerBottom, "edcab"}}) {
+    SCOPED_TRACE(actionEntry(c.action).name);
     clickLine("b");
     run(c.action);
     EXPECT_EQ(lines(), c.after);
     EXPECT_EQ(highlighted(), "b");
-    run("Undo");
+    run(ActionId::Undo);
     EXPECT_EQ(lines(), "edcba");
-    run("Redo");
+    run(ActionId::Redo);
     EXPECT_EQ(lines(), c.after);
-    run("Undo");
+    run(ActionId::Undo);
     EXPECT_EQ(lines(), "edcba");
   }
 }
@@ -131,7 +131,7 @@ TEST_F(LayersPanelTest, PadlockLocksAsOneUndoStep) {
   EXPECT_TRUE(panel()->lineLocked(row));
   EXPECT_EQ(panel()->item(row)->data(Qt::AccessibleTextRole).toString(), "Photo: c.jpg, Locked");
   EXPECT_EQ(highlighted(), "") << "the padlock does not select";
-  run("Undo");
+  run(ActionId::Undo);
   EXPECT_FALSE(layer("c")->Locked);
   lines();
   EXPECT_FALSE(panel()->lineLocked(row)) << "undo of an unselected layer's lock shows";
@@ -151,10 +151,10 @@ TEST_F(LayersPanelTest, DraggingALineRestacksAsOneUndoStep) {
   EXPECT_EQ(lines(), "dceba");
   EXPECT_EQ(layer("e")->index(), 2);
   EXPECT_TRUE(window->state().isModified());
-  run("Undo");
+  run(ActionId::Undo);
   EXPECT_EQ(lines(), "edcba");
   EXPECT_FALSE(window->history().canUndo()) << "the drag was one step";
-  run("Redo");
+  run(ActionId::Redo);
   EXPECT_EQ(lines(), "dceba");
 
   // A locked layer keeps its place, as with the Layer menu.
@@ -169,19 +169,19 @@ TEST_F(LayersPanelTest, ViewMenuSwitchesAreKeptForTheNextStart) {
   QDockWidget* dock = window->findChild<QDockWidget*>("LayersDock");
   ASSERT_TRUE(dock->isVisible());
   EXPECT_TRUE(window->canvas().dragSession().snapping.enabled);
-  run("LayersPanel");
+  run(ActionId::LayersPanel);
   EXPECT_FALSE(dock->isVisible());
-  run("Snapping");
+  run(ActionId::Snapping);
   EXPECT_FALSE(window->canvas().dragSession().snapping.enabled);
   TearDown();  // the settings are written as the window goes
   QFile file(settingsFile());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("[View]\nSnapping=0\nLayersPanel=0\n"));
   SetUp();
-  EXPECT_FALSE(window->action("Snapping")->isChecked());
+  EXPECT_FALSE(window->action(ActionId::Snapping)->isChecked());
   EXPECT_FALSE(window->canvas().dragSession().snapping.enabled);
   EXPECT_FALSE(window->findChild<QDockWidget*>("LayersDock")->isVisible());
-  run("LayersPanel");
+  run(ActionId::LayersPanel);
   EXPECT_TRUE(window->findChild<QDockWidget*>("LayersDock")->isVisible());
   EXPECT_EQ(lines(), "edcba") << "a panel shown again catches up";
 }

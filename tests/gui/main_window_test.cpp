@@ -38,9 +38,9 @@ class MainWindowTest : public WindowFixture {
 TEST_F(MainWindowTest, OpensTitledWithNothingToSave) {
   EXPECT_EQ(window->windowTitle(), "Fotelle 2.1.20110329");
   EXPECT_EQ(window->savedLabel()->text(), "") << "a page never saved is neither saved nor unsaved";
-  EXPECT_FALSE(window->action("Undo")->isEnabled());
-  EXPECT_FALSE(window->action("Redo")->isEnabled());
-  EXPECT_TRUE(window->action("SaveProject")->text().endsWith("\tCtrl+S"));
+  EXPECT_FALSE(window->action(ActionId::Undo)->isEnabled());
+  EXPECT_FALSE(window->action(ActionId::Redo)->isEnabled());
+  EXPECT_TRUE(window->action(ActionId::SaveProject)->text().endsWith("\tCtrl+S"));
 }
 
 TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
@@ -72,14 +72,15 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
   EXPECT_TRUE(readFile(settings.filePath("cfg.ini")).contains("[Language]\nindex=0\n"));
   EXPECT_EQ(newButton->text(), "Neu");
   // The key's name in German (Qt's catalogue, where installed).
-  EXPECT_EQ(window.action("NewProject")->text(),
+  EXPECT_EQ(window.action(ActionId::NewProject)->text(),
             "&Neues Projekt\t" + QKeySequence("Ctrl+N").toString(QKeySequence::NativeText));
-  EXPECT_EQ(window.action("OpenProject")->text(), "&Open Project") << "no translation: design text";
+  EXPECT_EQ(window.action(ActionId::OpenProject)->text(), "&Open Project")
+      << "no translation: design text";
   EXPECT_EQ(window.savedLabel()->text(), "Nicht gespeichert");
   EXPECT_EQ(window.windowTitle(), "Fotelle 2.1.20110329 - Unbenannt");
-  window.action("English")->trigger();
+  window.action(ActionId::English)->trigger();
   EXPECT_EQ(newButton->text(), "New");
-  EXPECT_EQ(window.action("NewProject")->text(), "&New Project\tCtrl+N");
+  EXPECT_EQ(window.action(ActionId::NewProject)->text(), "&New Project\tCtrl+N");
 }
 
 // Every setting reaches the file soon after it changes, not only at the end.
@@ -117,11 +118,11 @@ TEST_F(MainWindowTest, CtrlKeysRunCommandsOnlyWhileTheCanvasHasTheFocus) {
   window->canvas().setFocus();
   QTest::keyClick(&window->canvas(), Qt::Key_H, Qt::ControlModifier);
   EXPECT_TRUE(a->FlipH);
-  EXPECT_TRUE(window->action("Undo")->isEnabled());
+  EXPECT_TRUE(window->action(ActionId::Undo)->isEnabled());
   EXPECT_EQ(window->savedLabel()->text(), "Unsaved");
   QTest::keyClick(&window->canvas(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(a->FlipH);
-  EXPECT_TRUE(window->action("Redo")->isEnabled());
+  EXPECT_TRUE(window->action(ActionId::Redo)->isEnabled());
   QTest::keyClick(&window->canvas(), Qt::Key_Delete);
   EXPECT_EQ(window->document().Layers.count(), 0);
 }

@@ -66,11 +66,11 @@ class PrintCupsTest : public WindowFixture {
 
 TEST_F(PrintCupsTest, ThePaperOfPaperSettingsReachesThePrinter) {
   dialogs.expect("Page Setup", choosePaper("A5", true));
-  run("PaperSettings");
+  run(ActionId::PaperSettings);
   // Opened again, the dialog shows the paper chosen, and OK keeps it.
   QString shown;
   dialogs.expect("Page Setup", choosePaper({}, true, &shown));
-  run("PaperSettings");
+  run(ActionId::PaperSettings);
   EXPECT_EQ(shown, "A5");
 
   // The 10 x 8 inch page, Saving Paper Mode as stored: one copy with its
@@ -78,7 +78,7 @@ TEST_F(PrintCupsTest, ThePaperOfPaperSettingsReachesThePrinter) {
   const QStringList before = printedFiles();
   dialogs.expect("Print", accept());
   prompter.answers = {Prompter::Answer::Yes};
-  run("Print");
+  run(ActionId::Print);
   ASSERT_EQ(dialogs.pending(), 0u);
   ASSERT_FALSE(prompter.entries.empty());
   EXPECT_EQ(prompter.entries[0].kind, "yesno");
@@ -106,7 +106,7 @@ TEST_F(PrintCupsTest, PrintSetupInLandscapeFitsTheLandscapeSheet) {
                    dialogs.expect("Print", accept());
                    QTest::mouseClick(form.printButton(), Qt::LeftButton);
                  }));
-  run("PrintSetup");
+  run(ActionId::PrintSetup);
   ASSERT_EQ(dialogs.pending(), 0u);
   // An A4 sheet turned: about 11.4 x 7.9 inches printable; the 10 x 8 inch
   // page with 1/8 inch of bleed fits at its height.

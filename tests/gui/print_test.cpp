@@ -200,11 +200,11 @@ class PrintWindowTest : public WindowFixture {
     letterPaper(window->output().printer());
   }
   // Runs `action`, whose dialog asks `question`, while `inside` acts on it.
-  void withDialog(const QString& action, const QString& question,
+  void withDialog(ActionId action, const QString& question,
                   const std::function<void(TPrintPreviewForm&)>& inside) {
     dialogs.expect(question, as<TPrintPreviewForm>(inside));
     run(action);
-    EXPECT_EQ(dialogs.pending(), 0u) << action.toStdString();
+    EXPECT_EQ(dialogs.pending(), 0u) << actionEntry(action).name;
   }
 };
 
@@ -213,7 +213,7 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
   const QSize page(window->document().Page.width(), window->document().Page.height());
   prompter.files = {work.filePath("collage")};
   dialogs.expect("PDF Options", accept());
-  window->action("SaveAsPdf")->trigger();
+  window->action(ActionId::SaveAsPdf)->trigger();
   const QString file = work.filePath("collage.pdf");
   EXPECT_EQ(pdfPageSize(file), QSizeF(page.width() * 72.0 / 300, page.height() * 72.0 / 300));
   const std::vector<PdfImage> images = pdfImages(file);
@@ -231,7 +231,7 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
                    EXPECT_FALSE(d.qualityBox()->isEnabled());
                    QTest::mouseClick(d.okButton(), Qt::LeftButton);
                  }));
-  window->action("SaveAsPdf")->trigger();
+  window->action(ActionId::SaveAsPdf)->trigger();
   const QString print = work.filePath("for print.pdf");
   std::map<QString, QRectF> boxes = pdfBoxes(print);
   EXPECT_NEAR(boxes["TrimBox"].width(), page.width() * 0.24, 0.01);
@@ -242,7 +242,7 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
                    offered = d.bleedList()->currentIndex() == 1 && d.cropMarksBox()->isChecked();
                    QTest::keyClick(&d, Qt::Key_Escape);
                  }));
-  window->action("SaveAsPdf")->trigger();
+  window->action(ActionId::SaveAsPdf)->trigger();
   EXPECT_TRUE(offered);
 }
 
@@ -253,7 +253,7 @@ TEST_F(PrintWindowTest, PrintWithoutAPrinterAsksForThePdfAndWarnsOfTheCut) {
   window->output().hasPrinter = [] { return false; };
   prompter.files = {work.filePath("direct")};
   prompter.answers = {Prompter::Answer::Yes};
-  run("Print");
+  run(ActionId::Print);
   QStringList kinds;
   for (const auto& e : prompter.entries) kinds << e.kind + ": " + e.text;
   EXPECT_EQ(kinds, (QStringList{
@@ -271,13 +271,13 @@ TEST_F(PrintWindowTest, PrintWithoutAPrinterAsksForThePdfAndWarnsOfTheCut) {
 }
 
 TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
-  withDialog("PrintSetup", "Print Setup", [](TPrintPreviewForm& form) {
+  withDialog(ActionId::PrintSetup, "Print Setup", [](TPrintPreviewForm& form) {
     typeInto(form.edit(PrintField::Bleed), "0.25");
     QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
   });
   EXPECT_DOUBLE_EQ(window->state().settings().Print.Bleed, 0.125);
 
-  withDialog("PrintPreview", "Print Preview", [](TPrintPreviewForm& form) {
+  withDialog(ActionId::PrintPreview, "Print Preview", [](TPrintPreviewForm& form) {
     typeInto(form.edit(PrintField::Bleed), "0.25");
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
   });

@@ -6,8 +6,8 @@
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/main_window.h"
 #include "editor/template_form.h"
-#include "persistence/settings_file.h"
 #include "imaging/picture_file.h"
+#include "persistence/settings_file.h"
 #include "support/test_pictures.h"
 #include "support/window_fixture.h"
 
@@ -129,7 +129,7 @@ TEST_F(StartFoldersTest, TemplatesGoToTheUsersOwnFolderWhichNewProjectOffers) {
   ASSERT_FALSE(own.startsWith(window->state().programDir()));
   QString shown;
   dialogs.expect("Save as Template", chooseFile(own + "/party.fcg", &shown));
-  window->action("SaveAsTemplate")->trigger();
+  window->action(ActionId::SaveAsTemplate)->trigger();
   EXPECT_EQ(shown, own);
   ASSERT_TRUE(QFile::exists(own + "/party.fcg"));
   EXPECT_TRUE(QFile::exists(own + "/party.jpg")) << "its thumbnail";
@@ -145,10 +145,11 @@ TEST_F(StartFoldersTest, TemplatesGoToTheUsersOwnFolderWhichNewProjectOffers) {
     chooser.reject();
   });
   dialogs.expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
-    for (int i = 0; i < browser.tileCount(); ++i) listed |= browser.tile(i)->caption() == "Party";
-    browser.reject();
-  }));
-  window->action("NewProject")->trigger();
+                   for (int i = 0; i < browser.tileCount(); ++i)
+                     listed |= browser.tile(i)->caption() == "Party";
+                   browser.reject();
+                 }));
+  window->action(ActionId::NewProject)->trigger();
   EXPECT_TRUE(offered);
   EXPECT_TRUE(listed);
 }

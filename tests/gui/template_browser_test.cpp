@@ -114,7 +114,7 @@ TEST_F(TemplateBrowserTest, PickingATemplateByItsPictureOpensItUntitled) {
                 shown = captions(&browser);
                 QTest::mouseDClick(tileCaptioned(&browser, "Greeting"), Qt::LeftButton);
               }));
-  run("NewProject");
+  run(ActionId::NewProject);
   ASSERT_EQ(dialogs.pending(), 0u);
   EXPECT_EQ(shown, (QStringList{"Broken", "Greeting", "Plain"}));
   EXPECT_EQ(contentLayers(lkPlaceholder), 1) << "the template's photo place";
@@ -145,7 +145,7 @@ TEST_F(TemplateBrowserTest, BackwardFromTheFirstViewReturnsToTheChooser) {
       .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& again) {
                 QTest::keyClick(&again, Qt::Key_Escape);
               }));
-  run("NewProject");
+  run(ActionId::NewProject);
   EXPECT_EQ(firstView, QStringList{"Alps"}) << "a category with folders opens on them";
   EXPECT_EQ(dialogs.asked, (QStringList{"New Project", "Template", "New Project"}));
   EXPECT_EQ(contentLayers(lkPlaceholder), 0) << "nothing was opened";
@@ -164,7 +164,7 @@ TEST_F(TemplateBrowserTest, ATemplateThatCannotBeReadIsNamedAndTheBrowserStays) 
                 stayed = browser.isVisible();
                 QTest::mouseClick(buttonCaptioned(&browser, "Cancel"), Qt::LeftButton);
               }));
-  run("NewProject");
+  run(ActionId::NewProject);
   EXPECT_TRUE(stayed);
   ASSERT_FALSE(prompter.errors().isEmpty());
   // The template and what is wrong with it.
@@ -225,7 +225,7 @@ TEST_F(TemplateBrowserTest, DownloadMoreTemplatesIsOfferedUnderItsLanguageKey) {
             "[Info]\nLanguage=Deutsch\n[String]\n**Download More Templates**=Mehr Vorlagen\n");
   writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
   startWindow();
-  QAction* download = window->action("DownloadTemplates");
+  QAction* download = window->action(ActionId::DownloadTemplates);
   EXPECT_TRUE(download->isEnabled());
   EXPECT_EQ(download->text(), "Mehr Vorlagen");
 }

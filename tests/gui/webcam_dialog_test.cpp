@@ -228,14 +228,15 @@ TEST_F(WebcamJourneyTest, TheMenuItemsShowOnlyWhileACameraIsThere) {
   CanvasView& canvas = window->canvas();
   QMenu* design = nullptr;
   for (QAction* menu : window->menuBar()->actions()) {
-    if (menu->menu() != nullptr && menu->menu()->actions().contains(window->action("AddWebCam")))
+    if (menu->menu() != nullptr &&
+        menu->menu()->actions().contains(window->action(ActionId::AddWebCam)))
       design = menu->menu();
   }
   ASSERT_NE(design, nullptr);
   const auto shown = [&] {
     emit design->aboutToShow();  // what opening the menu runs
     canvas.preparePopupMenu(QPointF(10, 10));
-    return std::pair{window->action("AddWebCam")->isVisible(),
+    return std::pair{window->action(ActionId::AddWebCam)->isVisible(),
                      canvas.action(CanvasView::Command::WebCam)->isVisible()};
   };
   EXPECT_EQ(shown(), std::pair(false, false)) << "no camera";
@@ -256,7 +257,7 @@ TEST_F(WebcamJourneyTest, TheMenuItemsShowOnlyWhileACameraIsThere) {
 
 TEST_F(WebcamJourneyTest, AddPhotoFromWebcamPutsTheCapturedPhotoAtThePagesCorner) {
   captureWhenTheDialogOpens();
-  window->action("AddWebCam")->trigger();
+  window->action(ActionId::AddWebCam)->trigger();
   ASSERT_FALSE(captured.empty());
   Document& d = window->document();
   TNewRotLayer* layer = d.SelectedLayer();
@@ -265,8 +266,8 @@ TEST_F(WebcamJourneyTest, AddPhotoFromWebcamPutsTheCapturedPhotoAtThePagesCorner
   EXPECT_EQ(layer->Location.toQRectF(), QRectF(0, 0, 306, 259));
   EXPECT_EQ(pixelsOf(layer->Bitmap), pixelsOf(captured));
   EXPECT_TRUE(window->isModified());
-  EXPECT_TRUE(window->action("Undo")->isEnabled());
-  run("Undo");
+  EXPECT_TRUE(window->action(ActionId::Undo)->isEnabled());
+  run(ActionId::Undo);
   EXPECT_EQ(d.SelectedLayer(), nullptr);
 }
 

@@ -2,7 +2,7 @@
 // texts, from which the translators' template.ini and the shipped languages
 // are written. The program's sources are read for the ways a key is read:
 // a text lookup, a message to the prompter, a message constant, a caption
-// or an action registered with its key.
+// registered with its key, or a row of the action table.
 
 #include "i18n/language.h"
 
@@ -37,9 +37,8 @@ QMap<QString, QString> keysReadIn(const QString& file, const QString& source) {
       QRegularExpression(R"(\bk\w*Text\s*=\s*)" + literals + ";(?!\\s*// not translated)"),
       // captions.add(widget, "key", "design")
       QRegularExpression(R"(\bcaptions\w*(?:\(\))?\.add\([^,;]+,\s*)" + literals + ","),
-      // actions_.add("Name", "&Design", shortcut, handler, "key")
-      QRegularExpression(R"((?s)\bactions_\.add\((?:(?!actions_\.add).)*?,\s*)" + literals +
-                         R"(\)\s*(?:;|->))"),
+      // the action table's rows: {.id = ..., .key = "key", .design = "&Design", ...}
+      QRegularExpression(R"(\.key\s*=\s*)" + literals + "[,}]"),
   };
   QMap<QString, QString> keys;
   for (const QRegularExpression& form : forms) {
@@ -84,7 +83,7 @@ TEST(TextKeysTest, TheReadingFormsAreRecognised) {
     inline constexpr const char* kDeltaText = "Delta";
     inline constexpr const char* kSetupText = "Epsilon";  // not translated
     captions.add(button, "Zeta", "&Zeta");
-    actions_.add("Eta", "&Eta", {}, [this] { run(); }, "Eta key");
+    {.id = ActionId::Eta, .name = "Eta", .key = "Eta key", .design = "&Eta"},
   )";
   EXPECT_EQ(keysReadIn("x", sample).keys(),
             (QStringList{"Alpha", "Beta gamma", "Delta", "Eta key", "Zeta"}));

@@ -36,10 +36,9 @@ void WindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(focus, Qt::Key(key), modifiers);
 }
 
-void WindowFixture::run(const QString& action) {
-  QAction* a = window->action(action);
-  ASSERT_NE(a, nullptr) << "no action " << action.toStdString();
-  ASSERT_TRUE(a->isEnabled()) << action.toStdString() << " is disabled";
+void WindowFixture::run(ActionId id) {
+  QAction* a = window->action(id);
+  ASSERT_TRUE(a->isEnabled()) << actionEntry(id).name << " is disabled";
   a->trigger();
 }
 

@@ -41,8 +41,8 @@ class WindowFixture : public ::testing::Test {
   // Ctrl+Z and Ctrl+R, to the focused widget.
   void undo() { ctrl(Qt::Key_Z); }
   void redo() { ctrl(Qt::Key_R); }
-  // Runs a menu command by its action's name, as its menu item does.
-  void run(const QString& action);
+  // Runs a menu command, as its menu item does.
+  void run(ActionId id);
   // The window's push button whose accessible name (caption) is `caption`.
   QPushButton* button(const QString& caption) const;
 
