@@ -16,8 +16,9 @@ ActionSet::ActionSet(QObject* owner, Captions& captions) : captions_(captions) {
     if (e.dots) {
       // The Print page's caption, translated, followed by "...".
       const QString bare = QString::fromUtf8(e.design).remove("...");
-      captions_.addCustom(a,
-                          [this, a, key, bare] { a->setText(captions_.shown(key, bare) + "..."); });
+      captions_.addCustom(a, [&captions = captions_, a, key, bare] {
+        a->setText(captions.shown(key, bare) + "...");
+      });
     } else {
       captions_.add(a, key, QString::fromUtf8(e.design), shownShortcut(e.id));
     }

@@ -229,6 +229,7 @@ void MainWindow::runAction(QPushButton* button, ActionId id, const char* key, co
 
 void MainWindow::buildToolColumn() {
   auto* column = new QWidget(centralWidget());
+  column->setObjectName("ToolColumn");
   toolColumn_ = column;
   column->setFixedWidth(kToolButtonWidth + 5);
   paintPanel(column);

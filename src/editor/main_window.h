@@ -78,6 +78,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   OutputController& output() { return *output_; }
   // The side page on show.
   SidePage currentPage() const;
+  QWidget* pageWidget(SidePage page) const { return pageWidgets_[size_t(page)]; }
 
   // --- EditorSurface -------------------------------------------------------------
   QWidget* dialogParent() override { return this; }
@@ -112,7 +113,6 @@ class MainWindow : public QMainWindow, public EditorSurface {
   void runAction(QPushButton* button, ActionId id, const char* key, const char* design);
   void buildStatusBar();
   void connectParts();
-  QWidget* pageWidget(SidePage page) const { return pageWidgets_[size_t(page)]; }
 
   std::unique_ptr<EditorState> state_;
   Captions captions_;

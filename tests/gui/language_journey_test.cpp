@@ -124,7 +124,9 @@ class EnglishFinder {
       }
       if (auto* m = qobject_cast<QMenu*>(w)) check(name + " title", m->title());
       for (QAction* a : w->actions()) {
-        if (!a->isSeparator()) check(name + " action " + a->objectName(), a->text());
+        if (a->isSeparator()) continue;
+        check(name + " action " + a->objectName(), a->text());
+        check(name + " action tip " + a->objectName(), a->toolTip());
       }
     }
   }

@@ -71,9 +71,12 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
   // Written at once: a crash right after the choice keeps it.
   EXPECT_TRUE(readFile(settings.filePath("cfg.ini")).contains("[Language]\nindex=0\n"));
   EXPECT_EQ(newButton->text(), "Neu");
-  // The key's name in German (Qt's catalogue, where installed).
-  EXPECT_EQ(window.action(ActionId::NewProject)->text(),
-            "&Neues Projekt\t" + QKeySequence("Ctrl+N").toString(QKeySequence::NativeText));
+  // The key's name in German (Qt's catalogue, where installed), in the
+  // menu and in the tooltips.
+  const QString ctrlN = QKeySequence("Ctrl+N").toString(QKeySequence::NativeText);
+  EXPECT_EQ(window.action(ActionId::NewProject)->text(), "&Neues Projekt\t" + ctrlN);
+  EXPECT_EQ(window.action(ActionId::NewProject)->toolTip(), "Neues Projekt (" + ctrlN + ")");
+  EXPECT_EQ(newButton->toolTip(), "Neu (" + ctrlN + ")");
   EXPECT_EQ(window.action(ActionId::OpenProject)->text(), "&Open Project")
       << "no translation: design text";
   EXPECT_EQ(window.savedLabel()->text(), "Nicht gespeichert");
@@ -81,6 +84,7 @@ TEST(MainWindowLanguageTest, ChoosingALanguageSwitchesTheTextsAtOnce) {
   window.action(ActionId::English)->trigger();
   EXPECT_EQ(newButton->text(), "New");
   EXPECT_EQ(window.action(ActionId::NewProject)->text(), "&New Project\tCtrl+N");
+  EXPECT_EQ(newButton->toolTip(), "New (Ctrl+N)");
 }
 
 // Every setting reaches the file soon after it changes, not only at the end.
