@@ -191,6 +191,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildToolbar() {
   QToolBar* bar = addToolBar("Tools");
+  toolbar_ = bar;
   bar->setObjectName("Toolbar");
   bar->setMovable(false);
   bar->setFixedHeight(35);
@@ -474,7 +475,7 @@ void MainWindow::showLayerScale(int percent) {
 QWidget* MainWindow::toolbarWidget(ActionId id) {
   const auto item = toolbarItems_.find(id);
   if (item == toolbarItems_.end()) return nullptr;
-  return findChild<QToolBar*>("Toolbar")->widgetForAction(item->second);
+  return toolbar_->widgetForAction(item->second);
 }
 
 void MainWindow::showProgress(int done, int total) {

@@ -17,6 +17,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QToolBar;
 
 namespace fotelle {
 
@@ -136,6 +137,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   QStackedWidget* pages_ = nullptr;
   QWidget* toolColumn_ = nullptr;
   std::array<QWidget*, kSidePageCount> pageWidgets_{};
+  QToolBar* toolbar_ = nullptr;
   // The toolbar's item of each action it shows.
   std::map<ActionId, QAction*> toolbarItems_;
   CanvasView* canvas_ = nullptr;
