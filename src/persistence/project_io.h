@@ -84,10 +84,11 @@ bool SaveProject(ProjectContext& context, const QString& target, bool asTemplate
 // `asTemplate`. Reads which source files exist, nothing more.
 ProjectPayload TakeProjectPayload(const Document& document, TFileHead head, bool asTemplate);
 
-// Opens a project or template. What an interrupted save left beside the file
-// is recovered first. The file is read and checked completely (the page size
-// included) before the open document is touched, so a damaged file leaves the
-// previous project as it was. False with an error message when it cannot be
+// Opens a project or template. It only reads: after an interrupted save it
+// reads the complete folder where it lies and leaves the clean-up to the next
+// save (readableProjectFolder). The file is read and checked completely (the
+// page size included) before the open document is touched, so a damaged file
+// leaves the previous project as it was. False with an error message when it cannot be
 // opened. False without a message when `cancelled` stops it while its layers
 // are built: the document is then an empty, untitled page.
 bool OpenProject(ProjectContext& context, const QString& file, bool asTemplate);
