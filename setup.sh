@@ -18,6 +18,7 @@ BUILD_PACKAGES=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev
   nettle-dev libsqlite3-dev libexif-dev
   libqpdf-dev liblcms2-dev  # PDF for print: page boxes, output intent, metadata; the sRGB profile
+  libarchive-dev          # downloaded template packs (.zip, .tar.gz, .tar.xz), unpacked safely
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev

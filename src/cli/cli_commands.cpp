@@ -6,6 +6,10 @@
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
+#include "persistence/settings_file.h"
+#include "persistence/template_pack.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <cstdio>
@@ -95,6 +99,28 @@ int runFilter(const QStringList& args) {
   if (!readPicture(args[1], picture)) return 1;
   filter->apply(picture, params);
   return writePicture(args[2], picture) ? 0 : 1;
+}
+
+int runAddTemplates(const QStringList& args) {
+  if (args.size() != 1) {
+    complain("usage: fotelle-cli add-templates PACK");
+    return 2;
+  }
+  const QString folder = userTemplateFolder();
+  const TemplatePackResult r = InstallTemplatePack(args[0], folder);
+  if (r.failed()) {
+    complain(QString("Error: %1\n%2").arg(r.error, args[0]) +
+             (r.detail.isEmpty() ? QString() : "\n" + r.detail));
+    return 1;
+  }
+  for (const QString& name : r.added) std::printf("added: %s\n", qPrintable(name));
+  for (const QString& name : r.alreadyThere)
+    std::printf("already there, kept: %s\n", qPrintable(name));
+  for (const QString& name : r.leftOut)
+    std::printf("left out, not a complete template: %s\n", qPrintable(name));
+  std::printf("%d added to %s\n", int(r.added.size()),
+              qPrintable(QDir::toNativeSeparators(folder)));
+  return 0;
 }
 
 }  // namespace fotelle::cli

@@ -33,7 +33,10 @@ constexpr const char* kUsage =
     "  fill TEMPLATE.fcg OUT.fcg PHOTO...   put photos into a template's placeholders (bottom\n"
     "                                       of the stack first) and save the project\n"
     "  info PROJECT.fcg                     print the project's information file as JSON\n"
-    "  protect TEXT, unprotect HEX          the protected-name conversions of project files\n";
+    "  protect TEXT, unprotect HEX          the protected-name conversions of project files\n"
+    "  add-templates PACK                   add a downloaded template pack (.zip, .tar.gz,\n"
+    "                                       .tar.xz, or a .fcg beside its folder) to your own\n"
+    "                                       templates, which New Project shows\n";
 
 }  // namespace
 
@@ -75,6 +78,7 @@ int main(int argc, char* argv[]) {
   if (command == "info") return fotelle::cli::runInfo(rest);
   if (command == "protect") return fotelle::cli::runProtect(rest);
   if (command == "unprotect") return fotelle::cli::runUnprotect(rest);
+  if (command == "add-templates") return fotelle::cli::runAddTemplates(rest);
   std::fprintf(stderr, "Unknown command \"%s\".\n%s", qPrintable(command), kUsage);
   return 2;
 }

@@ -45,7 +45,7 @@ class LanguagesController : public Controller {
   void applyLanguage(int index);
 };
 
-// The Help menu: the help page, the template download page, About.
+// The Help menu: the help page, the template download page and packs, About.
 class HelpController : public Controller {
   Q_OBJECT
 
@@ -57,6 +57,9 @@ class HelpController : public Controller {
   // own when the desktop cannot show it.
   void helpContents();
   void about();
+  // Opens the template download page, then asks for a downloaded pack and
+  // adds its templates to the user's own (New Project's MY TEMPLATES).
+  void downloadTemplates();
 
   // Hands a page to the desktop; false when it cannot show it (replaceable,
   // for tests).

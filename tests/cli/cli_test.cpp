@@ -1,5 +1,7 @@
 #include "cli/cli_run.h"
 #include "imaging/picture_file.h"
+#include "persistence/project_xml.h"
+#include "support/archive_writer.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -220,7 +222,8 @@ TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
     env.insert("TMPDIR", tmp.path());
     env.remove("XDG_RUNTIME_DIR");
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(FOTELLE_CLI), {"render", "--size", "64", path("p.fcg"), held.fileName()});
+    p.start(QStringLiteral(FOTELLE_CLI),
+            {"render", "--size", "64", path("p.fcg"), held.fileName()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     held.seek(0);
@@ -283,6 +286,34 @@ TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
     EXPECT_FALSE(name.startsWith("refused") || name.startsWith("bad.png") || name.contains(".part"))
         << name.toStdString();
   }
+}
+
+// The editor's "Download More Templates" from the command line: a pack's
+// templates go to the user's own folder; a hostile pack is refused with its
+// reason and the entry that gave it away.
+TEST_F(CliTest, AddTemplatesInstallsAPackOrSaysWhyNot) {
+  const QByteArray previous = qgetenv("FOTELLE_DATA_DIR");
+  qputenv("FOTELLE_DATA_DIR", QFile::encodeName(path("data")));
+  using test::ArchiveEntry;
+  ASSERT_TRUE(test::writeArchive(path("pack.tar.gz"), test::ArchiveFormat::TarGz,
+                                 {{"pack/star.fcg", projectXml("star_FCG")},
+                                  {"pack/star_FCG/Info.fcd", "info"},
+                                  {"pack/star.jpg", "thumbnail"}}));
+  ASSERT_TRUE(test::writeArchive(path("evil.zip"), test::ArchiveFormat::Zip,
+                                 {{"../../evil.fcg", projectXml("evil_FCG")}}));
+  QProcess p;
+  p.start(QStringLiteral(FOTELLE_CLI), {"add-templates", path("pack.tar.gz")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("added: star"));
+  EXPECT_TRUE(QFile::exists(path("data/templates/star.fcg")));
+
+  const CliRun refused = cli({"add-templates", path("evil.zip")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.err.contains("outside its folder")) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains("../../evil.fcg")) << refused.err.toStdString();
+  EXPECT_EQ(cli({"add-templates"}).exitCode, 2);
+  qputenv("FOTELLE_DATA_DIR", previous);
 }
 
 }  // namespace

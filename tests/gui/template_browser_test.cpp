@@ -8,21 +8,26 @@
 #include "core/new_rot_layer.h"
 #include "editor/file_controller.h"
 #include "editor/main_window.h"
+#include "editor/minor_controllers.h"
 #include "editor/new_project_chooser.h"
 #include "editor/template_form.h"
 #include "i18n/language.h"
 #include "persistence/project_io.h"
+#include "persistence/settings_file.h"
+#include "support/archive_writer.h"
 #include "support/test_pictures.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +233,69 @@ TEST_F(TemplateBrowserTest, DownloadMoreTemplatesIsOfferedUnderItsLanguageKey) {
   QAction* download = window->action(ActionId::DownloadTemplates);
   EXPECT_TRUE(download->isEnabled());
   EXPECT_EQ(download->text(), "Mehr Vorlagen");
+}
+
+// A pack downloaded from the template page: Help's item opens the page,
+// asks for the file through the window's own file dialog, says what it added,
+// and New Project then offers the template under MY TEMPLATES, where it opens.
+TEST_F(TemplateBrowserTest, ADownloadedPackIsAddedToMyTemplatesAndOpens) {
+  QTemporaryDir data;  // the user's data folder, empty: no templates of the user's yet
+  const QByteArray previous = qgetenv("FOTELLE_DATA_DIR");
+  qputenv("FOTELLE_DATA_DIR", data.path().toUtf8());
+  const QString made = work.filePath("made");
+  makeTemplate(program.path(), made + "/Garden/rose.fcg");
+  std::vector<ArchiveEntry> entries;
+  QDirIterator it(made, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    entries.emplace_back(QDir(made).relativeFilePath(file), readFile(file));
+  }
+  const QString pack = work.filePath("garden-pack.zip");
+  ASSERT_TRUE(writeArchive(pack, ArchiveFormat::Zip, entries));
+
+  openWindow(nullptr);  // the window's own file dialog and message boxes
+  auto* help = window->findChild<HelpController*>();
+  ASSERT_NE(help, nullptr);
+  QList<QUrl> pages;
+  help->openOnDesktop = [&](const QUrl& url) {
+    pages << url;
+    return true;
+  };
+  bool offered = false;
+  QStringList listed;
+  dialogs.expect("Choose a Downloaded Template Pack", chooseFile(pack))
+      .expect("One template added to MY TEMPLATES.", click(QMessageBox::Ok));
+  run(ActionId::DownloadTemplates);
+  EXPECT_EQ(pages.size(), 1) << "the download page was opened first";
+  EXPECT_TRUE(QFile::exists(userTemplateFolder() + "/rose.fcg"));
+
+  dialogs
+      .expect("New Project", as<NewProjectChooser>([&](NewProjectChooser& chooser) {
+                QPushButton* mine = buttonCaptioned(&chooser, "MY TEMPLATES");
+                offered = mine != nullptr;
+                if (mine != nullptr) {
+                  QTest::mouseClick(mine, Qt::LeftButton);
+                } else {
+                  chooser.reject();
+                }
+              }))
+      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return browser.tileCount() > 0 && browser.tile(0)->hasPicture(); }));
+                listed = captions(&browser);
+                if (TemplateTileWidget* rose = tileCaptioned(&browser, "Rose")) {
+                  QTest::mouseDClick(rose, Qt::LeftButton);
+                } else {
+                  browser.reject();
+                }
+              }));
+  run(ActionId::NewProject);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(listed, QStringList{"Rose"});
+  EXPECT_EQ(contentLayers(lkPlaceholder), 1) << "the installed template opened whole";
+  EXPECT_EQ(dialogs.pending(), 0u);
+  closeWindow();
+  qputenv("FOTELLE_DATA_DIR", previous);
 }
 
 }  // namespace
