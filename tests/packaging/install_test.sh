@@ -55,27 +55,14 @@ detected=$(XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work:/usr/share" \
 [ "$detected" = application/x-fotelle-project ] || fail "a project without extension is $detected"
 
 # The editor from the installed tree shows its window with the project open
-# (on a virtual display, found by its title), and stays up until it is stopped.
-cat >"$work/editor.sh" <<'SCRIPT'
-"$1" "$2" >"$3" 2>&1 &
-editor=$!
-found=1  # still looking after a minute
-for _ in $(seq 600); do
-  kill -0 "$editor" 2>/dev/null || { found=2; break; }  # it ended
-  xdotool search --name "p\.fcg" >/dev/null 2>&1 && { found=0; break; }
-  sleep 0.1
-done
-kill -0 "$editor" 2>/dev/null || [ "$found" -ne 0 ] || found=2
-kill -KILL "$editor" 2>/dev/null
-exit "$found"
-SCRIPT
+# (on a virtual display, found by its title) and quits from its File menu.
 touch "$work/before-editor"
 set +e
 QT_QPA_PLATFORM=xcb FOTELLE_CONFIG_DIR="$work/config" FOTELLE_DATA_DIR="$work/data" HOME="$work" \
-  xvfb-run -a bash "$work/editor.sh" "$prefix/bin/fotelle" "$work/p.fcg" "$work/editor.log"
+  xvfb-run -a "$(dirname "$0")/run_editor.sh" "$prefix/bin/fotelle" "$work/p.fcg" "$work/editor.log"
 code=$?
 set -e
-[ "$code" -eq 0 ] || { cat "$work/editor.log" >&2; fail "the installed editor showed no window with the project ($code)"; }
+[ "$code" -eq 0 ] || { cat "$work/editor.log" >&2; fail "the installed editor showed no window with the project, or did not quit ($code)"; }
 # Whoever runs it (here root, who could), nothing is written into the install
 # tree: caches and data go to the user's folders.
 written=$(find "$prefix" -newer "$work/before-editor" -print | head -n 5)

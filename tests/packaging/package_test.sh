@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks what it holds and what it depends on.
+# Builds the Debian packages and checks what they hold and depend on, that
+# lintian finds nothing, and that installed into a root of their own both
+# programs run from it and a purge leaves nothing.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -28,7 +30,7 @@ for f in ./usr/share/fotelle/template/ ./usr/share/fotelle/help/index.html \
 done
 ! grep -qF " ./usr/bin/" <<<"$library" || fail "programs in the library package"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0 fotelle-data; do
+for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0 libarchive13 fotelle-data; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ -z "$(dpkg-deb -f "$data" Depends)" ] || fail "the library depends on something"
@@ -46,6 +48,26 @@ template=$(find "$root/usr/share/fotelle/template" -name '*.fcg' | sort | head -
 HOME="$work/home" FOTELLE_CONFIG_DIR="$work/home/config" \
   "$root/usr/bin/fotelle-cli" render --size 64 "$template" "$work/home/thumb.png" 2>/dev/null \
   || fail "the installed fotelle-cli rendered no thumbnail"
+# The installed editor runs from the root too: on a virtual display it shows
+# its window with a project (filled by the installed fotelle-cli from a
+# library template) and quits from its File menu. It writes nothing into the
+# root meanwhile; its settings go to the user's own folder.
+photo=$(find "$root/usr/share/fotelle/Photos" -name '*.jpg' | sort | head -n 1)
+HOME="$work/home" FOTELLE_CONFIG_DIR="$work/home/config" \
+  "$root/usr/bin/fotelle-cli" fill "$template" "$work/home/p.fcg" "$photo" 2>/dev/null \
+  || fail "the installed fotelle-cli filled no template"
+touch "$work/before-editor"
+set +e
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u FOTELLE_CONFIG_DIR \
+  -u FOTELLE_DATA_DIR -u FOTELLE_CACHE_DIR HOME="$work/home" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a "$(dirname "$0")/run_editor.sh" "$root/usr/bin/fotelle" "$work/home/p.fcg" \
+  "$work/editor.log"
+code=$?
+set -e
+[ "$code" -eq 0 ] || { cat "$work/editor.log" >&2; fail "the editor from the root showed no window or did not quit ($code)"; }
+written=$(find "$root" -newer "$work/before-editor" -print | head -n 5)
+[ -z "$written" ] || fail "the editor wrote into the root: $written"
+[ -f "$work/home/.config/Fotelle/cfg.ini" ] || fail "the editor kept no settings in the user's folder"
 dpkg --root="$root" --force-depends --force-not-root --purge fotelle fotelle-data \
   >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
 left=$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print | head -n 5)
