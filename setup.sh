@@ -4,6 +4,8 @@
 #   ./setup.sh test    install what is missing, build, run every test
 #   ./setup.sh build   install what is missing and build
 #   ./setup.sh bench   install what the benchmarks need, build, run them
+#   ./setup.sh screenshots  install what is missing, build, retake the software
+#                      centre's screenshots (packaging/screenshots/)
 # Safe to run again: it installs only packages that are missing and rebuilds
 # only what changed.
 set -euo pipefail
@@ -30,6 +32,9 @@ TEST_PACKAGES=(
   poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
   cups-daemon cups-client cups-filters printer-driver-cups-pdf  # a real print queue for the print tests
   qpdf img2pdf             # the PDF tests check files with qpdf; the benchmark compares with img2pdf
+)
+SCREENSHOT_PACKAGES=(
+  imagemagick pngquant     # the software centre's screenshots: taken, then made small
 )
 BENCH_PACKAGES=(
   hyperfine imagemagick libvips-tools libjpeg-turbo-progs
@@ -72,13 +77,18 @@ case "${1:-}" in
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
     ;;
+  screenshots)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
+    build
+    exec tools/screenshots/take.sh build
+    ;;
   bench)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build
     exec bench/run.sh "${@:2}"
     ;;
   *)
-    sed -n '2,8p' "$0" >&2
+    sed -n '2,10p' "$0" >&2
     exit 2
     ;;
 esac

@@ -29,6 +29,23 @@ grep -q '^Comment\[de\]=' "$prefix/share/applications/fotelle.desktop" \
   && grep -q '^Comment\[fr\]=' "$prefix/share/applications/fotelle.desktop" || fail "entry not translated"
 appstreamcli validate --no-net "$prefix/share/metainfo/invalid.fotelle.Fotelle.metainfo.xml" >&2 \
   || fail "metainfo"
+# Its screenshots are those tools/screenshots/take.sh took, committed in
+# packaging/screenshots: each there, a PNG of the size the metainfo gives,
+# small enough for software centres to fetch.
+shots=0
+while read -r want_w want_h name; do
+  png="$(dirname "$0")/../../packaging/screenshots/$name"
+  [ -f "$png" ] || fail "the metainfo's screenshot $name is not in packaging/screenshots"
+  [ "$(od -An -tx1 -N8 "$png" | tr -d ' ')" = 89504e470d0a1a0a ] || fail "$name is no PNG"
+  read -r w0 w1 w2 w3 h0 h1 h2 h3 < <(od -An -tu1 -j16 -N8 "$png")
+  [ $(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3)) -eq "$want_w" ] \
+    && [ $(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3)) -eq "$want_h" ] \
+    || fail "$name is not ${want_w}x${want_h}"
+  [ "$(stat -c %s "$png")" -lt 500000 ] || fail "$name is larger than software centres take"
+  shots=$((shots + 1))
+done < <(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://fotelle.invalid/screenshots/\([^<]*\)</image>.*|\1 \2 \3|p' \
+           "$prefix/share/metainfo/invalid.fotelle.Fotelle.metainfo.xml")
+[ "$shots" -ge 2 ] || fail "the metainfo lists $shots screenshots"
 
 # Templates name masks and frames of the library: they open only when the
 # installed programs find it under share/fotelle.

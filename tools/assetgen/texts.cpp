@@ -219,9 +219,12 @@ see only the templates whose name holds it.</li>
 <kbd>Enter</kbd> or <b>OK</b>) to start a new, untitled collage from it.</li>
 <li><b>Backward</b> returns to the previous view, and from the first view to the chooser.</li>
 </ul>
-<p><b>Help &gt; Download More Templates</b> opens the template page in your web browser. A
-template folder unpacked into the <em>template</em> folder of the program shows in the chooser
-and the browser the next time you open them.</p>
+<p>Templates you save with <b>Save as Template</b> show in the chooser as <b>My Templates</b>.
+<b>Help &gt; Download More Templates</b> opens the template page in your web browser, then asks
+for the template pack you downloaded (a <em>.zip</em>, <em>.tar.gz</em> or <em>.tar.xz</em>
+file, or a template's <em>.fcg</em> file beside its folder) and adds its templates to My
+Templates. A damaged pack, or one holding anything a template never holds, is refused and
+changes nothing.</p>
 <p>A template's photo places say <em>Double Click or Drag Photo Here.</em> Drag a photo from the
 <b>Import Photo</b> page onto one, or double-click it and choose a file. The photo is cropped to
 the place's shape and keeps its mask, frame and shadow.</p>
