@@ -64,9 +64,9 @@ QString userDataFolder();
 // program, whoever runs it.
 QString userCacheFolder();
 
-// The user's own templates (Save as Template), shown beside the library's
-// categories: the user's data folder + "/templates" (made by the first Save
-// as Template).
+// The user's own templates (Save as Template, downloaded template packs),
+// shown beside the library's categories: the user's data folder +
+// "/templates" (made by the first Save as Template or pack added).
 QString userTemplateFolder();
 
 // The user's Pictures folder (the desktop's own setting) when it exists, else

@@ -184,7 +184,7 @@ struct Staged {
 std::vector<Staged> findTemplates(const QString& staged, const QString& templateFolder,
                                   TemplatePackResult& result) {
   QStringList projects;
-  QDirIterator it(staged, {"*.fcg", "*.FCG"}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(staged, {"*.fcg"}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) projects << it.next();
   std::sort(projects.begin(), projects.end());
   // A template's own folder holds its pictures, never templates of the pack
@@ -297,6 +297,11 @@ TemplatePackResult InstallTemplatePack(const QString& pack, const QString& templ
     result.alreadyThere.clear();
     result.error = failure.text;
     result.detail = failure.detail;
+  } catch (const std::exception& e) {
+    // Whatever else a hostile pack brings about is a pack that cannot be read.
+    result = {};
+    result.error = kPackUnreadableText;
+    result.detail = QString::fromLocal8Bit(e.what());
   }
   result.added.sort();
   return result;

@@ -3,6 +3,7 @@
 #include "persistence/project_xml.h"
 #include "support/archive_writer.h"
 #include "support/recording_prompter.h"
+#include "support/scoped_environment.h"
 #include "support/test_pictures.h"
 
 #include <QDir>
@@ -292,8 +293,7 @@ TEST_F(CliTest, RenderSizeWritesAWholeThumbnailOrNothing) {
 // templates go to the user's own folder; a hostile pack is refused with its
 // reason and the entry that gave it away.
 TEST_F(CliTest, AddTemplatesInstallsAPackOrSaysWhyNot) {
-  const QByteArray previous = qgetenv("FOTELLE_DATA_DIR");
-  qputenv("FOTELLE_DATA_DIR", QFile::encodeName(path("data")));
+  const test::ScopedEnvironment dataFolder("FOTELLE_DATA_DIR", QFile::encodeName(path("data")));
   using test::ArchiveEntry;
   ASSERT_TRUE(test::writeArchive(path("pack.tar.gz"), test::ArchiveFormat::TarGz,
                                  {{"pack/star.fcg", projectXml("star_FCG")},
@@ -313,7 +313,6 @@ TEST_F(CliTest, AddTemplatesInstallsAPackOrSaysWhyNot) {
   EXPECT_TRUE(refused.err.contains("outside its folder")) << refused.err.toStdString();
   EXPECT_TRUE(refused.err.contains("../../evil.fcg")) << refused.err.toStdString();
   EXPECT_EQ(cli({"add-templates"}).exitCode, 2);
-  qputenv("FOTELLE_DATA_DIR", previous);
 }
 
 }  // namespace

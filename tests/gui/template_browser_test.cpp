@@ -15,6 +15,7 @@
 #include "persistence/project_io.h"
 #include "persistence/settings_file.h"
 #include "support/archive_writer.h"
+#include "support/scoped_environment.h"
 #include "support/test_pictures.h"
 #include "support/window_fixture.h"
 
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -240,8 +242,7 @@ TEST_F(TemplateBrowserTest, DownloadMoreTemplatesIsOfferedUnderItsLanguageKey) {
 // and New Project then offers the template under MY TEMPLATES, where it opens.
 TEST_F(TemplateBrowserTest, ADownloadedPackIsAddedToMyTemplatesAndOpens) {
   QTemporaryDir data;  // the user's data folder, empty: no templates of the user's yet
-  const QByteArray previous = qgetenv("FOTELLE_DATA_DIR");
-  qputenv("FOTELLE_DATA_DIR", data.path().toUtf8());
+  const ScopedEnvironment dataFolder("FOTELLE_DATA_DIR", QFile::encodeName(data.path()));
   const QString made = work.filePath("made");
   makeTemplate(program.path(), made + "/Garden/rose.fcg");
   std::vector<ArchiveEntry> entries;
@@ -294,8 +295,7 @@ TEST_F(TemplateBrowserTest, ADownloadedPackIsAddedToMyTemplatesAndOpens) {
   EXPECT_EQ(listed, QStringList{"Rose"});
   EXPECT_EQ(contentLayers(lkPlaceholder), 1) << "the installed template opened whole";
   EXPECT_EQ(dialogs.pending(), 0u);
-  closeWindow();
-  qputenv("FOTELLE_DATA_DIR", previous);
+  closeWindow();  // while the data folder is still the test's
 }
 
 }  // namespace
