@@ -31,7 +31,7 @@ window_shown() {
   [ -n "$window" ]
 }
 menu_open() {
-  [ -n "$(xdotool search --onlyvisible --class fotelle 2>/dev/null | grep -vx "$window")" ]
+  xdotool search --onlyvisible --class fotelle 2>/dev/null | grep -qvx "$window"
 }
 
 window=""

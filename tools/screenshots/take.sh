@@ -15,10 +15,10 @@ build=$(cd "${1:-$repo/build}" && pwd)
 out=$repo/packaging/screenshots
 width=1366
 height=768
-[ -x "$build/bin/fotelle" ] && [ -x "$build/bin/fotelle-cli" ] || {
+if [ ! -x "$build/bin/fotelle" ] || [ ! -x "$build/bin/fotelle-cli" ]; then
   echo "no built editor in $build/bin" >&2
   exit 1
-}
+fi
 for tool in xvfb-run xdotool xwd import pngquant; do
   command -v "$tool" >/dev/null || {
     echo "$tool is missing: ./setup.sh screenshots installs what is needed" >&2
