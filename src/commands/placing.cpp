@@ -295,6 +295,16 @@ TNewRotLayer* AddPictureLayer(EditContext& c, const QString& path, uint8_t kind,
   return placePicture(c, picture, kind, sourceName, at, how, false);
 }
 
+TNewRotLayer* NewPhotoLayer(Document& d, const Bitmap32& picture, const QString& path,
+                            const FloatRect& location, const IntRect& crop) {
+  const QString sourceName = QFileInfo(path).absoluteFilePath();
+  TNewRotLayer* layer = d.addContentLayer(picture, lkPhoto, location, sourceName, false);
+  layer->OriginalName = originalNameOf(sourceName);
+  layer->CropRect = crop;
+  layer->Refresh();
+  return layer;
+}
+
 TNewRotLayer* AddPhoto(EditContext& c, const QString& path, QPointF at, PlaceAt how) {
   return AddPictureLayer(c, path, lkPhoto, QFileInfo(path).absoluteFilePath(), at, how);
 }

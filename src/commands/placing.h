@@ -80,6 +80,13 @@ enum class PlaceAt { TopLeft, Centre };
 TNewRotLayer* AddPictureLayer(EditContext& context, const QString& path, uint8_t kind,
                               const QString& sourceName, QPointF at,
                               PlaceAt how = PlaceAt::TopLeft);
+// A new photo layer of a picture read from the file at `path`, named as every
+// placed photo is: the file's full path as its source name, its file name as
+// the photo's name. On top of the stack at `location`, showing `crop` of the
+// picture, its view pictures built; neither selected nor recorded (a command
+// placing several records them in one step).
+TNewRotLayer* NewPhotoLayer(Document& document, const Bitmap32& picture, const QString& path,
+                            const FloatRect& location, const IntRect& crop);
 // A photo by double-click: at `at` (VisibleTopLeft). Its full path is its
 // source name.
 TNewRotLayer* AddPhoto(EditContext& context, const QString& path, QPointF at,

@@ -277,6 +277,8 @@ const QStringList& englishTexts() {
       "The project could not be saved.",
       "The work of a session that ended unexpectedly was kept. Restore it?",
       "The image file is bad.",
+      "These photos could not be read and were left out of the collage:",
+      "There are no photos to lay out.",
       "The layer is locked!",
       "Some layers have been locked",
       "Please set font size.",
