@@ -1,4 +1,6 @@
+#include "cli/batch_command.h"
 #include "cli/cli_commands.h"
+#include "cli/collage_command.h"
 #include "cli/project_commands.h"
 #include "cli/thumbs_command.h"
 
@@ -32,6 +34,15 @@ constexpr const char* kUsage =
     "                                       output intent; JPEG at quality 90 unless asked\n"
     "  fill TEMPLATE.fcg OUT.fcg PHOTO...   put photos into a template's placeholders (bottom\n"
     "                                       of the stack first) and save the project\n"
+    "  collage OUT.fcg [--size WxH[in|cm|px]] [--mode rows|columns|mosaic|grid]\n"
+    "                  [--spacing N] [--margin N] [--seed N] PHOTO...|FOLDER\n"
+    "                                       lay the photos out on a new page (rows unless\n"
+    "                                       asked; --seed shuffles them) and save the project\n"
+    "  batch MANIFEST.csv [-j N] [--shard I/N]\n"
+    "                                       fill a template or make a collage for each row\n"
+    "                                       and write its page; N rows at once (all cores);\n"
+    "                                       rows whose outputs are newer than their inputs\n"
+    "                                       are left alone; --shard: every N-th row from I\n"
     "  info PROJECT.fcg                     print the project's information file as JSON\n"
     "  protect TEXT, unprotect HEX          the protected-name conversions of project files\n"
     "  add-templates PACK                   add a downloaded template pack (.zip, .tar.gz,\n"
@@ -43,8 +54,8 @@ constexpr const char* kUsage =
 int main(int argc, char* argv[]) {
   // Rendering draws text (placeholder hints), which needs a GUI application;
   // it runs on the offscreen platform, so no display is needed.
-  const bool drawsText =
-      argc > 1 && (std::string_view(argv[1]) == "render" || std::string_view(argv[1]) == "fill");
+  const std::string_view name = argc > 1 ? argv[1] : "";
+  const bool drawsText = name == "render" || name == "fill" || name == "collage" || name == "batch";
   if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -75,6 +86,8 @@ int main(int argc, char* argv[]) {
   if (command == "thumbs") return fotelle::cli::runThumbs(rest);
   if (command == "render") return fotelle::cli::runRender(rest);
   if (command == "fill") return fotelle::cli::runFill(rest);
+  if (command == "collage") return fotelle::cli::runCollage(rest);
+  if (command == "batch") return fotelle::cli::runBatch(rest);
   if (command == "info") return fotelle::cli::runInfo(rest);
   if (command == "protect") return fotelle::cli::runProtect(rest);
   if (command == "unprotect") return fotelle::cli::runUnprotect(rest);

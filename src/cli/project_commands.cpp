@@ -1,6 +1,8 @@
 #include "cli/project_commands.h"
 
+#include "cli/cli_project.h"
 #include "cli/output_checks.h"
+#include "cli/page_output.h"
 
 #include "commands/edit_context.h"
 #include "commands/placing.h"
@@ -125,21 +127,6 @@ class ThumbnailGuard {
   QString out_;
 };
 
-bool formatOf(const QString& path, ExportFormat& format) {
-  const QString ext = QFileInfo(path).suffix().toLower();
-  if (ext == "jpg" || ext == "jpeg")
-    format = ExportFormat::Jpeg;
-  else if (ext == "bmp")
-    format = ExportFormat::Bmp;
-  else if (ext == "gif")
-    format = ExportFormat::Gif;
-  else if (ext == "png")
-    format = ExportFormat::Png;
-  else
-    return false;
-  return true;
-}
-
 // The open leaves out layers whose pictures are missing; say which.
 void reportMissingPictures(const ProjectContext& context) {
   if (context.missingPictures.empty()) return;
@@ -223,8 +210,7 @@ int runRender(const QStringList& args) {
     return 2;
   }
   ExportFormat format = ExportFormat::Jpeg;
-  const bool pdf =
-      side == 0 && QFileInfo(files[1]).suffix().compare("pdf", Qt::CaseInsensitive) == 0;
+  const bool pdf = side == 0 && isPdfName(files[1]);
   if (pdf && small) {
     complain("Error: --small writes a picture, not a PDF file.");
     return 2;
@@ -302,18 +288,16 @@ int runRender(const QStringList& args) {
   }
   if (!render(files[0])) return 1;
   reportMissingPictures(context);
-  try {
-    if (pdf) {
-      pdfFlags.options.title = QFileInfo(files[0]).completeBaseName();
-      WritePrintPdf(files[1], page, pdfFlags.options);
-    } else if (small) {
+  if (small) {
+    try {
       SavePageWithin(page, files[1], format, kSmallImageWidth, kSmallImageHeight);
-    } else {
-      SavePictureAs(files[1], page, format);
+    } catch (const PictureError& e) {
+      complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
+      return 1;
     }
-  } catch (const PictureError& e) {
-    complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
-    return 1;
+  } else {
+    pdfFlags.options.title = QFileInfo(files[0]).completeBaseName();
+    if (!writePage(page, files[1], pdfFlags.options)) return 1;
   }
   return prompter.sawError() ? 1 : 0;
 }
@@ -333,47 +317,10 @@ int runFill(const QStringList& args) {
     complain(QString("Error: %1.\n%2").arg(refused, out));
     return 2;
   }
-  Document document;
-  TFileHead head = defaultFileHead();
-  QString projectPath;
-  StderrPrompter prompter;
-  const Translator english;
-  const QString programDir = libraryFolderFor(QCoreApplication::applicationDirPath());
-  ProjectContext project{document, head,    projectPath,     programDir,
-                         prompter, english, QSize(1280, 800)};
-  project.forExport = true;  // filled and saved, never shown
-  project.progress = progressOnStderr();
-  if (!OpenProject(project, templateFile, true)) return 1;
-  reportMissingPictures(project);
-
-  // The photo slots from the bottom of the stack up.
-  std::vector<TNewRotLayer*> placeholders;
-  for (int i = 0; i < document.Layers.count(); ++i) {
-    TNewRotLayer* layer = document.Layers.contentAt(i);
-    if (layer != nullptr && layer->Kind == lkPlaceholder) placeholders.push_back(layer);
-  }
-  if (photos.size() > qsizetype(placeholders.size())) {
-    complain(QString("Error: %1 photos given, but the template has %2 placeholders.\n%3")
-                 .arg(photos.size())
-                 .arg(placeholders.size())
-                 .arg(templateFile));
-    return 1;
-  }
-  TUnReDo history;
-  EditorHooks hooks;
-  EditContext edit{document, history, hooks, prompter, programDir, QSize(1280, 800)};
-  for (qsizetype i = 0; i < photos.size(); ++i) {
-    // The same command a photo dropped on a placeholder runs; it reports an
-    // unreadable picture itself, and then nothing is saved.
-    if (!ReplacePicture(edit, *placeholders[size_t(i)], photos[i])) return 1;
-  }
-  project.preview = PagePreview(document, kMaxProjectPreviewBytes);
-  if (!SaveProject(project, out, false)) {
-    // A failed write was reported with its reason; a refused folder question not.
-    if (!prompter.sawError()) complain(QString("Error: the project was not saved.\n%1").arg(out));
-    return 1;
-  }
-  return prompter.sawError() ? 1 : 0;
+  CliProject project;
+  project.context.progress = progressOnStderr();
+  if (!fillTemplate(project, templateFile, photos) || !saveProject(project, out)) return 1;
+  return project.prompter.sawError() ? 1 : 0;
 }
 
 int runInfo(const QStringList& args) {
