@@ -91,6 +91,8 @@ void expectSound(const Layout& layout, const std::vector<PhotoShape>& photos, co
   }
 }
 
+// Edges are rounded once and the neighbour starts a whole spacing after
+// them, so gaps are exact, not merely within a pixel.
 void expectEvenGaps(const Layout& layout, int spacing) {
   std::vector<Placement> flipped = layout.photos;
   for (Placement& p : flipped) p.frame = turned(p.frame);
@@ -98,10 +100,10 @@ void expectEvenGaps(const Layout& layout, int spacing) {
     const int across = gapRight(layout.photos, layout.photos[i].frame);
     const int down = gapRight(flipped, flipped[i].frame);
     if (across >= 0) {
-      EXPECT_NEAR(across, spacing, 1) << "right of photo " << i;
+      EXPECT_EQ(across, spacing) << "right of photo " << i;
     }
     if (down >= 0) {
-      EXPECT_NEAR(down, spacing, 1) << "below photo " << i;
+      EXPECT_EQ(down, spacing) << "below photo " << i;
     }
   }
 }
