@@ -12,6 +12,7 @@
 #include "commands/layer_commands.h"
 #include "core/document.h"
 #include "editor/canvas_view.h"
+#include "editor/editor_state.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 #include "scene_document.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
 
@@ -94,16 +96,15 @@ int main(int argc, char* argv[]) {
                                 : QStringLiteral(FOTELLE_BENCH_DIR "/scene.tsv");
 
   fotelle::StderrPrompter prompter;
-  fotelle::Document document;
+  // The editor's state over an empty program folder and settings of its own.
+  QTemporaryDir program, settings;
+  fotelle::EditorState state(program.path(), settings.filePath("cfg.ini"), &prompter);
+  fotelle::Document& document = state.document();
   document.Settings.Width = 3000;
   document.Settings.Height = 2400;
   document.RebuildPage(false, QSize(), prompter);
-  fotelle::TUnReDo history;
-  fotelle::EditorHooks hooks;
-  fotelle::EditContext context{document, history, hooks, prompter, QString(), QSize()};
-  fotelle::LayerClipboard clipboard;
 
-  fotelle::CanvasView canvas(context, clipboard);
+  fotelle::CanvasView canvas(state);
   canvas.resize(1920, 1080);
   canvas.show();
   // Repaints reach the screen only once the window is shown there.

@@ -55,7 +55,7 @@ std::optional<int> LayerScaleOf(const TNewRotLayer& layer) {
 void FrameDragSession::press(TRotRubberbandLayer& frame, uint8_t /*state*/, float x, float y) {
   // One drag at a time; a frame removed in the middle of its drag (its layer
   // deleted) never reports its release, so it does not block the next one.
-  if (frame_ != nullptr && c_.document.Layers.indexOf(frame_) >= 0) return;
+  if (frame_) return;
   frame_ = &frame;
   pressLocation_ = lastLocation_ = frame.Location;
   lastPointer_ = pressPointer_ = QPointF(x, y);
@@ -66,7 +66,7 @@ void FrameDragSession::press(TRotRubberbandLayer& frame, uint8_t /*state*/, floa
 void FrameDragSession::dragStep(TRotRubberbandLayer& frame, uint8_t state, float x, float y) {
   // The frame reports every pointer move over it; only the dragged frame's
   // gesture counts.
-  if (&frame != frame_ || !frame.IsDragging) return;
+  if (frame_ != &frame || !frame.IsDragging) return;
   if (state == FrameDrag::Pan) {
     pan(frame, x, y);
   } else if (state == FrameDrag::Move) {
@@ -127,7 +127,7 @@ void FrameDragSession::moveOthers(TRotRubberbandLayer& frame) {
 
 void FrameDragSession::constrain(TRotRubberbandLayer& frame, FloatRect& rect, uint8_t state) {
   guides_.clear();
-  if (&frame != frame_ || !snapping.enabled || snapping.suspended) return;
+  if (frame_ != &frame || !snapping.enabled || snapping.suspended) return;
   const bool move = state == FrameDrag::Move;
   // A turned frame is resized along its own axes, which no page line
   // follows: only its moves snap (by the box around it).
@@ -165,8 +165,8 @@ void FrameDragSession::constrain(TRotRubberbandLayer& frame, FloatRect& rect, ui
 }
 
 void FrameDragSession::release(TRotRubberbandLayer& frame, uint8_t state, float x, float y) {
-  if (&frame != frame_) return;
-  frame_ = nullptr;
+  if (frame_ != &frame) return;
+  frame_.reset();
   guides_.clear();
   const bool dragged = QPointF(x, y) != pressPointer_;
   TNewRotLayer* layer = frame.ChildLayer;
@@ -284,13 +284,12 @@ void ConnectFrame(TRotRubberbandLayer& frame, FrameDragSession& session) {
   };
 }
 
-void ConnectFrames(Document& document, FrameDragSession& session) {
-  // The window may already watch new frames (to focus the canvas): keep that.
-  auto previous = std::move(document.Selection.frameCreated);
-  document.Selection.frameCreated = [previous = std::move(previous),
-                                     &session](TRotRubberbandLayer& frame) {
+void ConnectFrames(Document& document, FrameDragSession& session,
+                   std::function<void(TRotRubberbandLayer& frame)> alsoWith) {
+  document.Selection.frameCreated = [&session,
+                                     alsoWith = std::move(alsoWith)](TRotRubberbandLayer& frame) {
     ConnectFrame(frame, session);
-    if (previous) previous(frame);
+    if (alsoWith) alsoWith(frame);
   };
 }
 
@@ -319,25 +318,24 @@ int SelectInMarquee(Document& document, QPoint a, QPoint b) {
 // --- layer scale ----------------------------------------------------------------------
 
 void LayerScaleSession::press() {
-  target_ = c_.document.SelectedLayer();
-  if (target_ == nullptr) return;
-  targetIndex_ = target_->index();
-  crop_ = target_->CropRect;
-  location_ = target_->Location;
-  bitmap_ = target_->Bitmap;
-  angle_ = target_->Angle;
-  fontSize_ = target_->Font ? target_->Font->size : 0;
-  placement_ = TextPlacement::of(*target_);
+  TNewRotLayer* target = c_.document.SelectedLayer();
+  target_ = target;
+  if (target == nullptr) return;
+  crop_ = target->CropRect;
+  location_ = target->Location;
+  bitmap_ = target->Bitmap;
+  angle_ = target->Angle;
+  fontSize_ = target->Font ? target->Font->size : 0;
+  placement_ = TextPlacement::of(*target);
 }
 
 void LayerScaleSession::change(int percent) {
   // The edit's Enter moves the slider without a press: that acts on the
   // selected layer and records nothing.
-  if (target_ != nullptr && c_.document.Layers.contentAt(targetIndex_) != target_) {
-    target_ = nullptr;  // the layer went away during the drag
-  }
-  const bool gesture = target_ != nullptr;
-  TNewRotLayer* layer = gesture ? target_ : c_.document.SelectedLayer();
+  // A layer that went away during the drag leaves a change of its own.
+  TNewRotLayer* pressed = target_.get();
+  const bool gesture = pressed != nullptr;
+  TNewRotLayer* layer = gesture ? pressed : c_.document.SelectedLayer();
   if (layer == nullptr) return;
   const int p = std::clamp(percent, 3, 500);
   {
@@ -370,8 +368,8 @@ void LayerScaleSession::change(int percent) {
 }
 
 void LayerScaleSession::release() {
-  TNewRotLayer* layer = std::exchange(target_, nullptr);
-  if (layer == nullptr || c_.document.Layers.contentAt(targetIndex_) != layer) return;
+  TNewRotLayer* layer = std::exchange(target_, {}).get();
+  if (layer == nullptr) return;
   CanvasUpdate update(c_.document);
   if (layer->Kind == lkPhoto) {
     layer->SetShadow(layer->ShadowOn);

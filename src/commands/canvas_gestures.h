@@ -42,8 +42,8 @@ class FrameDragSession {
   // page and the layers that do not move with it (see core/snapping.h).
   void constrain(TRotRubberbandLayer& frame, FloatRect& rect, uint8_t state);
 
-  bool active() const { return frame_ != nullptr; }
-  TRotRubberbandLayer* draggedFrame() const { return frame_; }
+  bool active() const { return bool(frame_); }
+  TRotRubberbandLayer* draggedFrame() const { return frame_.get(); }
 
   // Snapping: `enabled` is the user's setting (off until the window gives
   // it), `suspended` a modifier held for this move; the reach is in screen
@@ -66,7 +66,7 @@ class FrameDragSession {
   void reportLocks(TRotRubberbandLayer& frame, uint8_t state);
 
   EditContext& c_;
-  TRotRubberbandLayer* frame_ = nullptr;
+  LayerHandle<TRotRubberbandLayer> frame_;
   FloatRect pressLocation_;  // the frame's Location at the press
   FloatRect lastLocation_;   // ... and at the last drag step
   QPointF pressPointer_, lastPointer_;
@@ -79,9 +79,12 @@ class FrameDragSession {
 // session.
 void ConnectFrame(TRotRubberbandLayer& frame, FrameDragSession& session);
 // Makes every selection frame the document creates from now on report to the
-// session (the window and the tests wire frames the same way).
+// session (the window and the tests wire frames the same way), and then hands
+// it to `alsoWith` when given (the window's own wiring). It is the document's
+// one frameCreated hook: whatever was there before is replaced.
 // The session must outlive the document's frames.
-void ConnectFrames(Document& document, FrameDragSession& session);
+void ConnectFrames(Document& document, FrameDragSession& session,
+                   std::function<void(TRotRubberbandLayer& frame)> alsoWith = {});
 
 // The end of a marquee drawn from `a` to `b` (view pixels): selects every
 // content layer not selected yet whose unrotated view rectangle touches the
@@ -100,12 +103,11 @@ class LayerScaleSession {
   // The slider moved to `percent` (kept within the slider's 3..500).
   void change(int percent);
   void release();
-  TNewRotLayer* target() const { return target_; }
+  TNewRotLayer* target() const { return target_.get(); }
 
  private:
   EditContext& c_;
-  TNewRotLayer* target_ = nullptr;
-  int targetIndex_ = -1;
+  LayerHandle<TNewRotLayer> target_;  // the layer pressed on
   IntRect crop_;
   FloatRect location_;
   Bitmap32 bitmap_;

@@ -256,6 +256,7 @@ void LockLayers(EditContext& c, bool lock) {
       step.get().append(LockNode{layer->index(), lock, layer->Locked});
       layer->Locked = lock;
       frame->SetLocked(lock);
+      d.Layers.notifyChanged();  // the layers panel shows the lock
     }
   }
   if (step.pushed()) c.hooks.SetModified(true);

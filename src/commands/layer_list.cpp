@@ -36,7 +36,7 @@ std::vector<LayerRow> LayerRows(const Document& document) {
   std::vector<LayerRow> rows;
   rows.reserve(size_t(layers.count()));
   for (int i = layers.count() - 1; i >= 0; --i) {
-    const TNewRotLayer* layer = layers.contentAt(i);
+    TNewRotLayer* layer = layers.contentAt(i);
     if (layer == nullptr || layer->Kind == lkFrame) continue;
     LayerRow row;
     row.layer = layer;
@@ -96,14 +96,6 @@ void LayerThumbnails::keepOnly(const std::vector<LayerRow>& rows) {
                                     [&](const LayerRow& r) { return r.layer == it.key(); });
     it = listed ? std::next(it) : cache_.erase(it);
   }
-}
-
-TNewRotLayer* LiveLayer(const Document& document, const TNewRotLayer* layer) {
-  if (layer == nullptr) return nullptr;
-  for (int i = 0; i < document.Layers.count(); ++i) {
-    if (document.Layers.contentAt(i) == layer) return document.Layers.contentAt(i);
-  }
-  return nullptr;
 }
 
 void SelectFromList(Document& document, TNewRotLayer* layer, bool adding) {

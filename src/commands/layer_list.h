@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/edit_context.h"
+#include "core/canvas_layer.h"
 
 #include <QHash>
 #include <QImage>
@@ -17,8 +18,8 @@ class TNewRotLayer;
 // first. The page frame is no line: it always covers the page and cannot be
 // selected or restacked by hand.
 struct LayerRow {
-  const TNewRotLayer* layer = nullptr;  // identity only; check it is still there
-  int index = 0;                        // position in the layer collection
+  LayerHandle<TNewRotLayer> layer;  // null once the layer is gone
+  int index = 0;                    // position in the layer collection
   uint8_t kind = 0;
   QString name;  // the picture's file name or the text's first line; may be empty
   bool selected = false, locked = false;
@@ -49,9 +50,6 @@ class LayerThumbnails {
   int side_;
   QHash<const TNewRotLayer*, Entry> cache_;
 };
-
-// The layer a row names, when it is still in the document.
-TNewRotLayer* LiveLayer(const Document& document, const TNewRotLayer* layer);
 
 // A click on a row: selects the layer alone, or with `adding` (Ctrl) adds it
 // to the selection or takes it out again. The page frame is never selected.

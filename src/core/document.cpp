@@ -28,6 +28,7 @@ Document::PageBuild Document::RebuildPage(bool fit, QSize scrollBox, Prompter& p
   build.sizeLabel = pageSizeLabel(size, sizeWord);
   bool pictureLoaded = true;
   fillBackground(prompter, pictureLoaded);
+  Layers.notifyChanged(LayerChange::Page);
   if (!pictureLoaded) return build;  // a white page and no fit
   if (fit) build.fitPercent = FitView(scrollBox);
   return build;

@@ -12,7 +12,9 @@ int CanvasLayer::index() const {
 }
 
 void CanvasLayer::changed() const {
-  if (collection_) collection_->notifyChanged();
+  if (collection_) {
+    collection_->notifyChanged(class_ == Class::Content ? LayerChange::Layers : LayerChange::View);
+  }
 }
 
 LayerCollection::~LayerCollection() {
@@ -26,28 +28,39 @@ int LayerCollection::indexOf(const CanvasLayer* layer) const {
   return -1;
 }
 
-void LayerCollection::insert(std::unique_ptr<CanvasLayer> layer, int index) {
-  layer->collection_ = this;
-  if (index < 0 || index > count()) index = count();
-  layers_.insert(layers_.begin() + index, std::move(layer));
-  notifyChanged();
+unsigned LayerCollection::stackChangeOf(const CanvasLayer& layer) {
+  return layer.layerClass() == CanvasLayer::Class::Content ? LayerChange::Layers
+                                                           : LayerChange::Selection;
 }
 
-std::unique_ptr<CanvasLayer> LayerCollection::take(CanvasLayer* layer) {
+void LayerCollection::insert(std::shared_ptr<CanvasLayer> layer, int index) {
+  layer->collection_ = this;
+  const unsigned change = stackChangeOf(*layer);
+  if (index < 0 || index > count()) index = count();
+  layers_.insert(layers_.begin() + index, std::move(layer));
+  notifyChanged(change);
+}
+
+void LayerCollection::remove(CanvasLayer* layer) {
   const int i = indexOf(layer);
-  if (i < 0) return nullptr;
-  std::unique_ptr<CanvasLayer> out = std::move(layers_[size_t(i)]);
+  if (i < 0) return;
+  const unsigned change = stackChangeOf(*layer);
+  std::shared_ptr<CanvasLayer> gone = std::move(layers_[size_t(i)]);
   layers_.erase(layers_.begin() + i);
-  out->collection_ = nullptr;
-  notifyChanged();
-  return out;
+  gone->collection_ = nullptr;
+  gone.reset();  // the listener finds its handles empty
+  notifyChanged(change);
 }
 
 void LayerCollection::clear() {
+  unsigned change = 0;
   // Frames point at their layers and back; both go, so unlink them first.
-  for (auto& layer : layers_) layer->collection_ = nullptr;
+  for (auto& layer : layers_) {
+    layer->collection_ = nullptr;
+    change |= stackChangeOf(*layer);
+  }
   layers_.clear();
-  notifyChanged();
+  if (change != 0) notifyChanged(change);
 }
 
 void LayerCollection::move(CanvasLayer* layer, int index) {
@@ -55,10 +68,10 @@ void LayerCollection::move(CanvasLayer* layer, int index) {
   if (from < 0) return;
   index = std::clamp(index, 0, count() - 1);
   if (index == from) return;
-  std::unique_ptr<CanvasLayer> held = std::move(layers_[size_t(from)]);
+  std::shared_ptr<CanvasLayer> held = std::move(layers_[size_t(from)]);
   layers_.erase(layers_.begin() + from);
   layers_.insert(layers_.begin() + index, std::move(held));
-  notifyChanged();
+  notifyChanged(stackChangeOf(*layer));
 }
 
 TNewRotLayer* LayerCollection::contentAt(int index) const {
@@ -77,16 +90,14 @@ TRotRubberbandLayer* LayerCollection::frameAt(int index) const {
 
 void LayerCollection::endUpdate() {
   if (updating_ > 0) --updating_;
-  if (updating_ == 0 && pending_) {
-    pending_ = false;
-    notifyChanged();
-  }
+  if (updating_ > 0) return;
+  if (const unsigned changes = pending_.exchange(0); changes != 0) notifyChanged(changes);
 }
 
 void LayerCollection::setView(const ViewTransform& view) {
   if (view == view_) return;
   view_ = view;
-  notifyChanged();
+  notifyChanged(LayerChange::View);
 }
 
 }  // namespace fotelle

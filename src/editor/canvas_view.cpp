@@ -5,6 +5,7 @@
 #include "core/new_rot_layer.h"
 #include "core/page_settings.h"
 #include "core/selection.h"
+#include "editor/editor_state.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fotelle {
 
@@ -117,6 +119,15 @@ QString DroppedProjectFile(const QList<QUrl>& urls) {
 
 // --- construction -----------------------------------------------------------------------
 
+CanvasView::CanvasView(EditorState& state, QWidget* parent)
+    : CanvasView(state.context(), state.clipboard(), parent) {
+  // Whatever a change touched, the canvas shows it.
+  for (const auto signal : {&EditorState::layersChanged, &EditorState::selectionChanged,
+                            &EditorState::pageChanged, &EditorState::viewChanged}) {
+    connect(&state, signal, viewport(), qOverload<>(&QWidget::update));
+  }
+}
+
 CanvasView::CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget* parent)
     : QAbstractScrollArea(parent), c_(context), clipboard_(clipboard), session_(context) {
   setFocusPolicy(Qt::StrongFocus);
@@ -133,23 +144,16 @@ CanvasView::CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget*
   wheelRest_->setInterval(250);
   connect(wheelRest_, &QTimer::timeout, this, &CanvasView::refreshLayers);
 
-  // The document may outlive the canvas (it is the window's member, the canvas
-  // its child): the hooks check that the canvas is still there.
+  // The document's frames may outlive the canvas (the state is the window's
+  // member, the canvas its child): what a frame calls checks that the canvas
+  // is still there.
   const QPointer<CanvasView> self(this);
-  c_.document.Layers.onChanged = [self, previous = std::move(c_.document.Layers.onChanged)] {
-    if (self) self->viewport()->update();
-    if (previous) previous();
-  };
-  auto previous = std::move(c_.document.Selection.frameCreated);
-  c_.document.Selection.frameCreated = [self, previous =
-                                                  std::move(previous)](TRotRubberbandLayer& frame) {
+  ConnectFrames(c_.document, session_, [self](TRotRubberbandLayer& frame) {
     frame.OnDblClick = [self](TRotRubberbandLayer& f) {
       if (self && f.ChildLayer) emit self->frameDoubleClicked(f.ChildLayer);
     };
     if (self) self->setFocus();
-    if (previous) previous(frame);
-  };
-  ConnectFrames(c_.document, session_);
+  });
   session_.layerPressed = [this](TNewRotLayer& layer) {
     emit layerPressed(&layer);
     showScaleOf(layer);
@@ -362,27 +366,8 @@ void CanvasView::paintGuides() {
 
 // --- helpers --------------------------------------------------------------------------------
 
-TRotRubberbandLayer* CanvasView::liveFrame(TRotRubberbandLayer* frame) const {
-  if (frame == nullptr) return nullptr;
-  const LayerCollection& layers = c_.document.Layers;
-  for (int i = 0; i < layers.count(); ++i) {
-    if (layers.frameAt(i) == frame) return frame;
-  }
-  return nullptr;
-}
-
-bool CanvasView::liveLayer(const TNewRotLayer* layer) const {
-  if (layer == nullptr) return false;
-  const LayerCollection& layers = c_.document.Layers;
-  for (int i = 0; i < layers.count(); ++i) {
-    if (layers.contentAt(i) == layer) return true;
-  }
-  return false;
-}
-
 TNewRotLayer* CanvasView::dropTarget() const {
-  // An undo during the drag may have taken the layer away.
-  return liveLayer(dropTarget_) ? dropTarget_ : nullptr;
+  return dropTarget_.get();
 }
 
 void CanvasView::showScaleOf(const TNewRotLayer& layer) {
@@ -424,12 +409,12 @@ void CanvasView::updateHoverCursor(QPointF viewPoint) {
 }
 
 void CanvasView::resetGestures() {
-  if (TRotRubberbandLayer* frame = liveFrame(pressedFrame_); frame && frame->IsDragging) {
+  if (TRotRubberbandLayer* frame = pressedFrame_.get(); frame && frame->IsDragging) {
     frame->IsDragging = false;
   }
-  pressedFrame_ = nullptr;
+  pressedFrame_.reset();
   marquee_.reset();
-  dropTarget_ = nullptr;
+  dropTarget_.reset();
   viewport()->update();
 }
 
@@ -464,7 +449,7 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
   const bool onFrame =
       entry != nullptr && entry->layerClass() == CanvasLayer::Class::SelectionFrame;
   // A second button pressed during a gesture does not start another one.
-  if (pressedFrame_ != nullptr || marquee_) return;
+  if (pressedFrame_ || marquee_) return;
 
   // Ctrl or Shift adds to the selection, as in every editor.
   const bool adding = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
@@ -476,8 +461,9 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
     // The frame keeps the pointer until the button is let go. Only the left
     // button drags: a right press opens the menu over the selection as it is.
     if (event->button() == Qt::LeftButton && !session_.active()) {
-      pressedFrame_ = static_cast<TRotRubberbandLayer*>(entry);
-      pressedFrame_->press(float(at.x()), float(at.y()));
+      auto* frame = static_cast<TRotRubberbandLayer*>(entry);
+      pressedFrame_ = frame;
+      frame->press(float(at.x()), float(at.y()));
     }
     return;
   }
@@ -509,7 +495,7 @@ void CanvasView::takeOverWithFrame(QMouseEvent* event) {
   const uint8_t part = frame->dragStateAt(float(at.x()), float(at.y()));
   if (part != FrameDrag::Move && part != FrameDrag::Pan) return;
   pressedFrame_ = frame;
-  pressedFrame_->press(float(at.x()), float(at.y()), true);
+  frame->press(float(at.x()), float(at.y()), true);
 }
 
 void CanvasView::wheelEvent(QWheelEvent* event) {
@@ -545,12 +531,9 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   // Alt held places freely, for this move only.
   session_.snapping.suspended = event->modifiers() & Qt::AltModifier;
-  if (pressedFrame_ != nullptr) {
-    if (TRotRubberbandLayer* frame = liveFrame(pressedFrame_)) {
-      frame->move(float(at.x()), float(at.y()));
-    } else {
-      pressedFrame_ = nullptr;  // its layer went away (a key deleted it)
-    }
+  // A frame whose layer went away (a key deleted it) moves no more.
+  if (TRotRubberbandLayer* frame = pressedFrame_.get()) {
+    frame->move(float(at.x()), float(at.y()));
     return;
   }
   if (marquee_) {
@@ -565,10 +548,8 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   ensureView();
   const QPointF at = event->position();
-  if (pressedFrame_ != nullptr) {
-    TRotRubberbandLayer* frame = liveFrame(pressedFrame_);
-    pressedFrame_ = nullptr;
-    if (frame != nullptr) frame->release(float(at.x()), float(at.y()));
+  if (TRotRubberbandLayer* frame = std::exchange(pressedFrame_, {}).get()) {
+    frame->release(float(at.x()), float(at.y()));
     updateHoverCursor(at);
     viewport()->update();  // the guides go
     return;
@@ -588,7 +569,7 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (entry != nullptr && entry->layerClass() == CanvasLayer::Class::SelectionFrame &&
       event->button() == Qt::LeftButton) {
     // The picture dialog comes next: nothing may stay half-dragged behind it.
-    pressedFrame_ = nullptr;
+    pressedFrame_.reset();
     marquee_.reset();
     static_cast<TRotRubberbandLayer*>(entry)->doubleClick();
     return;
@@ -634,7 +615,7 @@ void CanvasView::preparePopupMenu(QPointF viewPoint) {
 // --- asset drags -----------------------------------------------------------------------------
 
 void CanvasView::setDropTarget(TNewRotLayer* layer) {
-  if (layer == dropTarget_) return;
+  if (dropTarget_ == layer) return;
   dropTarget_ = layer;
   viewport()->update();
 }
@@ -681,7 +662,7 @@ void CanvasView::dropEvent(QDropEvent* event) {
   const std::optional<AssetDrag> asset = acceptDrag(event);
   if (!asset) return;
   TNewRotLayer* target = dropTarget();
-  dropTarget_ = nullptr;
+  dropTarget_.reset();
   viewport()->update();
   const QPointF at = event->position();
   const QString category = asset->kind == AssetKind::CustomClipart && asset->category.isEmpty()

@@ -23,6 +23,7 @@ class QTimer;
 
 namespace fotelle {
 
+class EditorState;
 struct LayerClipboard;
 class TNewRotLayer;
 class TRotRubberbandLayer;
@@ -88,9 +89,14 @@ class CanvasView : public QAbstractScrollArea {
   };
   Q_ENUM(Command)
 
-  // The context and the clipboard belong to the window and outlive the canvas.
-  // The canvas watches the document's layers (it repaints when they change) and
-  // wires every selection frame the document creates to its drag session.
+  // The state (the document, its context and the clipboard) belongs to the
+  // window and outlives the canvas's use of it. The canvas repaints on every
+  // change the state announces and wires every selection frame the document
+  // creates to its drag session.
+  explicit CanvasView(EditorState& state, QWidget* parent = nullptr);
+  // A canvas over a document without the editor's state (tests, benchmarks):
+  // it repaints for its own events and when asked, not for the document's
+  // changes.
   CanvasView(EditContext& context, LayerClipboard& clipboard, QWidget* parent = nullptr);
   ~CanvasView() override;
 
@@ -186,8 +192,6 @@ class CanvasView : public QAbstractScrollArea {
   void layoutView();
   void placeView();
   void ensureView();
-  TRotRubberbandLayer* liveFrame(TRotRubberbandLayer* frame) const;
-  bool liveLayer(const TNewRotLayer* layer) const;
   void showScaleOf(const TNewRotLayer& layer);
   void updateHoverCursor(QPointF viewPoint);
   void takeOverWithFrame(QMouseEvent* event);
@@ -207,9 +211,10 @@ class CanvasView : public QAbstractScrollArea {
   ViewTransform expectedView_;
   QImage image_;  // the visible part, reused between paints
 
-  TRotRubberbandLayer* pressedFrame_ = nullptr;
+  // An undo or a key may take either layer away during the gesture.
+  LayerHandle<TRotRubberbandLayer> pressedFrame_;
   std::optional<std::pair<QPoint, QPoint>> marquee_;  // start, end
-  TNewRotLayer* dropTarget_ = nullptr;
+  LayerHandle<TNewRotLayer> dropTarget_;
   QPointF popupPoint_;
 
   QMenu* menu_ = nullptr;

@@ -20,10 +20,12 @@ EditorState::EditorState(const QString& programDir, const QString& settingsPath,
   settingsWatch_.setInterval(1000);
   connect(&settingsWatch_, &QTimer::timeout, this, &EditorState::saveSettingsIfChanged);
   settingsWatch_.start();
+  document_.Layers.setChangeListener([this](unsigned changes) { noteChanges(changes); });
 }
 
 EditorState::~EditorState() {
-  document_.Layers.onChanged = nullptr;
+  // The document goes after this body, and its layers with it: nobody hears.
+  document_.Layers.setChangeListener({});
   settings_.Page = document_.Settings;
   SaveSettings(settingsPath_, settings_);
 }
@@ -51,6 +53,23 @@ void EditorState::clearHistory() {
   movesAtLastChange_ = history_.moves();
   EnableUndo(false);
   EnableRedo(false);
+}
+
+void EditorState::noteChanges(unsigned changes) {
+  // The first change since the last flush asks for one; a change told on a
+  // worker thread is queued to this object's thread all the same.
+  if (pendingChanges_.fetch_or(changes) == 0) {
+    QMetaObject::invokeMethod(this, &EditorState::flushChanges, Qt::QueuedConnection);
+  }
+}
+
+void EditorState::flushChanges() {
+  // Taken first: a listener's own change asks for a flush of its own.
+  const unsigned changes = pendingChanges_.exchange(0);
+  if (changes & LayerChange::Layers) emit layersChanged();
+  if (changes & LayerChange::Selection) emit selectionChanged();
+  if (changes & LayerChange::Page) emit pageChanged();
+  if (changes & LayerChange::View) emit viewChanged();
 }
 
 void EditorState::setLanguage(int index) {

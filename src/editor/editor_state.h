@@ -18,6 +18,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+
 namespace fotelle {
 
 // Everything the editor edits and remembers, in one place: the open document,
@@ -27,7 +29,11 @@ namespace fotelle {
 // Commands and undo steps report to the window through EditorHooks; this
 // object is that receiver for the whole editor, and turns every hook into a
 // signal, so each control listens for what it shows and nobody needs the main
-// window to hear about a change.
+// window to hear about a change. It is also the one listener of the
+// document's layer collection, and announces what a command changed (the
+// layers, the selection, the page, the view) with one signal each, once per
+// command: every control connects to them, so one that is gone is never
+// called.
 class EditorState : public QObject, public EditorHooks {
   Q_OBJECT
 
@@ -73,6 +79,10 @@ class EditorState : public QObject, public EditorHooks {
   // Forgets every undo step and shows Undo and Redo off.
   void clearHistory();
 
+  // Emits the change signals of what changed since they were last emitted,
+  // now instead of on the event loop's next turn (tests, benchmarks).
+  void flushChanges();
+
   // Switches to language `index` (-1 English) and tells every listener; the
   // choice is written to the settings file at once.
   void setLanguage(int index);
@@ -108,6 +118,23 @@ class EditorState : public QObject, public EditorHooks {
   };
 
  signals:
+  // What a command, an undo or redo, a gesture step or an open changed, told
+  // on the event loop's next turn, once however often the document changed
+  // in between, and only once the change is whole (never in the middle of
+  // a command, whose document may be half-changed). Listeners read the
+  // document for what they show; a change one makes in reply is told on
+  // the turn after.
+  //
+  // A content layer was added, removed, restacked or shows something else.
+  void layersChanged();
+  // Which layers are selected (or which one is the topmost) changed.
+  void selectionChanged();
+  // The page picture was made again: its size or background changed.
+  void pageChanged();
+  // The view scrolled or zoomed, or a selection frame looks otherwise (it
+  // follows a drag): only the canvas shows it.
+  void viewChanged();
+
   void undoEnabledChanged(bool enabled);
   void redoEnabledChanged(bool enabled);
   void modifiedChanged(bool modified);
@@ -125,6 +152,9 @@ class EditorState : public QObject, public EditorHooks {
   void progressed(int done, int total);
 
  private:
+  // The layer collection's listener: may be called on a worker thread.
+  void noteChanges(unsigned changes);
+
   DialogRunner ownDialogs_;
   DialogRunner& dialogs_;
   QString programDir_;
@@ -145,7 +175,8 @@ class EditorState : public QObject, public EditorHooks {
   TFileHead fileHead_;
   QString projectPath_;
   bool modified_ = false;
-  uint64_t movesAtLastChange_ = 0;  // the history's moves at the last SetModified
+  uint64_t movesAtLastChange_ = 0;            // the history's moves at the last SetModified
+  std::atomic<unsigned> pendingChanges_ = 0;  // LayerChange bits not yet emitted
   EditContext context_{document_,   history_,        *this,      prompter_,
                        programDir_, QSize(800, 600), &textState_};
 };

@@ -56,13 +56,9 @@ void FilterController::buildPages(QWidget* filterPage, QWidget* parameterPage, C
   }
   // The canvas shows a filter only on the selected photo: another selection
   // (a press, a marquee, Select All, a deleted layer) moves or ends the
-  // canvas preview once the change is done.
-  const QPointer<FilterController> self(this);
-  LayerCollection& layers = document().Layers;
-  layers.onChanged = [self, previous = std::move(layers.onChanged)] {
-    if (self) self->layersChanged();
-    if (previous) previous();
-  };
+  // canvas preview.
+  connect(&state_, &EditorState::selectionChanged, this, &FilterController::followCanvasTarget);
+  connect(&state_, &EditorState::layersChanged, this, &FilterController::followCanvasTarget);
   // Undo and redo of a picture: the pages follow the selected photo.
   connect(&state_, &EditorState::pictureRestored, this,
           [this] { followPhoto(document().SelectedLayer(lkPhoto)); });
@@ -178,23 +174,18 @@ TNewRotLayer* FilterController::canvasTarget() {
   return photo != nullptr && !photo->Locked ? photo : nullptr;
 }
 
-void FilterController::layersChanged() {
-  if (retargetAsked_ || page_ == nullptr || page_->filter() == nullptr ||
-      !showing(parameterPageHolder_) || canvasTarget() == canvasLayer_) {
+void FilterController::followCanvasTarget() {
+  if (page_ == nullptr || page_->filter() == nullptr || !showing(parameterPageHolder_) ||
+      canvasLayer_ == canvasTarget()) {
     return;
   }
-  retargetAsked_ = true;
-  QTimer::singleShot(0, this, [this] {
-    retargetAsked_ = false;
-    if (canvasTarget() == canvasLayer_) return;
-    stopCanvasPreview();
-    requestPreview();
-  });
+  stopCanvasPreview();
+  requestPreview();
 }
 
 void FilterController::previewOnCanvas() {
   TNewRotLayer* photo = canvasTarget();
-  if (photo != canvasLayer_) stopCanvasPreview();
+  if (canvasLayer_ != photo) stopCanvasPreview();
   if (photo == nullptr) return;
   // The view-size crop is taken again only when the picture, its crop or its
   // view size changed since.
@@ -217,19 +208,11 @@ void FilterController::previewOnCanvas() {
 }
 
 void FilterController::stopCanvasPreview() {
-  if (canvasLayer_ != nullptr && isLive(canvasLayer_) && canvasLayer_->showsFilterPreview()) {
-    canvasLayer_->ShowFilterPreview(Bitmap32());
+  if (TNewRotLayer* layer = canvasLayer_.get(); layer && layer->showsFilterPreview()) {
+    layer->ShowFilterPreview(Bitmap32());
   }
-  canvasLayer_ = nullptr;
+  canvasLayer_.reset();
   canvasSource_ = Bitmap32();
-}
-
-bool FilterController::isLive(const TNewRotLayer* layer) {
-  const LayerCollection& layers = document().Layers;
-  for (int i = 0; i < layers.count(); ++i) {
-    if (layers.contentAt(i) == layer) return true;
-  }
-  return false;
 }
 
 }  // namespace fotelle

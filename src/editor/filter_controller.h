@@ -58,10 +58,10 @@ class FilterController : public Controller {
   void runPreview();
   void previewOnCanvas();
   void stopCanvasPreview();
-  bool isLive(const TNewRotLayer* layer);
   // The photo the canvas preview belongs on: the selected one, unless locked.
   TNewRotLayer* canvasTarget();
-  void layersChanged();
+  // Moves the canvas preview to the photo it belongs on, or ends it.
+  void followCanvasTarget();
 
   QPointer<QStackedWidget> book_;
   QWidget* filterPage_ = nullptr;
@@ -73,7 +73,7 @@ class FilterController : public Controller {
   Bitmap32 FilterWorkBitmap;
   // The layer showing a filter on the canvas, and the view-size crop of its
   // picture the canvas preview is computed from (with what it was made of).
-  TNewRotLayer* canvasLayer_ = nullptr;
+  LayerHandle<TNewRotLayer> canvasLayer_;
   Bitmap32 canvasSource_;
   qint64 canvasSourceKey_ = 0;
   QSize canvasSourceSize_;
@@ -81,7 +81,6 @@ class FilterController : public Controller {
   // A copy of the selected photo's picture for Apply, made in the background.
   FilterWorkCopy workCopy_;
   bool previewAsked_ = false;
-  bool retargetAsked_ = false;
 };
 
 }  // namespace fotelle

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QPointer>
 
 namespace fotelle {
 
@@ -24,21 +23,13 @@ LayersPanelController::LayersPanelController(EditorState& state, ActionSet& acti
   show->setChecked(state_.settings().LayersPanel);
   connect(show, &QAction::toggled, this, &LayersPanelController::showPanel);
 
-  // The document may outlive this object (the window's children go after its
-  // members): the hook only asks for a refresh and checks that we are here.
-  const QPointer<LayersPanelController> self(this);
-  LayerCollection& layers = document().Layers;
-  layers.onChanged = [self, previous = std::move(layers.onChanged)] {
-    if (self) self->requestRefresh();
-    if (previous) previous();
-  };
-  // Undo of a lock on a layer that is not selected changes no picture: the
-  // step's hooks tell of it.
-  connect(&state_, &EditorState::undoEnabledChanged, this, &LayersPanelController::requestRefresh);
-  connect(&state_, &EditorState::redoEnabledChanged, this, &LayersPanelController::requestRefresh);
+  // The lines show the layers and which of them are selected. The state tells
+  // of a change once the command is done, so the refresh runs at once.
+  connect(&state_, &EditorState::layersChanged, this, &LayersPanelController::refresh);
+  connect(&state_, &EditorState::selectionChanged, this, &LayersPanelController::refresh);
   connect(&state_, &EditorState::languageChanged, this, [this] {
     shown_.clear();  // every line's kind is shown in the new language
-    requestRefresh();
+    refresh();
   });
 }
 
@@ -81,14 +72,7 @@ void LayersPanelController::showPanel(bool on) {
   if (on) refresh();
 }
 
-void LayersPanelController::requestRefresh() {
-  if (pending_) return;
-  pending_ = true;
-  QMetaObject::invokeMethod(this, &LayersPanelController::refresh, Qt::QueuedConnection);
-}
-
 void LayersPanelController::refresh() {
-  pending_ = false;
   if (panel_ == nullptr || !dock_->isVisibleTo(dock_->parentWidget())) return;
   std::vector<LayerRow> rows = LayerRows(document());
   if (rows == shown_) return;
@@ -111,7 +95,7 @@ void LayersPanelController::refresh() {
 
 TNewRotLayer* LayersPanelController::layerOfRow(int row) const {
   if (row < 0 || size_t(row) >= shown_.size()) return nullptr;
-  return LiveLayer(state_.document(), shown_[size_t(row)].layer);
+  return shown_[size_t(row)].layer.get();
 }
 
 void LayersPanelController::selectRow(int row, bool adding) {

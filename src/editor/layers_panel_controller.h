@@ -19,9 +19,9 @@ class LayersPanel;
 // in the settings.
 //
 // The list follows the document, never the other way round: every change of
-// the layers (a command, undo, redo, a click on the canvas) asks for one
-// refresh on the next turn of the event loop, which compares the rows with
-// what the list shows and redraws only the lines that differ.
+// the layers or the selection (a command, undo, redo, a click on the canvas)
+// that the editor state announces refreshes it, comparing the rows with what
+// the list shows and redrawing only the lines that differ.
 class LayersPanelController : public Controller {
   Q_OBJECT
 
@@ -35,8 +35,7 @@ class LayersPanelController : public Controller {
   QDockWidget* dock() const { return dock_; }
   LayersPanel* panel() const { return panel_; }
 
-  // Brings the list up to date now (a refresh waiting for the event loop is
-  // done at once; tests and benchmarks).
+  // Brings the list up to date with the document.
   void refresh();
   // The rows the list shows.
   const std::vector<LayerRow>& rows() const { return shown_; }
@@ -51,7 +50,6 @@ class LayersPanelController : public Controller {
   void layerChosen(fotelle::TNewRotLayer* layer);
 
  private:
-  void requestRefresh();
   void showPanel(bool on);
   TNewRotLayer* layerOfRow(int row) const;
 
@@ -59,7 +57,6 @@ class LayersPanelController : public Controller {
   LayersPanel* panel_ = nullptr;
   std::vector<LayerRow> shown_;
   LayerThumbnails thumbnails_{40};
-  bool pending_ = false;
 };
 
 }  // namespace fotelle

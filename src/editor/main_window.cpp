@@ -118,7 +118,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
                       captions_);
   // After the captions of both columns, so it measures the language's texts.
   captions_.addCustom(toolColumn_, [this] { fitColumns(); });
-  canvas_ = new CanvasView(state_->context(), state_->clipboard(), central);
+  canvas_ = new CanvasView(*state_, central);
   canvas_->cameraPresent = [this] { return capture_->cameraPresent(); };
   // Its accessible name follows the language ("Canvas" is a filter's name too).
   captions_.addCustom(canvas_, [this] { canvas_->setAccessibleName(state_->text("Canvas")); });

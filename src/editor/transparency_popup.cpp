@@ -87,7 +87,7 @@ void TransparencyPopup::showEvent(QShowEvent* event) {
 }
 
 void TransparencyPopup::followSelection(const TNewRotLayer* layer) {
-  if (!isVisible() || layer == nullptr || layer == reference_) return;
+  if (!isVisible() || layer == nullptr || reference_ == layer) return;
   showTransparency(layer);
 }
 

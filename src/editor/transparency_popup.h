@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/property_dialogs.h"
+#include "core/canvas_layer.h"
 
 #include <QWidget>
 
@@ -52,8 +53,8 @@ class TransparencyPopup : public QWidget {
 
   TransparencySession session_;
   EditContext& context_;
-  // Only compared, never read: the layer may be gone by the next selection.
-  const TNewRotLayer* reference_ = nullptr;
+  // The layer shown; it may be gone by the next selection.
+  LayerHandle<const TNewRotLayer> reference_;
   QSlider* slider_ = nullptr;
   QSpinBox* spin_ = nullptr;
   QPushButton* close_ = nullptr;

@@ -256,6 +256,8 @@ class StepApplier {
     if (!layer) return;
     layer->Locked = undo_ ? node.Before : node.After;
     if (layer->Rubberband) layer->Rubberband->SetLocked(layer->Locked);
+    // A lock changes no picture, but the layers panel shows it.
+    d_.Layers.notifyChanged();
   }
 
  private:

@@ -304,6 +304,8 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
   for (auto& [layer, copy] : photoCopies) {
     layer->SourceName = QDir(folder).filePath("UserImage/" + copy);
   }
+  // A photo without the name the user chose is listed by its file's.
+  if (!photoCopies.empty()) c.document.Layers.notifyChanged();
   if (!asTemplate) {
     c.projectPath = file;
     c.setModified(false);

@@ -4,6 +4,8 @@
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
 
+#include <functional>
+
 namespace fotelle::test {
 namespace {
 
@@ -267,6 +269,57 @@ TEST_F(LayerCommandsTest, LockUnlockAndTheirUndo) {
   undo();
   EXPECT_FALSE(layers[0]->Locked || layers[1]->Locked);
   EXPECT_FALSE(layers[1]->Rubberband->Locked);
+}
+
+// Handles to a layer and to its selection frame, after each command: a handle
+// is empty exactly when its layer is gone, and an undo that brings a deleted
+// layer back makes a new layer, so the old handle stays empty.
+TEST_F(LayerCommandsTest, HandlesKnowWhenTheirLayerIsGone) {
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    bool layerKept, frameKept;
+  };
+  const Case cases[] = {
+      {"delete", [&] { DeleteLayers(context); }, false, false},
+      {"cut", [&] { CutLayers(context, clipboard); }, false, false},
+      {"undo of a delete",
+       [&] {
+         DeleteLayers(context);
+         undo();
+       },
+       false, false},
+      {"redo of an add",
+       [&] {
+         PasteLayers(context, clipboard);  // the copy list holds layer 1
+         undo();
+         redo();
+       },
+       true, false},
+      {"send to front", [&] { RestackLayers(context, StackMove::SendToFront); }, true, true},
+      {"lock", [&] { LockLayers(context, true); }, true, true},
+      {"deselect", [&] { DeselectAll(document); }, true, false},
+      {"new page", [&] { document.Layers.clear(); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    document.Layers.clear();
+    addFour();
+    select({layers[1]});
+    CopyLayers(document, clipboard);
+    const LayerHandle<TNewRotLayer> layer = layers[1];
+    const LayerHandle<TRotRubberbandLayer> frame = layers[1]->Rubberband;
+    ASSERT_TRUE(layer && frame);
+    c.command();
+    EXPECT_EQ(bool(layer), c.layerKept);
+    EXPECT_EQ(bool(frame), c.frameKept);
+    if (c.layerKept) {
+      EXPECT_EQ(layer.get(), layers[1]);
+    }
+  }
+  // A layer no collection owns has no handle to give.
+  TNewRotLayer alone;
+  EXPECT_FALSE(LayerHandle<TNewRotLayer>(&alone));
 }
 
 TEST_F(LayerCommandsTest, DeleteMaskAndSubFrameRecordNamesForUndo) {

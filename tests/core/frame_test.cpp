@@ -420,7 +420,7 @@ TEST(FrameEventTest, SettersNotifyTheCollection) {
   LayerCollection layers;
   auto* frame = layers.add(makeFrame());
   int notified = 0;
-  layers.onChanged = [&] { ++notified; };
+  layers.setChangeListener([&](unsigned) { ++notified; });
   frame->SetLocked(true);
   frame->SetLocked(true);  // unchanged: no repaint
   frame->SetOptions(frame->Options);

@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/page_settings.h"
 #include "core/rot_rubberband_layer.h"
+#include "core/selection.h"
 #include "imaging/picture_file.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace fotelle {
 namespace {
@@ -133,6 +137,62 @@ TEST(DocumentTest, KeepFrameOnTopMovesTheFrameAboveLayersBelowSelectionFrames) {
   EXPECT_EQ(d.Layers.at(d.Layers.count() - 1), selection);
   EXPECT_EQ(d.SelectedLayer(), b);
   EXPECT_EQ(d.SelectedLayer(lkClipart), nullptr);
+}
+
+// What the collection tells its listener: once per update, with the bits of
+// everything the update touched.
+TEST(DocumentTest, ChangesAreToldOncePerUpdateWithWhatTheyTouched) {
+  using Change = LayerChange;
+  struct Case {
+    const char* name;
+    std::function<void(Document&, TNewRotLayer&)> change;
+    unsigned told;  // 0: nothing is told
+  };
+  const Case cases[] = {
+      {"add",
+       [](Document& d, TNewRotLayer&) {
+         photo(d, 8, 8, {0, 0, 8, 8});
+       },
+       Change::Layers},
+      {"select", [](Document& d, TNewRotLayer& l) { SelectLayer(d, &l); },
+       Change::Selection | Change::View},
+      {"add and select",
+       [](Document& d, TNewRotLayer&) {
+         SelectLayer(d, photo(d, 8, 8, {0, 0, 8, 8}));
+       },
+       Change::Layers | Change::Selection | Change::View},
+      {"restack", [](Document& d, TNewRotLayer& l) { d.Layers.move(&l, 1); }, Change::Layers},
+      {"a layer shows something else", [](Document&, TNewRotLayer& l) { l.FlipHorizontal(true); },
+       Change::Layers},
+      {"delete a selected layer",
+       [](Document& d, TNewRotLayer& l) {
+         SelectLayer(d, &l);
+         DestroyLayer(d, &l);
+       },
+       Change::Layers | Change::Selection | Change::View},
+      {"scroll", [](Document& d, TNewRotLayer&) { d.setViewScale(0.5f, QSize(100, 100)); },
+       Change::View},
+      {"page",
+       [](Document& d, TNewRotLayer&) {
+         test::RecordingPrompter prompter;
+         d.RebuildPage(false, QSize(), prompter);
+       },
+       Change::Page},
+      {"nothing", [](Document&, TNewRotLayer&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned> told;  // outlives the document, whose end is told too
+    Document d;
+    TNewRotLayer* l = photo(d, 8, 8, {0, 0, 8, 8});
+    photo(d, 8, 8, {0, 0, 8, 8});
+    d.Layers.setChangeListener([&](unsigned changes) { told.push_back(changes); });
+    d.Layers.beginUpdate();
+    c.change(d, *l);
+    EXPECT_TRUE(told.empty()) << "nothing is told before the update ends";
+    d.Layers.endUpdate();
+    EXPECT_EQ(told, c.told ? std::vector<unsigned>{c.told} : std::vector<unsigned>{});
+  }
 }
 
 TEST(DocumentTest, RebuildPageBackgrounds) {

@@ -455,6 +455,32 @@ TEST_F(CanvasViewTest, PhotoFileDroppedOnAPlaceholderFillsIt) {
   expectUndoRedo(before, stateOf(document));
 }
 
+// A layer taken away in the middle of a gesture (a key deletes it, an undo
+// takes it back): the gesture lets go of it, and the next one starts as usual.
+TEST_F(CanvasViewTest, GesturesLetGoOfALayerTakenAwayMidway) {
+  TNewRotLayer* a = addPhoto({200, 200, 1000, 800});
+  TNewRotLayer* b = addPhoto({1400, 200, 2200, 800});
+  const QPoint onA = centreOf(a), onB = centreOf(b);
+  click(onA);
+  QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, onA);
+  ASSERT_TRUE(canvas->dragSession().active());
+  DestroyLayer(document, a);
+  EXPECT_FALSE(canvas->dragSession().active());
+  QTest::mouseMove(view(), onA + QPoint(30, 20));
+  QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onA + QPoint(30, 20));
+  EXPECT_FALSE(history.canUndo()) << "nothing was dragged";
+  drag(onB, onB + QPoint(30, 0));
+  EXPECT_FLOAT_EQ(b->Location.Left, 1700) << "the next drag moves its layer";
+
+  // The layer a drag of a photo is over.
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QDir(program.path()).filePath("p.png"))});
+  dragOver(mime, onB, false);
+  ASSERT_EQ(canvas->dropTarget(), b);
+  DestroyLayer(document, b);
+  EXPECT_EQ(canvas->dropTarget(), nullptr);
+}
+
 TEST_F(CanvasViewTest, UnreadableDropsChangeNothing) {
   TNewRotLayer* slot = addPlaceholder({1000, 800, 2000, 1300});
   const QString notAPicture = QDir(program.path()).filePath("notes.jpg");

@@ -257,6 +257,26 @@ TEST_F(FilterPanelTest, CancelAndLeavingThePageGiveTheLayerItsLookBack) {
   EXPECT_EQ(pixelsOf(photo->ComposedBitmap), look);
 }
 
+// The photo a filter is tried on, deleted and brought back by an undo: the
+// canvas preview lets go of the deleted layer and shows on the one the undo
+// made, which is the selected photo again.
+TEST_F(FilterPanelTest, TheCanvasPreviewFollowsItsPhotoThroughDeleteAndUndo) {
+  TNewRotLayer* photo = clickedPhoto(noisePicture(400, 300, 13, true));
+  QTest::mouseClick(toolButton("Photo Filter"), Qt::LeftButton);
+  doubleClickTile("Saturation");
+  ASSERT_TRUE(photo->showsFilterPreview());
+  window->canvas().setFocus();
+  press(Qt::Key_Delete);
+  ASSERT_EQ(window->document().SelectedLayer(), nullptr);
+  undo();
+  TNewRotLayer* restored = window->document().SelectedLayer(lkPhoto);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return restored->showsFilterPreview(); }, 2000));
+  QTest::mouseClick(page().cancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(restored->showsFilterPreview());
+  EXPECT_EQ(undoSteps(), 0) << "the delete is undone and Cancel records nothing";
+}
+
 TEST_F(FilterPanelTest, NothingHappensWithoutAPhotoOrWithALockedOne) {
   QTest::mouseClick(toolButton("Photo Filter"), Qt::LeftButton);
   doubleClickTile("Inverse");

@@ -172,7 +172,7 @@ TEST_F(HistoryTest, UnreadableMaskIsReportedAndTheRestOfTheStepApplies) {
   history.Push(ukMask).append(NameChangeNode{a->index(), "Shapes\\broken.msk", {}});
 
   int notified = 0;
-  document.Layers.onChanged = [&] { ++notified; };
+  document.Layers.setChangeListener([&](unsigned) { ++notified; });
   undo();  // broken file
   EXPECT_EQ(prompter.errors().size(), 1);
   EXPECT_TRUE(a->MaskBitmap.empty());
