@@ -9,13 +9,15 @@
 #include "editor/edit_controller.h"
 #include "editor/file_controller.h"
 #include "editor/filter_controller.h"
+#include "editor/help_controller.h"
 #include "editor/key_dispatcher.h"
+#include "editor/languages_controller.h"
 #include "editor/layer_controller.h"
 #include "editor/layers_panel_controller.h"
-#include "editor/minor_controllers.h"
 #include "editor/output_controller.h"
 #include "editor/scale_controls.h"
 #include "editor/text_page.h"
+#include "editor/view_controller.h"
 #include "editor/wallpaper_controller.h"
 
 #include <QAction>

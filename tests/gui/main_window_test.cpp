@@ -6,7 +6,7 @@
 #include "core/selection.h"
 #include "editor/canvas_view.h"
 #include "editor/file_controller.h"
-#include "editor/minor_controllers.h"
+#include "editor/help_controller.h"
 #include "editor/new_project_chooser.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"

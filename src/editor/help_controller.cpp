@@ -1,22 +1,16 @@
-#include "editor/minor_controllers.h"
+#include "editor/help_controller.h"
 
-#include "editor/canvas_view.h"
 #include "editor/captions.h"
 #include "editor/file_controller.h"
-#include "editor/preview_form.h"
 #include "imaging/picture_file.h"
-#include "output/flatten.h"
-
 #include "persistence/settings_file.h"
 #include "persistence/template_pack.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -48,77 +42,6 @@ QString downloadsFolder() {
 void OpenWebPage(EditorState& state, const QUrl& page) {
   if (!QDesktopServices::openUrl(page))
     state.prompter().error("The web page could not be opened.", page.toString());
-}
-
-ViewController::ViewController(EditorState& state, ActionSet& actions, EditorSurface& surface,
-                               QObject* parent)
-    : Controller(state, actions, surface, parent) {
-  attach(ActionId::Preview, [this] { preview(); });
-  // A checked item: its handler is the toggled signal's below.
-  attach(ActionId::Snapping, [] {});
-  QAction* snap = action(ActionId::Snapping);
-  snap->setCheckable(true);
-  snap->setChecked(state_.settings().Snapping);
-  connect(snap, &QAction::toggled, this, [this](bool on) {
-    state_.settings().Snapping = on;
-    applySnapping();
-  });
-}
-
-void ViewController::applySnapping() {
-  surface_.canvas().dragSession().snapping.enabled = state_.settings().Snapping;
-}
-
-void ViewController::preview() {
-  Bitmap32 page;
-  FlattenPage(document(), page);
-  TPreviewForm form(page.image(), state_.texts(), surface_.dialogParent());
-  form.setWindowState(Qt::WindowFullScreen);
-  state_.dialogs().run(form);
-}
-
-LanguagesController::LanguagesController(EditorState& state, ActionSet& actions,
-                                         EditorSurface& surface, QObject* parent)
-    : Controller(state, actions, surface, parent) {
-  attach(ActionId::English, [this] { applyLanguage(-1); });
-  QAction* english = action(ActionId::English);
-  english->setCheckable(true);
-  english->setChecked(state_.texts().index() < 0);
-  attach(ActionId::MoreLanguages, [this] {
-    OpenWebPage(state_, WebPageUrl(state_.settings().LanguagePage, kDefaultLanguagePage));
-  });
-}
-
-void LanguagesController::fillMenu(QMenu* menu) {
-  auto* group = new QActionGroup(this);
-  group->addAction(action(ActionId::English));
-  // The menu holds English, a separator and More Languages: the language
-  // files' items go between two separators before More Languages.
-  QAction* end = menu->insertSeparator(action(ActionId::MoreLanguages));
-  for (const LanguageMenuItem& item : state_.languages().menu) {
-    auto* a = new QAction(item.caption, this);
-    a->setCheckable(true);
-    a->setChecked(item.index == state_.texts().index());
-    const int index = item.index;
-    connect(a, &QAction::triggered, this, [this, index] { applyLanguage(index); });
-    group->addAction(a);
-    menu->insertAction(end, a);
-  }
-}
-
-void LanguagesController::applyLanguage(int index) {
-  state_.setLanguage(index);
-  // Placeholders show their hint in the language.
-  Document& d = document();
-  bool placeholders = false;
-  for (int i = 0; i < d.Layers.count(); ++i) {
-    TNewRotLayer* l = d.Layers.contentAt(i);
-    if (l == nullptr || l->Kind != lkPlaceholder) continue;
-    l->HintLine1 = state_.text("Double Click or");
-    l->HintLine2 = state_.text("Drag Photo Here.");
-    placeholders = true;
-  }
-  if (placeholders) d.Layers.notifyChanged();
 }
 
 HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSurface& surface,
