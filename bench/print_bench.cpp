@@ -6,7 +6,7 @@
 
 #include "bench_scene.h"
 #include "editor/dialog_runner.h"
-#include "editor/print_preview_form.h"
+#include "editor/print_setup_dialog.h"
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "imaging/stderr_prompter.h"
@@ -44,8 +44,8 @@ int main(int argc, char* argv[]) {
   fotelle::FlattenPage(document, page);
   const double flattenMs = bench::msSince(open);
   fotelle::DialogRunner dialogs;  // none is opened
-  fotelle::TPrintPreviewForm form(settings, page.image(), printer, english, prompter, dialogs,
-                                  "Print Setup");
+  fotelle::PrintSetupDialog form(settings, page.image(), printer, english, prompter, dialogs,
+                                 "Print Setup");
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   // The preview as shown: painted for real, whatever the platform does with

@@ -9,7 +9,7 @@
 // until a template is opened). Painted off screen (QT_QPA_PLATFORM=offscreen
 // is set when no platform is given).
 
-#include "editor/template_form.h"
+#include "editor/template_browser_dialog.h"
 #include "i18n/language.h"
 #include "imaging/bitmap32.h"
 #include "imaging/picture_file.h"
@@ -62,7 +62,7 @@ Timing openCategory(const QString& folder) {
   const Translator english;
   QElapsedTimer timer;
   timer.start();
-  TTemplateForm form(folder, "LAYOUTS", english, prompter, {});
+  TemplateBrowserDialog form(folder, "LAYOUTS", english, prompter, {});
   Timing t;
   t.built = double(timer.nsecsElapsed()) / 1e6;
   form.show();

@@ -7,7 +7,7 @@
 #include "editor/new_project_chooser.h"
 #include "editor/open_progress.h"
 #include "editor/program_info.h"
-#include "editor/template_form.h"
+#include "editor/template_browser_dialog.h"
 #include "imaging/picture_error.h"
 #include "output/export_image.h"
 #include "persistence/project_xml.h"
@@ -182,7 +182,7 @@ void FileController::newProject() {
         if (openRecent(chooser.recentPath(), false)) return;
         continue;
       case NewProjectChooser::Category: {
-        TTemplateForm browser(
+        TemplateBrowserDialog browser(
             chooser.categoryPath(), chooser.categoryCaption(), state_.texts(), state_.prompter(),
             [this](const QString& file) { return openProjectFile(file, true); },
             surface_.dialogParent());

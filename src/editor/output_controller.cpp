@@ -2,7 +2,7 @@
 
 #include "editor/captions.h"
 #include "editor/pdf_options_dialog.h"
-#include "editor/print_preview_form.h"
+#include "editor/print_setup_dialog.h"
 #include "editor/printer_dialogs.h"
 #include "imaging/picture_error.h"
 #include "output/flatten.h"
@@ -46,9 +46,9 @@ void OutputController::paperSettings() {
 void OutputController::printSetup(const QString& titleKey) {
   PrintSettings settings = state_.settings().Print;
   settings.FitPage = false;  // every opening starts without it
-  TPrintPreviewForm form(settings, flattened(), *printer_, state_.texts(), state_.prompter(),
-                         state_.dialogs(), accessibleCaption(state_.text(titleKey)),
-                         surface_.dialogParent());
+  PrintSetupDialog form(settings, flattened(), *printer_, state_.texts(), state_.prompter(),
+                        state_.dialogs(), accessibleCaption(state_.text(titleKey)),
+                        surface_.dialogParent());
   form.hasPrinter = hasPrinter;
   form.jobTitle = jobTitle();
   state_.dialogs().run(form);

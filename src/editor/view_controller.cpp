@@ -1,7 +1,7 @@
 #include "editor/view_controller.h"
 
 #include "editor/canvas_view.h"
-#include "editor/preview_form.h"
+#include "editor/full_screen_preview.h"
 #include "output/flatten.h"
 #include "persistence/settings_file.h"
 
@@ -31,7 +31,7 @@ void ViewController::applySnapping() {
 void ViewController::preview() {
   Bitmap32 page;
   FlattenPage(document(), page);
-  TPreviewForm form(page.image(), state_.texts(), surface_.dialogParent());
+  FullScreenPreview form(page.image(), state_.texts(), surface_.dialogParent());
   form.setWindowState(Qt::WindowFullScreen);
   state_.dialogs().run(form);
 }

@@ -10,7 +10,7 @@
 #include "editor/captions.h"
 #include "editor/capture_controller.h"
 #include "editor/main_window.h"
-#include "editor/template_form.h"
+#include "editor/template_browser_dialog.h"
 #include "i18n/ini_file.h"
 #include "i18n/language.h"
 #include "imaging/save_formats.h"
@@ -243,8 +243,8 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
   const QString category = program.filePath("template/Template");
   QDir().mkpath(category);
   {
-    TTemplateForm browser(category, "TEMPLATE", window->state().texts(), window->state().prompter(),
-                          [](const QString&) { return true; });
+    TemplateBrowserDialog browser(category, "TEMPLATE", window->state().texts(),
+                                  window->state().prompter(), [](const QString&) { return true; });
     browser.show();
     finder.walk(&browser, "template browser");
   }

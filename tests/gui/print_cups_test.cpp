@@ -5,7 +5,7 @@
 
 #include "editor/main_window.h"
 #include "editor/output_controller.h"
-#include "editor/print_preview_form.h"
+#include "editor/print_setup_dialog.h"
 #include "output/pdf_reader.h"
 #include "output/print_system.h"
 #include "support/window_fixture.h"
@@ -93,7 +93,7 @@ TEST_F(PrintCupsTest, ThePaperOfPaperSettingsReachesThePrinter) {
 TEST_F(PrintCupsTest, PrintSetupInLandscapeFitsTheLandscapeSheet) {
   const QStringList before = printedFiles();
   QString left, top, width, height;
-  dialogs.expect("Print Setup", as<TPrintPreviewForm>([&](TPrintPreviewForm& form) {
+  dialogs.expect("Print Setup", as<PrintSetupDialog>([&](PrintSetupDialog& form) {
                    dialogs.expect("Page Setup", choosePaper("A4", true));
                    QTest::mouseClick(form.pageSetButton(), Qt::LeftButton);
                    EXPECT_GT(form.model().sheet().width(), form.model().sheet().height());

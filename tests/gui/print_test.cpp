@@ -3,11 +3,11 @@
 // the full-screen preview, and the dialog opened from the window.
 
 #include "editor/canvas_view.h"
+#include "editor/full_screen_preview.h"
 #include "editor/main_window.h"
 #include "editor/output_controller.h"
 #include "editor/pdf_options_dialog.h"
-#include "editor/preview_form.h"
-#include "editor/print_preview_form.h"
+#include "editor/print_setup_dialog.h"
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "output/pdf_reader.h"
@@ -65,9 +65,9 @@ class PrintDialogTest : public ::testing::Test {
     settings.SavePaper = false;
     settings.Bleed = 0;
   }
-  std::unique_ptr<TPrintPreviewForm> open() {
-    auto form = std::make_unique<TPrintPreviewForm>(settings, picture, printer, english, prompter,
-                                                    dialogs, "Print Setup");
+  std::unique_ptr<PrintSetupDialog> open() {
+    auto form = std::make_unique<PrintSetupDialog>(settings, picture, printer, english, prompter,
+                                                   dialogs, "Print Setup");
     form->hasPrinter = [] { return false; };
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -187,8 +187,9 @@ TEST_F(PrintDialogTest, WithoutAPrinterPrintGoesIntoAPdfFileOfTheSheet) {
 }
 
 TEST(FullScreenPreviewTest, ASmallPageShowsAtItsOwnSizeCentred) {
-  EXPECT_EQ(TPreviewForm::placement(QSize(400, 300), QSize(1600, 1000)), QRect(600, 350, 400, 300));
-  EXPECT_EQ(TPreviewForm::placement(QSize(3000, 2400), QSize(1600, 1000)),
+  EXPECT_EQ(FullScreenPreview::placement(QSize(400, 300), QSize(1600, 1000)),
+            QRect(600, 350, 400, 300));
+  EXPECT_EQ(FullScreenPreview::placement(QSize(3000, 2400), QSize(1600, 1000)),
             QRect(175, 0, 1250, 1000));
 }
 
@@ -201,8 +202,8 @@ class PrintWindowTest : public WindowFixture {
   }
   // Runs `action`, whose dialog asks `question`, while `inside` acts on it.
   void withDialog(ActionId action, const QString& question,
-                  const std::function<void(TPrintPreviewForm&)>& inside) {
-    dialogs.expect(question, as<TPrintPreviewForm>(inside));
+                  const std::function<void(PrintSetupDialog&)>& inside) {
+    dialogs.expect(question, as<PrintSetupDialog>(inside));
     run(action);
     EXPECT_EQ(dialogs.pending(), 0u) << actionEntry(action).name;
   }
@@ -271,13 +272,13 @@ TEST_F(PrintWindowTest, PrintWithoutAPrinterAsksForThePdfAndWarnsOfTheCut) {
 }
 
 TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
-  withDialog(ActionId::PrintSetup, "Print Setup", [](TPrintPreviewForm& form) {
+  withDialog(ActionId::PrintSetup, "Print Setup", [](PrintSetupDialog& form) {
     typeInto(form.edit(PrintField::Bleed), "0.25");
     QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
   });
   EXPECT_DOUBLE_EQ(window->state().settings().Print.Bleed, 0.125);
 
-  withDialog(ActionId::PrintPreview, "Print Preview", [](TPrintPreviewForm& form) {
+  withDialog(ActionId::PrintPreview, "Print Preview", [](PrintSetupDialog& form) {
     typeInto(form.edit(PrintField::Bleed), "0.25");
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
   });
@@ -287,7 +288,8 @@ TEST_F(PrintWindowTest, PrintSetupSaveKeepsTheSettingsAndCancelDoesNot) {
 TEST_F(PrintWindowTest, CtrlPShowsThePreviewAndEscCloses) {
   bool closed = false;
   QRect shownAt;
-  dialogs.expect("fotelle::TPreviewForm", as<TPreviewForm>([&](TPreviewForm& preview) {
+  dialogs.expect("fotelle::FullScreenPreview",
+                 as<FullScreenPreview>([&](FullScreenPreview& preview) {
                    shownAt = preview.picture()->geometry();
                    QTest::keyClick(&preview, Qt::Key_Escape);
                    closed = !preview.isVisible();

@@ -5,7 +5,7 @@
 
 #include "browse/widgets/thumb_grid_view.h"
 #include "editor/main_window.h"
-#include "editor/template_form.h"
+#include "editor/template_browser_dialog.h"
 #include "imaging/picture_file.h"
 #include "persistence/settings_file.h"
 #include "support/test_pictures.h"
@@ -144,7 +144,7 @@ TEST_F(StartFoldersTest, TemplatesGoToTheUsersOwnFolderWhichNewProjectOffers) {
     }
     chooser.reject();
   });
-  dialogs.expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+  dialogs.expect("Template", as<TemplateBrowserDialog>([&](TemplateBrowserDialog& browser) {
                    for (int i = 0; i < browser.tileCount(); ++i)
                      listed |= browser.tile(i)->caption() == "Party";
                    browser.reject();

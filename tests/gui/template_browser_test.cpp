@@ -10,7 +10,7 @@
 #include "editor/help_controller.h"
 #include "editor/main_window.h"
 #include "editor/new_project_chooser.h"
-#include "editor/template_form.h"
+#include "editor/template_browser_dialog.h"
 #include "i18n/language.h"
 #include "persistence/project_io.h"
 #include "persistence/settings_file.h"
@@ -63,13 +63,13 @@ QPushButton* buttonCaptioned(QWidget* dialog, const QString& accessibleName) {
   return nullptr;
 }
 
-TemplateTileWidget* tileCaptioned(TTemplateForm* form, const QString& caption) {
+TemplateTileWidget* tileCaptioned(TemplateBrowserDialog* form, const QString& caption) {
   for (int i = 0; i < form->tileCount(); ++i)
     if (form->tile(i)->caption() == caption) return form->tile(i);
   return nullptr;
 }
 
-QStringList captions(TTemplateForm* form) {
+QStringList captions(TemplateBrowserDialog* form) {
   QStringList out;
   for (int i = 0; i < form->tileCount(); ++i) out << form->tile(i)->caption();
   return out;
@@ -92,12 +92,12 @@ class TemplateBrowserTest : public WindowFixture {
     return program.filePath("template/" + relative);
   }
   void startWindow() { openWindow(); }
-  std::unique_ptr<TTemplateForm> form(const QString& category) {
-    auto f = std::make_unique<TTemplateForm>(library(category), category.toUpper(), english,
-                                             prompter, [this](const QString& file) {
-                                               opened << file;
-                                               return true;
-                                             });
+  std::unique_ptr<TemplateBrowserDialog> form(const QString& category) {
+    auto f = std::make_unique<TemplateBrowserDialog>(library(category), category.toUpper(), english,
+                                                     prompter, [this](const QString& file) {
+                                                       opened << file;
+                                                       return true;
+                                                     });
     f->show();
     f->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
@@ -115,7 +115,7 @@ TEST_F(TemplateBrowserTest, PickingATemplateByItsPictureOpensItUntitled) {
       .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
                 QTest::mouseClick(buttonCaptioned(&chooser, "CARDS"), Qt::LeftButton);
               }))
-      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+      .expect("Template", as<TemplateBrowserDialog>([&](TemplateBrowserDialog& browser) {
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return browser.tileCount() > 1 && browser.tile(1)->hasPicture(); }));
                 shown = captions(&browser);
@@ -139,7 +139,7 @@ TEST_F(TemplateBrowserTest, BackwardFromTheFirstViewReturnsToTheChooser) {
       .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
                 QTest::mouseClick(buttonCaptioned(&chooser, "TRIPS"), Qt::LeftButton);
               }))
-      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+      .expect("Template", as<TemplateBrowserDialog>([&](TemplateBrowserDialog& browser) {
                 firstView = captions(&browser);
                 // Into the folder and back out of it, then back past the first view.
                 QTest::mouseDClick(tileCaptioned(&browser, "Alps"), Qt::LeftButton);
@@ -166,7 +166,7 @@ TEST_F(TemplateBrowserTest, ATemplateThatCannotBeReadIsNamedAndTheBrowserStays) 
       .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
                 QTest::mouseClick(buttonCaptioned(&chooser, "CARDS"), Qt::LeftButton);
               }))
-      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+      .expect("Template", as<TemplateBrowserDialog>([&](TemplateBrowserDialog& browser) {
                 QTest::mouseDClick(tileCaptioned(&browser, "Broken"), Qt::LeftButton);
                 stayed = browser.isVisible();
                 QTest::mouseClick(buttonCaptioned(&browser, "Cancel"), Qt::LeftButton);
@@ -280,7 +280,7 @@ TEST_F(TemplateBrowserTest, ADownloadedPackIsAddedToMyTemplatesAndOpens) {
                   chooser.reject();
                 }
               }))
-      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+      .expect("Template", as<TemplateBrowserDialog>([&](TemplateBrowserDialog& browser) {
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return browser.tileCount() > 0 && browser.tile(0)->hasPicture(); }));
                 listed = captions(&browser);

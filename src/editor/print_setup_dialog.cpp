@@ -1,4 +1,4 @@
-#include "editor/print_preview_form.h"
+#include "editor/print_setup_dialog.h"
 
 #include "editor/dialog_runner.h"
 #include "editor/printer_dialogs.h"
@@ -41,9 +41,9 @@ struct FieldRow {
 
 }  // namespace
 
-TPrintPreviewForm::TPrintPreviewForm(const PrintSettings& settings, const QImage& picture,
-                                     QPrinter& printer, const Translator& texts, Prompter& prompter,
-                                     DialogRunner& dialogs, const QString& title, QWidget* parent)
+PrintSetupDialog::PrintSetupDialog(const PrintSettings& settings, const QImage& picture,
+                                   QPrinter& printer, const Translator& texts, Prompter& prompter,
+                                   DialogRunner& dialogs, const QString& title, QWidget* parent)
     : QDialog(parent),
       model_(settings, picture.size(), wholePixels(ReadPrinterGeometry(printer).pagePixels())),
       picture_(picture),
@@ -59,9 +59,9 @@ TPrintPreviewForm::TPrintPreviewForm(const PrintSettings& settings, const QImage
   showModel();
 }
 
-TPrintPreviewForm::~TPrintPreviewForm() = default;
+PrintSetupDialog::~PrintSetupDialog() = default;
 
-void TPrintPreviewForm::build() {
+void PrintSetupDialog::build() {
   setFixedSize(691, 345);
   preview_ = new SheetPreviewPanel(picture_, kPanelSide, this);
   preview_->move(14, 40);
@@ -151,10 +151,10 @@ void TPrintPreviewForm::build() {
   save_ = button("Save", "&Save", 105);
   pageSet_ = button("Page Settings", "&Page Settings", 138);
   save_->setDefault(true);
-  connect(print_, &QPushButton::clicked, this, &TPrintPreviewForm::ButtonPrintClick);
+  connect(print_, &QPushButton::clicked, this, &PrintSetupDialog::ButtonPrintClick);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(save_, &QPushButton::clicked, this, &TPrintPreviewForm::ButtonOKClick);
-  connect(pageSet_, &QPushButton::clicked, this, &TPrintPreviewForm::ButtonPageSetClick);
+  connect(save_, &QPushButton::clicked, this, &PrintSetupDialog::ButtonOKClick);
+  connect(pageSet_, &QPushButton::clicked, this, &PrintSetupDialog::ButtonPageSetClick);
 
   fitLabel_ = new QLabel(this);
   fitLabel_->setGeometry(14, 312, 663, 24);
@@ -163,7 +163,7 @@ void TPrintPreviewForm::build() {
   fitCaptions(position, size);
 }
 
-void TPrintPreviewForm::fitCaptions(QWidget* position, QWidget* size) {
+void PrintSetupDialog::fitCaptions(QWidget* position, QWidget* size) {
   // The boxes of each group start where its widest label ends.
   constexpr int kBoxesAt = 60, kGap = 6;
   int groupRight = 0;
@@ -201,7 +201,7 @@ void TPrintPreviewForm::fitCaptions(QWidget* position, QWidget* size) {
 
 // Copies the model into the widgets; the widgets' own signals stay quiet, so
 // only the user's typing and clicks run the handlers.
-void TPrintPreviewForm::showModel() {
+void PrintSetupDialog::showModel() {
   const PrintSetupBoxes& b = model_.boxes();
   const QString texts[6] = {b.top, b.left, b.scale, b.height, b.width, b.bleed};
   const int units[6] = {b.topUnit, b.leftUnit, 0, b.heightUnit, b.widthUnit, b.bleedUnit};
@@ -243,25 +243,25 @@ void TPrintPreviewForm::showModel() {
   fitLabel_->setAccessibleName(fitLabel_->text());
 }
 
-void TPrintPreviewForm::showMessage(const std::optional<PrintSetupMessage>& message) {
+void PrintSetupDialog::showMessage(const std::optional<PrintSetupMessage>& message) {
   if (!message) return;
   if (message->focus) edits_[int(*message->focus)]->setFocus();
   prompter_.error(message->text);
 }
 
-void TPrintPreviewForm::edited(PrintField field, const QString& text) {
+void PrintSetupDialog::edited(PrintField field, const QString& text) {
   const std::optional<PrintSetupMessage> message = model_.edited(field, text);
   showModel();
   showMessage(message);
 }
 
-void TPrintPreviewForm::unitChosen(PrintField field, int unit) {
+void PrintSetupDialog::unitChosen(PrintField field, int unit) {
   const std::optional<PrintSetupMessage> message = model_.unitChanged(field, unit);
   showModel();  // on a message the list goes back to the box's unit
   showMessage(message);
 }
 
-void TPrintPreviewForm::ButtonOKClick() {
+void PrintSetupDialog::ButtonOKClick() {
   const std::optional<PrintSetupMessage> message = model_.commit();
   if (message) {
     showMessage(message);
@@ -271,13 +271,13 @@ void TPrintPreviewForm::ButtonOKClick() {
   accept();
 }
 
-void TPrintPreviewForm::ButtonPageSetClick() {
+void PrintSetupDialog::ButtonPageSetClick() {
   if (!runPageSetup(printer_)) return;
   model_.sheetChanged(ReadPrinterGeometry(printer_).pagePixels());
   showModel();
 }
 
-void TPrintPreviewForm::ButtonPrintClick() {
+void PrintSetupDialog::ButtonPrintClick() {
   if (!hasPrinter()) {
     prompter_.information("Can not find any printer.");
     printToPdf();
@@ -307,7 +307,7 @@ void TPrintPreviewForm::ButtonPrintClick() {
 
 // Without a printer the sheets go into a PDF file on the paper of the page
 // setup, laid out as on the printer: the whole sheet the preview shows.
-void TPrintPreviewForm::printToPdf() {
+void PrintSetupDialog::printToPdf() {
   PrintSetupModel committed = model_;
   if (const auto message = committed.commit()) {
     showMessage(message);

@@ -62,15 +62,15 @@ class TemplateTileWidget : public QWidget {
 // buttons, the tiles, Find, OK and Cancel. Opening a template is handed to
 // `openTemplate` (the editor opens it as a new untitled project; false when it
 // could not be read, and the browser stays open).
-class TTemplateForm : public QDialog {
+class TemplateBrowserDialog : public QDialog {
   Q_OBJECT
 
  public:
   using OpenTemplate = std::function<bool(const QString& projectFile)>;
 
-  TTemplateForm(const QString& categoryPath, const QString& categoryCaption,
-                const Translator& texts, Prompter& prompter, OpenTemplate openTemplate,
-                QWidget* parent = nullptr);
+  TemplateBrowserDialog(const QString& categoryPath, const QString& categoryCaption,
+                        const Translator& texts, Prompter& prompter, OpenTemplate openTemplate,
+                        QWidget* parent = nullptr);
 
   // False when the user went back past the first view: New Project shows the
   // chooser again.

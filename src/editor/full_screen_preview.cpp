@@ -1,4 +1,4 @@
-#include "editor/preview_form.h"
+#include "editor/full_screen_preview.h"
 
 #include "editor/captions.h"
 #include "i18n/language.h"
@@ -14,7 +14,8 @@
 
 namespace fotelle {
 
-TPreviewForm::TPreviewForm(const QImage& picture, const Translator& texts, QWidget* parent)
+FullScreenPreview::FullScreenPreview(const QImage& picture, const Translator& texts,
+                                     QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint), source_(picture) {
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -39,13 +40,13 @@ TPreviewForm::TPreviewForm(const QImage& picture, const Translator& texts, QWidg
   }
 }
 
-QRect TPreviewForm::placement(QSize picture, QSize screen) {
+QRect FullScreenPreview::placement(QSize picture, QSize screen) {
   int w = screen.width(), h = screen.height();
   FitWithin(picture.width(), picture.height(), w, h);
   return QRect(QPoint((screen.width() - w) / 2, (screen.height() - h) / 2), QSize(w, h));
 }
 
-void TPreviewForm::showEvent(QShowEvent* event) {
+void FullScreenPreview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   const QSize screen = this->screen() ? this->screen()->size() : size();
   setGeometry(QRect(QPoint(0, 0), screen));
@@ -58,7 +59,7 @@ void TPreviewForm::showEvent(QShowEvent* event) {
   picture_->setPixmap(QPixmap::fromImage(shown.image()));
 }
 
-void TPreviewForm::keyPressEvent(QKeyEvent* event) {
+void FullScreenPreview::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     accept();
     return;
@@ -66,11 +67,11 @@ void TPreviewForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TPreviewForm::mouseReleaseEvent(QMouseEvent*) {
+void FullScreenPreview::mouseReleaseEvent(QMouseEvent*) {
   accept();
 }
 
-bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+bool FullScreenPreview::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picture_ && event->type() == QEvent::MouseButtonRelease) {
     accept();
     return true;

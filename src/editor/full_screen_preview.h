@@ -9,14 +9,14 @@ namespace fotelle {
 
 class Translator;
 
-// The full-screen preview (`TPreviewForm`): the flattened page on black,
+// The full-screen preview: the flattened page on black,
 // shrunk to the screen when larger, centred; the Esc key or releasing a
 // mouse button closes it.
-class TPreviewForm : public QDialog {
+class FullScreenPreview : public QDialog {
   Q_OBJECT
 
  public:
-  TPreviewForm(const QImage& picture, const Translator& texts, QWidget* parent = nullptr);
+  FullScreenPreview(const QImage& picture, const Translator& texts, QWidget* parent = nullptr);
 
   QLabel* picture() const { return picture_; }
   // Where the picture lies on a screen of `screen` pixels (shrunk, centred).

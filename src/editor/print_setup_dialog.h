@@ -23,19 +23,19 @@ class Prompter;
 class SheetPreviewPanel;
 class Translator;
 
-// The Print Setup dialog (`TPrintPreviewForm`): the sheet preview, the print
+// The Print Setup dialog: the sheet preview, the print
 // position, size, bleed and Saving Paper Mode. Its handlers run on the
 // `PrintSetupModel`; the dialog copies the model's boxes into its widgets.
 // "Save" keeps the settings (`saved()`, `settings()`); "Print..." prints on
 // the printer, or into a PDF file when the system has no printer.
-class TPrintPreviewForm : public QDialog {
+class PrintSetupDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TPrintPreviewForm(const PrintSettings& settings, const QImage& picture, QPrinter& printer,
-                    const Translator& texts, Prompter& prompter, DialogRunner& dialogs,
-                    const QString& title, QWidget* parent = nullptr);
-  ~TPrintPreviewForm() override;
+  PrintSetupDialog(const PrintSettings& settings, const QImage& picture, QPrinter& printer,
+                   const Translator& texts, Prompter& prompter, DialogRunner& dialogs,
+                   const QString& title, QWidget* parent = nullptr);
+  ~PrintSetupDialog() override;
 
   bool saved() const { return saved_; }
   const PrintSettings& settings() const { return model_.settings(); }

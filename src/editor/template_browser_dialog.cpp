@@ -1,4 +1,4 @@
-#include "editor/template_form.h"
+#include "editor/template_browser_dialog.h"
 
 #include "editor/captions.h"
 #include "i18n/language.h"
@@ -119,9 +119,10 @@ void TemplateTileWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // --- the browser ----------------------------------------------------------------------
 
-TTemplateForm::TTemplateForm(const QString& categoryPath, const QString& categoryCaption,
-                             const Translator& texts, Prompter& prompter, OpenTemplate openTemplate,
-                             QWidget* parent)
+TemplateBrowserDialog::TemplateBrowserDialog(const QString& categoryPath,
+                                             const QString& categoryCaption,
+                                             const Translator& texts, Prompter& prompter,
+                                             OpenTemplate openTemplate, QWidget* parent)
     : QDialog(parent),
       texts_(texts),
       prompter_(prompter),
@@ -156,14 +157,14 @@ TTemplateForm::TTemplateForm(const QString& categoryPath, const QString& categor
     named(b, b->text());
     levels_[i] = b;
   }
-  connect(levels_[0], &QPushButton::clicked, this, &TTemplateForm::showCategories);
-  connect(levels_[1], &QPushButton::clicked, this, &TTemplateForm::showProducts);
-  connect(levels_[2], &QPushButton::clicked, this, &TTemplateForm::showItems);
+  connect(levels_[0], &QPushButton::clicked, this, &TemplateBrowserDialog::showCategories);
+  connect(levels_[1], &QPushButton::clicked, this, &TemplateBrowserDialog::showProducts);
+  connect(levels_[2], &QPushButton::clicked, this, &TemplateBrowserDialog::showItems);
   auto* back = new QPushButton(caption("BACKWARD", "BACKWARD"), this);
   back->setFlat(true);
   back->setGeometry(16, 250, 150, 32);
   named(back, back->text());
-  connect(back, &QPushButton::clicked, this, &TTemplateForm::backward);
+  connect(back, &QPushButton::clicked, this, &TemplateBrowserDialog::backward);
 
   area_ = new QScrollArea(this);
   area_->setFrameShape(QFrame::Panel);
@@ -181,11 +182,11 @@ TTemplateForm::TTemplateForm(const QString& categoryPath, const QString& categor
   search_ = new QLineEdit(this);
   search_->setGeometry(180, 466, 240, 26);
   named(search_, caption("Find", "Find"));
-  connect(search_, &QLineEdit::returnPressed, this, &TTemplateForm::findClicked);
+  connect(search_, &QLineEdit::returnPressed, this, &TemplateBrowserDialog::findClicked);
   auto* find = new QPushButton(caption("Find", "Find"), this);
   find->setGeometry(428, 465, 80, 28);
   named(find, find->text());
-  connect(find, &QPushButton::clicked, this, &TTemplateForm::findClicked);
+  connect(find, &QPushButton::clicked, this, &TemplateBrowserDialog::findClicked);
 
   progress_ = new QProgressBar(this);
   progress_->setGeometry(180, 500, 540, 12);
@@ -195,30 +196,30 @@ TTemplateForm::TTemplateForm(const QString& categoryPath, const QString& categor
   auto* ok = new QPushButton(texts.text("OK", "&OK"), this);
   ok->setGeometry(540, 516, 85, 28);
   named(ok, ok->text());
-  connect(ok, &QPushButton::clicked, this, &TTemplateForm::okClicked);
+  connect(ok, &QPushButton::clicked, this, &TemplateBrowserDialog::okClicked);
   auto* cancel = new QPushButton(texts.text("Cancel", "&Cancel"), this);
   cancel->setGeometry(635, 516, 85, 28);
   named(cancel, cancel->text());
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  connect(&loader_, &TemplateThumbLoader::loaded, this, &TTemplateForm::pictureLoaded);
+  connect(&loader_, &TemplateThumbLoader::loaded, this, &TemplateBrowserDialog::pictureLoaded);
   browser_.start();
   showView();
 }
 
-void TTemplateForm::showCategories() {
+void TemplateBrowserDialog::showCategories() {
   if (browser_.showCategories()) showView();
 }
 
-void TTemplateForm::showProducts() {
+void TemplateBrowserDialog::showProducts() {
   if (browser_.showProducts()) showView();
 }
 
-void TTemplateForm::showItems() {
+void TemplateBrowserDialog::showItems() {
   if (browser_.showItems()) showView();
 }
 
-void TTemplateForm::findClicked() {
+void TemplateBrowserDialog::findClicked() {
   if (search_->text().trimmed().isEmpty()) {
     prompter_.information(kFindWhatText);
     search_->setFocus();
@@ -227,7 +228,7 @@ void TTemplateForm::findClicked() {
   if (browser_.find(search_->text())) showView();
 }
 
-void TTemplateForm::backward() {
+void TemplateBrowserDialog::backward() {
   if (browser_.back()) {
     showView();
     return;
@@ -236,7 +237,7 @@ void TTemplateForm::backward() {
   reject();
 }
 
-void TTemplateForm::okClicked() {
+void TemplateBrowserDialog::okClicked() {
   if (selected_ == nullptr) {
     accept();
     return;
@@ -244,7 +245,7 @@ void TTemplateForm::okClicked() {
   openTile(selected_, false);
 }
 
-void TTemplateForm::openTile(TemplateTileWidget* tile, bool remember) {
+void TemplateBrowserDialog::openTile(TemplateTileWidget* tile, bool remember) {
   const auto n = std::find(tiles_.begin(), tiles_.end(), tile) - tiles_.begin();
   const TemplateBrowser::Opening opening = browser_.open(int(n), remember);
   switch (opening.what) {
@@ -260,7 +261,7 @@ void TTemplateForm::openTile(TemplateTileWidget* tile, bool remember) {
   }
 }
 
-void TTemplateForm::showView() {
+void TemplateBrowserDialog::showView() {
   highlightLevel();
   batch_ = loader_.startBatch();
   selected_ = nullptr;
@@ -299,7 +300,7 @@ void TTemplateForm::showView() {
   progress_->setVisible(!list.isEmpty());
 }
 
-void TTemplateForm::pictureLoaded(int tile, const QImage& picture) {
+void TemplateBrowserDialog::pictureLoaded(int tile, const QImage& picture) {
   if (tile < 0 || tile >= int(tiles_.size())) return;
   if (!picture.isNull()) {
     tiles_[size_t(tile)]->setPicture(picture);
@@ -309,7 +310,7 @@ void TTemplateForm::pictureLoaded(int tile, const QImage& picture) {
   if (picturesAnswered_ == int(tiles_.size())) progress_->hide();
 }
 
-void TTemplateForm::select(TemplateTileWidget* tile) {
+void TemplateBrowserDialog::select(TemplateTileWidget* tile) {
   if (selected_ && selected_ != tile) selected_->setSelected(false);
   selected_ = tile;
   if (tile) {
@@ -318,7 +319,7 @@ void TTemplateForm::select(TemplateTileWidget* tile) {
   }
 }
 
-void TTemplateForm::highlightLevel() {
+void TemplateBrowserDialog::highlightLevel() {
   for (int i = 0; i < 3; ++i) {
     QPushButton* b = levels_[i];
     const bool on = browser_.level() == i;
@@ -333,7 +334,7 @@ void TTemplateForm::highlightLevel() {
   }
 }
 
-bool TTemplateForm::eventFilter(QObject* watched, QEvent* event) {
+bool TemplateBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched != area_ || event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
