@@ -28,6 +28,9 @@ class ReasonPrompter : public Prompter {
   Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
   QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+  QStringList chooseOpenFiles(const QString&, const QString&, const QString&) override {
+    return {};
+  }
   QString reason;
 
  private:

@@ -66,6 +66,10 @@ class FileNamingPrompter : public Prompter {
                          const QString& suggestedPath) override {
     return inner_.chooseSaveFile(title, filter, suggestedPath);
   }
+  QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                              const QString& folder) override {
+    return inner_.chooseOpenFiles(title, filter, folder);
+  }
   Answer askYesNoCancelTitled(const QString& title, const QString& text,
                               const QString& detail) override {
     return inner_.askYesNoCancelTitled(title, text, detail);

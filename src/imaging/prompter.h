@@ -25,14 +25,12 @@ class Prompter {
                                  const QString& folder) = 0;
   virtual QString chooseSaveFile(const QString& title, const QString& filter,
                                  const QString& suggestedPath) = 0;
-
-  // An open dialog that takes several files at once; where the prompter has
-  // none, the single-file chooser.
+  // An open dialog that takes several files at once ("Add..." of the user's
+  // own clip art); none when the user cancels. Every prompter answers it
+  // itself: a prompter that wraps another must hand it on, or the user would
+  // get a single-file chooser.
   virtual QStringList chooseOpenFiles(const QString& title, const QString& filter,
-                                      const QString& folder) {
-    const QString file = chooseOpenFile(title, filter, folder);
-    return file.isEmpty() ? QStringList() : QStringList{file};
-  }
+                                      const QString& folder) = 0;
 
   // A folder chooser; empty when the user cancels (and where no real dialog
   // can be shown).

@@ -41,4 +41,8 @@ QString StderrPrompter::chooseSaveFile(const QString&, const QString&, const QSt
   return {};
 }
 
+QStringList StderrPrompter::chooseOpenFiles(const QString&, const QString&, const QString&) {
+  return {};
+}
+
 }  // namespace fotelle

@@ -16,6 +16,8 @@ class StderrPrompter : public Prompter {
                          const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
+  QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                              const QString& folder) override;
 
   bool sawError() const { return sawError_; }
 
@@ -33,6 +35,9 @@ class SilentPrompter : public Prompter {
   Answer askYesNoCancel(const QString&, const QString& = {}) override { return Answer::Cancel; }
   QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+  QStringList chooseOpenFiles(const QString&, const QString&, const QString&) override {
+    return {};
+  }
 };
 
 }  // namespace fotelle

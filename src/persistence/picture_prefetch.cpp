@@ -25,6 +25,9 @@ class RecordingPrompter : public Prompter {
   Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
   QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+  QStringList chooseOpenFiles(const QString&, const QString&, const QString&) override {
+    return {};
+  }
 
  private:
   std::vector<std::tuple<bool, QString, QString>>& into_;

@@ -28,6 +28,15 @@ QString RecordingPrompter::chooseOpenFile(const QString& title, const QString&, 
   return f;
 }
 
+QStringList RecordingPrompter::chooseOpenFiles(const QString& title, const QString& filter,
+                                               const QString&) {
+  entries.push_back({"openfiles", title, filter, {}});
+  if (fileLists.empty()) return {};
+  QStringList chosen = fileLists.front();
+  fileLists.pop_front();
+  return chosen;
+}
+
 QString RecordingPrompter::chooseFolder(const QString& title, const QString&) {
   entries.push_back({"folder", title, {}, {}});
   if (files.empty()) return {};

@@ -13,10 +13,11 @@ namespace fotelle::test {
 class RecordingPrompter : public Prompter {
  public:
   struct Entry {
-    QString kind;  // "error", "information", "yesno", "yesnocancel", "open", "save", "folder"
-    QString text;
-    QString detail;
-    QString title;  // the caption of a titled question
+    // "error", "information", "yesno", "yesnocancel", "open", "openfiles", "save", "folder"
+    QString kind;
+    QString text;    // a message, or the title of a chooser
+    QString detail;  // a message's detail, or the filter of a several-file chooser
+    QString title;   // the caption of a titled question
   };
 
   void error(const QString& text, const QString& detail = {}) override;
@@ -27,15 +28,18 @@ class RecordingPrompter : public Prompter {
                          const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggestedPath) override;
+  QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                              const QString& folder) override;
   QString chooseFolder(const QString& title, const QString& folder) override;
   QString chooseSaveFileEntry(const QString& title, const QString& filter,
                               const QString& suggestedPath, int& entry) override;
   Answer askYesNoCancelTitled(const QString& title, const QString& text,
                               const QString& detail = {}) override;
 
-  std::deque<Answer> answers;     // consumed by the questions, Yes when empty
-  std::deque<QString> files;      // consumed by the file choosers, empty when none
-  std::deque<int> filterEntries;  // the filter entries chosen in save dialogs, kept when none
+  std::deque<Answer> answers;         // consumed by the questions, Yes when empty
+  std::deque<QString> files;          // consumed by the file choosers, empty when none
+  std::deque<QStringList> fileLists;  // consumed by chooseOpenFiles, none (cancel) when empty
+  std::deque<int> filterEntries;      // the filter entries chosen in save dialogs, kept when none
   std::vector<Entry> entries;
 
   // The texts of the recorded errors, in order.
