@@ -9,7 +9,7 @@
 // when no platform is given).
 
 #include "browse/widgets/thumb_grid_view.h"
-#include "editor/asset_pages.h"
+#include "editor/asset_page.h"
 
 #include "bench_scene.h"
 
@@ -34,7 +34,7 @@ struct Timing {
 
 Timing openFolder(const QString& folder, const QString& cache) {
   Timing t;
-  ThumbGridView grid(AssetPages::BrowserSettings(AssetPages::Page::Photo, cache));
+  ThumbGridView grid(AssetPage::browserSettings(AssetPageKind::Photo, cache));
   grid.resize(194, 470);
   grid.show();
   QCoreApplication::processEvents();

@@ -35,13 +35,13 @@ namespace fotelle {
 namespace {
 
 // The asset travels as UTF-8 lines: kind, path, category, file name.
-QByteArray encodeAsset(const AssetDrag& asset) {
+QByteArray encodeAsset(const Asset& asset) {
   const QStringList lines{QString::number(int(asset.kind)), asset.path, asset.category,
                           asset.fileName};
   return lines.join('\n').toUtf8();
 }
 
-std::optional<AssetDrag> decodeAsset(const QByteArray& data) {
+std::optional<Asset> decodeAsset(const QByteArray& data) {
   const QStringList lines = QString::fromUtf8(data).split('\n');
   if (lines.size() != 4) return std::nullopt;
   bool ok = false;
@@ -59,7 +59,7 @@ std::optional<AssetDrag> decodeAsset(const QByteArray& data) {
     default:
       return std::nullopt;  // a value no browser sends
   }
-  return AssetDrag{AssetKind(kind), lines[1], lines[2], lines[3]};
+  return Asset{AssetKind(kind), lines[1], lines[2], lines[3]};
 }
 
 // The pointer over a frame's rotation handle: a round arrow, black with a white
@@ -93,18 +93,18 @@ QCursor makeRotateCursor() {
 
 }  // namespace
 
-QMimeData* MakeAssetMimeData(const AssetDrag& asset) {
+QMimeData* MakeAssetMimeData(const Asset& asset) {
   auto* mime = new QMimeData;
   mime->setData(kAssetMimeType, encodeAsset(asset));
   return mime;
 }
 
-std::optional<AssetDrag> ReadAssetDrag(const QMimeData* mime) {
+std::optional<Asset> ReadAssetDrag(const QMimeData* mime) {
   if (mime == nullptr) return std::nullopt;
   if (mime->hasFormat(kAssetMimeType)) return decodeAsset(mime->data(kAssetMimeType));
   if (mime->hasUrls()) {
     for (const QUrl& url : mime->urls()) {
-      if (url.isLocalFile()) return AssetDrag{AssetKind::Photo, url.toLocalFile(), {}, {}};
+      if (url.isLocalFile()) return Asset{AssetKind::Photo, url.toLocalFile(), {}, {}};
     }
   }
   return std::nullopt;
@@ -630,8 +630,8 @@ void CanvasView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 // Accepts what a drag brings when it is an asset and follows its drop target.
-std::optional<AssetDrag> CanvasView::acceptDrag(QDropEvent* event) {
-  std::optional<AssetDrag> asset = ReadAssetDrag(event->mimeData());
+std::optional<Asset> CanvasView::acceptDrag(QDropEvent* event) {
+  std::optional<Asset> asset = ReadAssetDrag(event->mimeData());
   if (!asset) {
     event->ignore();
     return std::nullopt;
@@ -659,39 +659,24 @@ void CanvasView::dropEvent(QDropEvent* event) {
     emit projectFileDropped(project);
     return;
   }
-  const std::optional<AssetDrag> asset = acceptDrag(event);
+  const std::optional<Asset> asset = acceptDrag(event);
   if (!asset) return;
   TNewRotLayer* target = dropTarget();
-  dropTarget_.reset();
-  viewport()->update();
-  const QPointF at = event->position();
-  const QString category = asset->kind == AssetKind::CustomClipart && asset->category.isEmpty()
-                               ? QStringLiteral("Customize")
-                               : asset->category;
-  TNewRotLayer* placed = nullptr;
-  switch (asset->kind) {
-    case AssetKind::Photo:
-      placed = DropPhoto(c_, asset->path, at, target);
-      break;
-    case AssetKind::Clipart:
-    case AssetKind::CustomClipart:
-      placed = DropClipart(c_, category, asset->fileName, at, target);
-      break;
-    case AssetKind::Mask:
-      DropMask(c_, category, asset->fileName, target);
-      break;
-    case AssetKind::SubFrame:
-      DropSubFrame(c_, category, asset->fileName, target);
-      break;
-    case AssetKind::Frame:
-      DropPageFrame(c_, category, asset->fileName, target);
-      break;
-    case AssetKind::Text:
-    case AssetKind::None:
-      break;
-  }
-  if (placed != nullptr) emit layerScaleShown(PlacedScalePercent(*placed));
-  setFocus();
+  setDropTarget(nullptr);
+  showPlaced(PlaceAsset(c_, *asset, AssetPlacement::drop(event->position(), target)));
+  setFocus();  // the keyboard follows the drop: Ctrl+Z takes it back at once
+}
+
+void CanvasView::placeAsset(const Asset& asset) {
+  const PlacedAsset placed = PlaceAsset(
+      c_, asset, AssetPlacement::doubleClick(VisibleTopLeft(c_.document, canvasPosition())));
+  showPlaced(placed);
+  // Ctrl+Z and the arrow keys act on what was just placed.
+  if (placed.changed) setFocus();
+}
+
+void CanvasView::showPlaced(const PlacedAsset& placed) {
+  if (placed.layer != nullptr) emit layerScaleShown(PlacedScalePercent(*placed.layer));
 }
 
 }  // namespace fotelle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/canvas_gestures.h"
+#include "commands/place_asset.h"
 #include "commands/placing.h"
 #include "core/rot_rubberband_layer.h"
 
@@ -31,25 +32,15 @@ class TRotRubberbandLayer;
 // The MIME type of an asset dragged from one of the asset browsers.
 inline constexpr const char* kAssetMimeType = "application/x-fotelle-asset";
 
-// What an asset drag carries: a photo by its full path, every other asset by
-// its category (folder under the library) and file name.
-struct AssetDrag {
-  AssetKind kind = AssetKind::None;
-  QString path;      // photos
-  QString category;  // clip art, masks, sub-frames, page frames
-  QString fileName;
-  friend bool operator==(const AssetDrag&, const AssetDrag&) = default;
-};
-
 // The project file a drop of files opens: its last file, when that is a
 // ".fcg" file (up to 255 characters of its name); empty otherwise.
 QString DroppedProjectFile(const QList<QUrl>& urls);
 
 // Packs an asset for a drag (the browsers start drags with it).
-QMimeData* MakeAssetMimeData(const AssetDrag& asset);
+QMimeData* MakeAssetMimeData(const Asset& asset);
 // What a drag brings to the canvas: an asset of ours, or else the first local
 // file among dropped URLs, taken as a photo. None for anything else.
-std::optional<AssetDrag> ReadAssetDrag(const QMimeData* mime);
+std::optional<Asset> ReadAssetDrag(const QMimeData* mime);
 
 // The canvas of the editor window: the page and its layers at the view scale,
 // in a scrolling area whose scroll extent is the view control size. The view's
@@ -138,6 +129,12 @@ class CanvasView : public QAbstractScrollArea {
   // Forgets the drop target and any gesture (the project is being replaced).
   void resetGestures();
 
+  // --- assets -------------------------------------------------------------------
+  // An asset double-clicked in a page: placed at the top-left of the visible
+  // part of the page (PlaceAsset, as a drop is); the canvas then shows the
+  // placed layer's scale and takes the keyboard.
+  void placeAsset(const Asset& asset);
+
   // --- the pop-up menu ----------------------------------------------------------
   QMenu* popupMenu() const { return menu_; }
   // Whether the pop-up offers WebCam: a camera is there. None: never.
@@ -195,7 +192,8 @@ class CanvasView : public QAbstractScrollArea {
   void showScaleOf(const TNewRotLayer& layer);
   void updateHoverCursor(QPointF viewPoint);
   void takeOverWithFrame(QMouseEvent* event);
-  std::optional<AssetDrag> acceptDrag(QDropEvent* event);
+  std::optional<Asset> acceptDrag(QDropEvent* event);
+  void showPlaced(const PlacedAsset& placed);
   void trackDrop(QPointF viewPoint, AssetKind kind);
   void setDropTarget(TNewRotLayer* layer);
 

@@ -130,8 +130,9 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   buildStatusBar();
   view_->applySnapping();
   addDockWidget(Qt::RightDockWidgetArea, layersPanel_->buildDock(this, captions_));
-  assetPages_ = new AssetPages(state_->context(), *canvas_, programDir, state_->settings(),
-                               state_->texts(), state_->prompter(), pageWidgets_, this);
+  assetPages_ = new AssetPages(programDir, state_->settings(), state_->texts(), state_->prompter(),
+                               pageWidgets_, this);
+  connect(assetPages_, &AssetPages::assetChosen, canvas_, &CanvasView::placeAsset);
   // The category lists and the Customize buttons follow the language.
   captions_.addCustom(assetPages_, [this] { assetPages_->applyLanguage(); });
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
@@ -149,8 +150,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
 MainWindow::~MainWindow() {
   delete keys_;
   keys_ = nullptr;
-  // The asset pages watch the side pages and the canvas; the canvas watches the
-  // document: they go before the state.
+  // The asset pages watch the side pages; the canvas watches the document:
+  // they go before the state.
   delete assetPages_;
   assetPages_ = nullptr;
   delete canvas_;

@@ -5,10 +5,14 @@
 #include "editor/asset_pages.h"
 #include "browse/widgets/thumb_grid_view.h"
 #include "commands/layer_commands.h"
+#include "editor/canvas_view.h"
+#include "editor/category_page.h"
+#include "editor/photo_page.h"
 #include "i18n/language.h"
 #include "persistence/settings_file.h"
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -67,12 +72,15 @@ class AssetPagesTest : public EditFixture {
       stack->addWidget(page);
       pageWidgets[size_t(which)] = page;
     }
-    pages = std::make_unique<AssetPages>(context, *canvas, program.path(), settings, texts,
-                                         prompter, pageWidgets);
-    pages->startDrag = [this](const AssetDrag& asset, const QPixmap& picture) {
-      drags.push_back(asset);
-      EXPECT_FALSE(picture.isNull());
-    };
+    pages = std::make_unique<AssetPages>(program.path(), settings, texts, prompter, pageWidgets);
+    // As the window wires them: the canvas places what a double-click chooses.
+    QObject::connect(pages.get(), &AssetPages::assetChosen, canvas.get(), &CanvasView::placeAsset);
+    for (Page page : {Page::Photo, Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) {
+      pages->page(page)->startDrag = [this](const Asset& asset, const QPixmap& picture) {
+        drags.push_back(asset);
+        EXPECT_FALSE(picture.isNull());
+      };
+    }
     stack->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
   }
@@ -80,7 +88,9 @@ class AssetPagesTest : public EditFixture {
     stack->setCurrentWidget(pageWidgets[size_t(page)]);
     QCoreApplication::processEvents();
   }
-  ThumbGridView& grid(Page page) { return *pages->grid(page); }
+  ThumbGridView& grid(Page page) { return *pages->page(page)->grid(); }
+  PhotoPage& photos() { return *pages->photoPage(); }
+  CategoryPage& category(Page page) { return *pages->categoryPage(page); }
   void waitFor(Page page) {
     ASSERT_TRUE(grid(page).browser().waitForLoader(20000));
     QCoreApplication::processEvents();
@@ -110,7 +120,7 @@ class AssetPagesTest : public EditFixture {
   std::unique_ptr<QStackedWidget> stack;
   std::array<QWidget*, kSidePageCount> pageWidgets{};
   std::unique_ptr<AssetPages> pages;
-  std::vector<AssetDrag> drags;
+  std::vector<Asset> drags;
 };
 
 // --- what the grids list ----------------------------------------------------------------
@@ -123,17 +133,17 @@ TEST_F(AssetPagesTest, EachBrowserListsThePicturesItsFilterTakes) {
                 dir.filePath(QString("Masks/Mixed/") + name));
   }
   build();
-  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  photos().choosePhotoFolder(dir.filePath("Mixed"));
   waitFor(Page::Photo);
   EXPECT_EQ(names(Page::Photo), (QStringList{"beach.png", "HOLIDAY.JPG", "round.msk"}));
   EXPECT_EQ(settings.UserPhoto, dir.filePath("Mixed"));
 
   show(SidePage::Mask);
-  EXPECT_EQ(pages->categoryFolders(Page::Mask), (QStringList{"Mixed", "Shapes"}));
-  pages->chooseCategory(Page::Mask, 0);
+  EXPECT_EQ(category(Page::Mask).categoryFolders(), (QStringList{"Mixed", "Shapes"}));
+  category(Page::Mask).chooseCategory(0);
   waitFor(Page::Mask);
   EXPECT_EQ(names(Page::Mask), QStringList{"round.msk"});
-  pages->chooseCategory(Page::Mask, 1);
+  category(Page::Mask).chooseCategory(1);
   waitFor(Page::Mask);
   EXPECT_EQ(names(Page::Mask), (QStringList{"oval.msk", "square.msk"}));
 
@@ -149,7 +159,7 @@ TEST_F(AssetPagesTest, NamesSortIgnoringCaseAndLongNamesAreShortenedBeforeTheirE
     SavePngFile(dir.filePath(QString("Sorted/") + name), noisePicture(8, 8, 1, true));
   }
   build();
-  pages->choosePhotoFolder(dir.filePath("Sorted"));
+  photos().choosePhotoFolder(dir.filePath("Sorted"));
   waitFor(Page::Photo);
   EXPECT_EQ(names(Page::Photo), (QStringList{"a very long name for a holiday picture.png",
                                              "apple.png", "Banana.png", "cherry.png"}));
@@ -168,19 +178,19 @@ TEST_F(AssetPagesTest, ChangingFoldersWhileThumbnailsLoadIsSafe) {
   }
   build();
   for (int round = 0; round < 6; ++round) {
-    pages->choosePhotoFolder(dir.filePath(round % 2 == 0 ? "Many" : "Mixed"));
+    photos().choosePhotoFolder(dir.filePath(round % 2 == 0 ? "Many" : "Mixed"));
     QCoreApplication::processEvents();
     grid(Page::Photo).resize(194, 300 + round * 40);  // a size change restarts loading
     QCoreApplication::processEvents();
   }
-  pages->choosePhotoFolder(dir.filePath("Many"));
+  photos().choosePhotoFolder(dir.filePath("Many"));
   waitFor(Page::Photo);
   ASSERT_EQ(grid(Page::Photo).browser().visibleItems().size(), 40u);
   for (const TThumbEx* item : grid(Page::Photo).browser().visibleItems()) {
     EXPECT_TRUE(item->loaded) << item->name.toStdString();
   }
   // A folder that goes away is simply not listed.
-  pages->choosePhotoFolder(dir.filePath("Gone"));
+  photos().choosePhotoFolder(dir.filePath("Gone"));
   EXPECT_TRUE(grid(Page::Photo).browser().visibleItems().empty());
 }
 
@@ -193,7 +203,7 @@ TEST_F(AssetPagesTest, ClicksSelectThumbnailsAndTheGridScrollsByRows) {
                 noisePicture(20, 20, uint32_t(i + 1), true));
   }
   build();
-  pages->choosePhotoFolder(dir.filePath("Many"));
+  photos().choosePhotoFolder(dir.filePath("Many"));
   waitFor(Page::Photo);
   ThumbGridView& g = grid(Page::Photo);
   // Boxes of 79 + 2 x 2 with a caption line; two columns fit the page.
@@ -229,15 +239,15 @@ TEST_F(AssetPagesTest, ClicksSelectThumbnailsAndTheGridScrollsByRows) {
 TEST_F(AssetPagesTest, ADragPastTheDragDistanceCarriesThePressedThumbnail) {
   build();
   show(SidePage::Clipart);
-  ASSERT_EQ(pages->chosenCategory(Page::Clipart), "Animals");
+  ASSERT_EQ(category(Page::Clipart).chosenCategory(), "Animals");
   waitFor(Page::Clipart);
-  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  photos().choosePhotoFolder(dir.filePath("Mixed"));
   waitFor(Page::Photo);
 
   struct Case {
     Page page;
     int index;
-    AssetDrag expected;
+    Asset expected;
   };
   const Case cases[] = {
       {Page::Photo, 1, {AssetKind::Photo, dir.filePath("Mixed/HOLIDAY.JPG"), {}, {}}},
@@ -267,11 +277,11 @@ TEST_F(AssetPagesTest, WhatAGridDragCarriesIsPlacedByTheCanvas) {
   canvas->setViewScale(10);
   TNewRotLayer* placeholder =
       document.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {200, 200, 1000, 800});
-  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  photos().choosePhotoFolder(dir.filePath("Mixed"));
   waitFor(Page::Photo);
   show(SidePage::Mask);
   waitFor(Page::Mask);
-  const auto dropAt = [&](const AssetDrag& asset, QPointF page) {
+  const auto dropAt = [&](const Asset& asset, QPointF page) {
     std::unique_ptr<QMimeData> mime(MakeAssetMimeData(asset));
     const QPoint at = document.Layers.view().pageToView(page).toPoint();
     QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
@@ -282,14 +292,14 @@ TEST_F(AssetPagesTest, WhatAGridDragCarriesIsPlacedByTheCanvas) {
 
   // A mask beside every photo changes nothing, not even the history.
   const DocumentState untouched = stateOf(document);
-  const std::optional<AssetDrag> mask = pages->dragFor(Page::Mask, 0);
+  const std::optional<Asset> mask = pages->page(Page::Mask)->assetAt(0);
   ASSERT_TRUE(mask.has_value());
   dropAt(*mask, {2500, 2000});
   EXPECT_EQ(stateOf(document), untouched) << firstDifference(stateOf(document), untouched);
   EXPECT_FALSE(history.canUndo());
 
   // A photo on the placeholder fills it in its place.
-  const std::optional<AssetDrag> photo = pages->dragFor(Page::Photo, 1);
+  const std::optional<Asset> photo = pages->page(Page::Photo)->assetAt(1);
   ASSERT_TRUE(photo.has_value());
   dropAt(*photo, {600, 500});
   EXPECT_EQ(placeholder->Kind, lkPhoto);
@@ -307,9 +317,9 @@ TEST_F(AssetPagesTest, DroppedPhotosAreCentredAndStaleTilesNeverReachThePage) {
   canvas->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
   canvas->setViewScale(10);
-  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  photos().choosePhotoFolder(dir.filePath("Mixed"));
   waitFor(Page::Photo);
-  const std::optional<AssetDrag> photo = pages->dragFor(Page::Photo, 1);  // HOLIDAY.JPG
+  const std::optional<Asset> photo = pages->page(Page::Photo)->assetAt(1);  // HOLIDAY.JPG
   ASSERT_TRUE(photo.has_value());
   std::unique_ptr<QMimeData> mime(MakeAssetMimeData(*photo));
   for (const QPointF& page : {QPointF(1500, 1200), QPointF(2990, 10)}) {
@@ -346,7 +356,7 @@ TEST_F(AssetPagesTest, DroppedPhotosAreCentredAndStaleTilesNeverReachThePage) {
 
 TEST_F(AssetPagesTest, DoubleClickOnAPhotoAddsItAtTheVisibleTopLeft) {
   build();
-  pages->choosePhotoFolder(dir.filePath("Mixed"));
+  photos().choosePhotoFolder(dir.filePath("Mixed"));
   waitFor(Page::Photo);
   const DocumentState before = stateOf(document);
   doubleClick(Page::Photo, 1);  // HOLIDAY.JPG
@@ -372,7 +382,7 @@ TEST_F(AssetPagesTest, DoubleClicksOnLibraryAssetsRunTheirCommands) {
   select({photo});
 
   show(SidePage::Mask);
-  ASSERT_EQ(pages->chosenCategory(Page::Mask), "Shapes");
+  ASSERT_EQ(category(Page::Mask).chosenCategory(), "Shapes");
   waitFor(Page::Mask);
   DocumentState before = stateOf(document);
   doubleClick(Page::Mask, 0);
@@ -422,49 +432,57 @@ TEST_F(AssetPagesTest, ShowingAPageChoosesItsFirstCategoryAndSetsTheAssetKind) {
     show(c.page);
     EXPECT_EQ(pages->activeAssetKind(), c.kind) << int(c.page);
   }
-  EXPECT_EQ(pages->categoryIndex(Page::Mask), 0);
-  EXPECT_EQ(pages->categoryList(Page::Mask)->currentText(), "Shapes");
+  EXPECT_EQ(category(Page::Mask).categoryIndex(), 0);
+  EXPECT_EQ(category(Page::Mask).categoryList()->currentText(), "Shapes");
   // The user's own category is offered before it has a folder.
-  EXPECT_EQ(pages->categoryFolders(Page::Clipart), (QStringList{"Animals", "Customize"}));
-  EXPECT_FALSE(pages->customizePanel()->isVisible());
+  EXPECT_EQ(category(Page::Clipart).categoryFolders(), (QStringList{"Animals", "Customize"}));
+  EXPECT_FALSE(category(Page::Clipart).customizePanel()->isVisible());
 
   show(SidePage::Clipart);
-  pages->categoryList(Page::Clipart)->setCurrentIndex(1);
-  emit pages->categoryList(Page::Clipart)->activated(1);
+  category(Page::Clipart).categoryList()->setCurrentIndex(1);
+  emit category(Page::Clipart).categoryList()->activated(1);
   EXPECT_EQ(pages->activeAssetKind(), AssetKind::CustomClipart);
-  EXPECT_TRUE(pages->customizePanel()->isVisible());
+  EXPECT_TRUE(category(Page::Clipart).customizePanel()->isVisible());
   // Showing the page again keeps the category chosen.
   show(SidePage::Mask);
   show(SidePage::Clipart);
-  EXPECT_EQ(pages->categoryIndex(Page::Clipart), 1);
+  EXPECT_EQ(category(Page::Clipart).categoryIndex(), 1);
   EXPECT_EQ(pages->activeAssetKind(), AssetKind::CustomClipart);
 }
 
 TEST_F(AssetPagesTest, AddedClipartAppearsInTheCustomizeCategory) {
   build();
   show(SidePage::Clipart);
-  pages->chooseCategory(Page::Clipart, 1);  // Customize, no folder yet
+  category(Page::Clipart).chooseCategory(1);  // Customize, no folder yet
   EXPECT_TRUE(grid(Page::Clipart).browser().visibleItems().empty());
-  pages->chooseClipartFiles = [this] {
-    return QStringList{dir.filePath("Mixed/beach.png"), dir.filePath("Mixed/beach.png")};
-  };
-  pages->addCustomCliparts();
+  auto* add = category(Page::Clipart).customizePanel()->findChild<QPushButton*>("BtnAddClipart");
+  ASSERT_NE(add, nullptr);
+
+  // "Add..." asks the prompter for several picture files at once.
+  prompter.fileLists.push_back({dir.filePath("Mixed/beach.png"), dir.filePath("Mixed/beach.png")});
+  QTest::mouseClick(add, Qt::LeftButton);
+  ASSERT_EQ(prompter.entries.size(), 1u);
+  EXPECT_EQ(prompter.entries[0].kind, "openfiles");
+  EXPECT_EQ(prompter.entries[0].text, "Add...");
+  EXPECT_TRUE(prompter.entries[0].detail.contains("*.bmp;*.jpg;*.jpeg;*.gif;*.png"))
+      << "every picture format the program reads";
   waitFor(Page::Clipart);
   EXPECT_EQ(names(Page::Clipart), (QStringList{"beach.png", "beach0.png"}));
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("Cliparts/Customize/beach0.png")));
 
   // Placing one makes a custom clip art layer of the category.
   grid(Page::Clipart).selectIndex(1);
-  pages->activate(Page::Clipart);
+  pages->page(Page::Clipart)->activate();
   ASSERT_EQ(contentCount(), 1);
   EXPECT_EQ(layerAt(0)->Kind, lkCustomClipart);
   EXPECT_EQ(layerAt(0)->SourceName, "Customize\\beach0.png");
 
-  // Cancelling the chooser adds nothing.
-  pages->chooseClipartFiles = [] { return QStringList(); };
-  pages->addCustomCliparts();
+  // Cancelling the chooser (no answer scripted) adds nothing.
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_EQ(prompter.entries.size(), 2u);
   waitFor(Page::Clipart);
   EXPECT_EQ(grid(Page::Clipart).browser().visibleItems().size(), 2u);
+  EXPECT_TRUE(prompter.errors().isEmpty());
 }
 
 // Each browser has a cache folder of its own in the user's cache folder;
@@ -481,6 +499,30 @@ TEST_F(AssetPagesTest, EveryBrowserKeepsItsCacheInAFolderOfItsOwn) {
   EXPECT_EQ(grid(Page::SubFrame).browser().settings().Filter, "*.frm");
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("thumbdb"))) << "nothing in the program's folder";
   qputenv("FOTELLE_CACHE_DIR", previous);
+}
+
+// --- in the window ------------------------------------------------------------------------------
+
+using AssetPagesInWindowTest = WindowFixture;
+
+// The window hands what a double-click chooses to its canvas, which then has
+// the keyboard: Ctrl+Z takes the photo back at once.
+TEST_F(AssetPagesInWindowTest, ADoubleClickedPhotoIsPlacedAndCtrlZTakesItBack) {
+  openWindow();
+  SavePngFile(work.filePath("beach.png"), noisePicture(30, 40, 2, true));
+  auto* pages = window->findChild<AssetPages*>();
+  ASSERT_NE(pages, nullptr);
+  pages->photoPage()->choosePhotoFolder(work.path());
+  ThumbGridView& g = *pages->photoPage()->grid();
+  ASSERT_TRUE(g.browser().waitForLoader(20000));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(g.browser().visibleItems().size(), 1u);
+  g.setFocus();
+  QTest::mouseDClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.itemRect(0).center());
+  EXPECT_EQ(contentLayers(lkPhoto), 1);
+  EXPECT_TRUE(window->canvas().hasFocus());
+  undo();
+  EXPECT_EQ(contentLayers(), 0);
 }
 
 }  // namespace

@@ -504,12 +504,12 @@ TEST_F(CanvasViewTest, UnreadableDropsChangeNothing) {
 }
 
 TEST_F(CanvasViewTest, AssetDragDataRoundTrips) {
-  const AssetDrag assets[] = {
+  const Asset assets[] = {
       {AssetKind::Photo, "/photos/a b.jpg", {}, {}},
       {AssetKind::Mask, {}, "Shapes", "oval.msk"},
       {AssetKind::CustomClipart, {}, "Customize", "\u00e9t\u00e9.png"},
   };
-  for (const AssetDrag& asset : assets) {
+  for (const Asset& asset : assets) {
     std::unique_ptr<QMimeData> mime(MakeAssetMimeData(asset));
     EXPECT_EQ(ReadAssetDrag(mime.get()), asset);
   }
