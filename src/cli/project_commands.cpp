@@ -12,6 +12,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_error.h"
 #include "imaging/stderr_prompter.h"
+#include "output/cmyk_profile.h"
 #include "output/export_image.h"
 #include "output/pdf_export.h"
 #include "output/print_pdf.h"
@@ -135,7 +136,8 @@ void reportMissingPictures(const ProjectContext& context) {
 }
 
 // The PDF options of `render`, taken out of `args`: --bleed, --crop-marks,
-// --lossless, --quality. Whether any was given; the message of a bad one.
+// --lossless, --quality, --cmyk. Whether any was given; the message of a bad
+// one.
 struct PdfFlags {
   PrintPdfOptions options;
   bool given = false;
@@ -172,6 +174,14 @@ PdfFlags takePdfFlags(QStringList& args) {
     f.options.jpegQuality = quality->toInt(&number);
     if (!number || f.options.jpegQuality < 1 || f.options.jpegQuality > 100) {
       f.error = "Error: --quality needs a number from 1 to 100.";
+    }
+  }
+  if (const auto profile = valueOf("--cmyk")) {
+    if (profile->isEmpty()) {
+      f.error = "Error: --cmyk needs the ICC profile of the printer (PROFILE.icc).";
+    } else {
+      f.options.colours = PdfColours::Cmyk;
+      f.options.cmykProfile = *profile;
     }
   }
   f.options.cropMarks = flag("--crop-marks");
@@ -216,8 +226,17 @@ int runRender(const QStringList& args) {
     return 2;
   }
   if (!pdf && pdfFlags.given) {
-    complain("Error: --bleed, --crop-marks, --lossless and --quality are for a PDF file.");
+    complain("Error: --bleed, --crop-marks, --lossless, --quality and --cmyk are for a PDF file.");
     return 2;
+  }
+  // A profile that cannot be used is told before a long render.
+  if (pdfFlags.options.colours == PdfColours::Cmyk) {
+    try {
+      CmykProfile::read(pdfFlags.options.cmykProfile);
+    } catch (const PictureError& e) {
+      complain(QString("Error: %1").arg(QString::fromStdString(e.what())));
+      return 1;
+    }
   }
   // File managers name a thumbnail's temporary file as they like; it is PNG.
   if (side > 0 && !formatOf(files[1], format)) format = ExportFormat::Png;

@@ -113,7 +113,7 @@ void OutputController::printToPdf(const QImage& picture, const PrintSettings& se
 }
 
 void OutputController::saveAsPdf() {
-  PdfOptionsDialog options(pdfOptions_, state_.texts(), surface_.dialogParent());
+  PdfOptionsDialog options(pdfOptions_, state_.texts(), state_.prompter(), surface_.dialogParent());
   if (state_.dialogs().run(options) != QDialog::Accepted) return;
   pdfOptions_ = options.options();
   const QString file = ChoosePdfPath(state_.prompter(), state_.texts());

@@ -2,11 +2,16 @@
 
 #include "editor/captions.h"
 #include "i18n/language.h"
+#include "imaging/picture_error.h"
+#include "imaging/prompter.h"
+#include "output/cmyk_profile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +34,9 @@ constexpr BleedChoice kBleedChoices[] = {
     {"None", 0}, {"3 mm", 3 / kMillimetresPerInch}, {"1/8 in", 0.125}, {"Custom", -1}};
 constexpr int kCustomBleed = 3;
 
+// Where Debian's packages put colour profiles.
+constexpr char kSystemProfiles[] = "/usr/share/color/icc";
+
 int bleedChoiceOf(double inches) {
   for (int i = 0; i < kCustomBleed; ++i) {
     if (std::abs(kBleedChoices[i].inches - inches) < 1e-6) return i;
@@ -39,8 +47,8 @@ int bleedChoiceOf(double inches) {
 }  // namespace
 
 PdfOptionsDialog::PdfOptionsDialog(const PrintPdfOptions& options, const Translator& texts,
-                                   QWidget* parent)
-    : QDialog(parent), options_(options) {
+                                   Prompter& prompter, QWidget* parent)
+    : QDialog(parent), options_(options), texts_(texts), prompter_(prompter) {
   setWindowTitle(texts.text("PDF Options"));
   setAccessibleName(windowTitle());
   auto* form = new QFormLayout(this);
@@ -77,6 +85,18 @@ PdfOptionsDialog::PdfOptionsDialog(const PrintPdfOptions& options, const Transla
   quality_->setValue(options.jpegQuality);
   labelled("Quality:", quality_);
 
+  colours_ = new QComboBox(this);
+  colours_->addItem(texts.text("RGB (sRGB output intent)"));
+  colours_->addItem(texts.text("CMYK (printer profile)"));
+  colours_->setCurrentIndex(options.colours == PdfColours::Rgb ? 0 : 1);
+  labelled("Colours:", colours_);
+  chooseProfile_ = new QPushButton(texts.text("Choose..."), this);
+  labelled("Printer profile:", chooseProfile_);
+  profileName_ = new QLabel(this);
+  profileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addRow(QString(), profileName_);
+  showProfile();
+
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(texts.text("OK"), QDialogButtonBox::AcceptRole);
   ok_->setDefault(true);
@@ -87,12 +107,46 @@ PdfOptionsDialog::PdfOptionsDialog(const PrintPdfOptions& options, const Transla
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(bleed_, &QComboBox::currentIndexChanged, this, &PdfOptionsDialog::enableControls);
   connect(pictures_, &QComboBox::currentIndexChanged, this, &PdfOptionsDialog::enableControls);
+  connect(colours_, &QComboBox::currentIndexChanged, this, &PdfOptionsDialog::enableControls);
+  connect(chooseProfile_, &QPushButton::clicked, this, &PdfOptionsDialog::chooseProfile);
   enableControls();
 }
 
 void PdfOptionsDialog::enableControls() {
   customBleed_->setEnabled(bleed_->currentIndex() == kCustomBleed);
   quality_->setEnabled(pictures_->currentIndex() == 0);
+  const bool cmyk = colours_->currentIndex() == 1;
+  chooseProfile_->setEnabled(cmyk);
+  profileName_->setEnabled(cmyk);
+  ok_->setEnabled(!cmyk || !options_.cmykProfile.isEmpty());
+}
+
+// A profile that cannot be used is said at once and the one before kept.
+void PdfOptionsDialog::chooseProfile() {
+  QString folder = QFileInfo(options_.cmykProfile).absolutePath();
+  if (options_.cmykProfile.isEmpty())
+    folder = QDir(kSystemProfiles).exists() ? kSystemProfiles : "";
+  const QString path =
+      prompter_.chooseOpenFile(texts_.text("Choose a Printer Profile"),
+                               "ICC colour profiles|*.icc;*.icm;*.ICC;*.ICM", folder);
+  if (path.isEmpty()) return;
+  try {
+    CmykProfile::read(path);
+  } catch (const PictureError& e) {
+    prompter_.error(QString::fromStdString(e.what()));
+    return;
+  }
+  options_.cmykProfile = path;
+  showProfile();
+  enableControls();
+}
+
+void PdfOptionsDialog::showProfile() {
+  const QString& path = options_.cmykProfile;
+  profileName_->setText(path.isEmpty() ? texts_.text("(none)") : QFileInfo(path).fileName());
+  profileName_->setToolTip(path);
+  profileName_->setAccessibleName(accessibleCaption(texts_.text("Printer profile:")));
+  profileName_->setAccessibleDescription(profileName_->text());
 }
 
 PrintPdfOptions PdfOptionsDialog::options() const {
@@ -103,6 +157,7 @@ PrintPdfOptions PdfOptionsDialog::options() const {
   o.cropMarks = cropMarks_->isChecked();
   o.pictures = pictures_->currentIndex() == 0 ? PdfPictures::Jpeg : PdfPictures::Lossless;
   o.jpegQuality = quality_->value();
+  o.colours = colours_->currentIndex() == 0 ? PdfColours::Rgb : PdfColours::Cmyk;
   return o;
 }
 

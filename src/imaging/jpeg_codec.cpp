@@ -201,13 +201,15 @@ struct Compressor {
   }
 };
 
-}  // namespace
-
-QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
-  if (bitmap.empty()) {
+// Encodes `height` rows of `width` pixels, each row `rowAt(y)` in
+// `colourSpace`; JPEG colours are written as libjpeg chooses for that space.
+template <typename RowAt>
+QByteArray encodeRows(int width, int height, J_COLOR_SPACE colourSpace, int components, int quality,
+                      int dotsPerInch, RowAt rowAt) {
+  if (width <= 0 || height <= 0) {
     throw PictureError("An empty picture cannot be written as JPEG.");
   }
-  if (bitmap.width() > JPEG_MAX_DIMENSION || bitmap.height() > JPEG_MAX_DIMENSION) {
+  if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
     throw PictureError("The picture is too large for a JPEG file.");
   }
   Compressor c;
@@ -219,10 +221,10 @@ QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
   jpeg_create_compress(&c.cinfo);
   c.created = true;
   jpeg_mem_dest(&c.cinfo, &c.buffer, &c.size);
-  c.cinfo.image_width = JDIMENSION(bitmap.width());
-  c.cinfo.image_height = JDIMENSION(bitmap.height());
-  c.cinfo.input_components = 4;
-  c.cinfo.in_color_space = JCS_EXT_BGRX;
+  c.cinfo.image_width = JDIMENSION(width);
+  c.cinfo.image_height = JDIMENSION(height);
+  c.cinfo.input_components = components;
+  c.cinfo.in_color_space = colourSpace;
   jpeg_set_defaults(&c.cinfo);
   jpeg_set_quality(&c.cinfo, quality, TRUE);
   if (dotsPerInch > 0) {
@@ -232,19 +234,35 @@ QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
     c.cinfo.Y_density = c.cinfo.X_density;
   }
   jpeg_start_compress(&c.cinfo, TRUE);
-  const uint32_t* pixels = bitmap.constBits();
-  const int width = bitmap.width();
   while (c.cinfo.next_scanline < c.cinfo.image_height) {
     const int y = int(c.cinfo.next_scanline);
-    const int n = std::min(16, bitmap.height() - y);
-    for (int i = 0; i < n; ++i) {
-      // libjpeg only reads through these pointers.
-      rows[i] = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(pixels + int64_t(y + i) * width));
-    }
+    const int n = std::min(16, height - y);
+    // libjpeg only reads through these pointers.
+    for (int i = 0; i < n; ++i) rows[i] = const_cast<JSAMPROW>(rowAt(y + i));
     jpeg_write_scanlines(&c.cinfo, rows, JDIMENSION(n));
   }
   jpeg_finish_compress(&c.cinfo);
   return QByteArray(reinterpret_cast<const char*>(c.buffer), qsizetype(c.size));
+}
+
+}  // namespace
+
+QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
+  const uint32_t* pixels = bitmap.constBits();
+  const int width = bitmap.width();
+  return encodeRows(width, bitmap.height(), JCS_EXT_BGRX, 4, quality, dotsPerInch, [&](int y) {
+    return reinterpret_cast<const JSAMPLE*>(pixels + int64_t(y) * width);
+  });
+}
+
+QByteArray encodeCmykJpeg(std::span<const uint8_t> samples, int width, int height, int quality) {
+  if (samples.size() != size_t(width) * size_t(std::max(height, 0)) * 4) {
+    throw PictureError("The CMYK picture has not the size it names.");
+  }
+  // Neither a colour transform nor subsampling: each ink keeps its detail.
+  // libjpeg writes the Adobe marker that names the samples CMYK.
+  return encodeRows(width, height, JCS_CMYK, 4, quality, 0,
+                    [&](int y) { return samples.data() + size_t(y) * size_t(width) * 4; });
 }
 
 }  // namespace fotelle

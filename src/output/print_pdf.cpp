@@ -3,6 +3,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/parallel.h"
 #include "imaging/picture_error.h"
+#include "output/cmyk_profile.h"
 #include "output/sheet_painter.h"
 
 #include <QBuffer>
@@ -18,9 +19,11 @@
 #include <unistd.h>
 #include <zlib.h>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
@@ -28,7 +31,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,13 +123,26 @@ QByteArray drawnPage(const PageBoxes& b, bool cropMarks) {
   return buffer.data();
 }
 
-// The picture's RGB bytes in the zlib format, at the fastest level (lossless
-// pictures are large, and the time went into deflating them), in pieces to be
-// written one after the other. Bands of rows are deflated on every worker,
-// each ended by a sync flush so that they join into one stream, their
-// checksums combined; rows are turned into RGB a slice at a time, so no copy
-// of the whole picture is made.
-std::vector<std::string> deflatedRgb(const Bitmap32& picture) {
+// Turns `width` pixels of a row into the picture's samples in the PDF.
+using RowSamples = std::function<void(const uint32_t* row, Bytef* out, int width)>;
+
+void rgbSamples(const uint32_t* row, Bytef* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    *out++ = Bytef(redOf(row[x]));
+    *out++ = Bytef(greenOf(row[x]));
+    *out++ = Bytef(blueOf(row[x]));
+  }
+}
+
+// The picture's samples (`components` bytes a pixel, made by `samples`) in
+// the zlib format, at the fastest level (lossless pictures are large, and the
+// time went into deflating them), in pieces to be written one after the
+// other. Bands of rows are deflated on every worker, each ended by a sync
+// flush so that they join into one stream, their checksums combined; rows are
+// turned into samples a slice at a time, so no copy of the whole picture is
+// made.
+std::vector<std::string> deflatedSamples(const Bitmap32& picture, int components,
+                                         const RowSamples& samples) {
   constexpr int kSliceRows = 64;
   const int width = picture.width(), height = picture.height();
   const int bands = std::clamp(WorkerCount(), 1, std::max(1, height / kSliceRows));
@@ -135,7 +153,7 @@ std::vector<std::string> deflatedRgb(const Bitmap32& picture) {
     const size_t i = size_t(band);
     const int y0 = int(int64_t(height) * band / bands);
     const int y1 = int(int64_t(height) * (band + 1) / bands);
-    const size_t rowBytes = size_t(width) * 3;
+    const size_t rowBytes = size_t(width) * size_t(components);
     std::vector<Bytef> slice(rowBytes * kSliceRows);
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -150,14 +168,7 @@ std::vector<std::string> deflatedRgb(const Bitmap32& picture) {
     for (int y = y0; y < y1 && result == Z_OK; y += kSliceRows) {
       const int rows = std::min(kSliceRows, y1 - y);
       Bytef* out = slice.data();
-      for (int r = 0; r < rows; ++r) {
-        const uint32_t* row = picture.row(y + r);
-        for (int x = 0; x < width; ++x) {
-          *out++ = Bytef(redOf(row[x]));
-          *out++ = Bytef(greenOf(row[x]));
-          *out++ = Bytef(blueOf(row[x]));
-        }
-      }
+      for (int r = 0; r < rows; ++r, out += rowBytes) samples(picture.row(y + r), out, width);
       const uInt size = uInt(rowBytes * size_t(rows));
       checksum = adler32(checksum, slice.data(), size);
       z.next_in = slice.data();
@@ -183,6 +194,23 @@ std::vector<std::string> deflatedRgb(const Bitmap32& picture) {
   return parts;
 }
 
+// The picture in the printer's CMYK for a JPEG, converted in bands on every
+// worker, inverted as CMYK JPEG files hold it (255 for no ink).
+std::vector<uint8_t> invertedCmyk(const Bitmap32& picture, const CmykProfile& profile) {
+  constexpr int kBandRows = 64;
+  const int width = picture.width(), height = picture.height();
+  const size_t rowBytes = size_t(width) * 4;
+  std::vector<uint8_t> cmyk(rowBytes * size_t(height));
+  ParallelFor((height + kBandRows - 1) / kBandRows, [&](int band) {
+    for (int y = band * kBandRows; y < std::min(height, (band + 1) * kBandRows); ++y) {
+      uint8_t* out = cmyk.data() + rowBytes * size_t(y);
+      profile.convert(picture.row(y), out, width);
+      for (size_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(255 - out[i]);
+    }
+  });
+  return cmyk;
+}
+
 std::string srgbProfile() {
   const std::unique_ptr<void, decltype(&cmsCloseProfile)> profile(cmsCreate_sRGBProfile(),
                                                                   &cmsCloseProfile);
@@ -193,7 +221,7 @@ std::string srgbProfile() {
   return bytes;
 }
 
-QByteArray xmpPacket(const QString& title, const QString& when) {
+QByteArray xmpPacket(const QString& title, const QString& when, const QString& pdfx) {
   QByteArray out;
   QXmlStreamWriter x(&out);
   x.writeProcessingInstruction("xpacket", QString::fromUtf8("begin=\"\xEF\xBB\xBF\" "
@@ -224,7 +252,7 @@ QByteArray xmpPacket(const QString& title, const QString& when) {
   x.writeTextElement("xmp:MetadataDate", when);
   x.writeTextElement("pdf:Producer", kProducer);
   x.writeTextElement("pdf:Trapped", "False");
-  x.writeTextElement("pdfxid:GTS_PDFXVersion", "PDF/X-4");
+  x.writeTextElement("pdfxid:GTS_PDFXVersion", pdfx);
   const QString id = "uuid:" + QUuid::createUuid().toString(QUuid::WithoutBraces);
   x.writeTextElement("xmpMM:DocumentID", id);
   x.writeTextElement("xmpMM:InstanceID", id);
@@ -243,10 +271,180 @@ QPDFObjectHandle box(const QRectF& r) {
       QPDFObjectHandle::newReal(r.right(), 4), QPDFObjectHandle::newReal(r.bottom(), 4)});
 }
 
+QPDFObjectHandle numbers(std::initializer_list<int> values) {
+  std::vector<QPDFObjectHandle> items;
+  for (int v : values) items.push_back(QPDFObjectHandle::newInteger(v));
+  return QPDFObjectHandle::newArray(items);
+}
+
+// Puts the picture's data into the drawn page's stand-in image: RGB, or the
+// printer's CMYK when `cmyk` is given, as a JPEG or deflated.
+void putPicture(QPDFObjectHandle image, const Bitmap32& picture, const PrintPdfOptions& o,
+                const CmykProfile* cmyk) {
+  QPDFObjectHandle dict = image.getDict();
+  for (const char* key : {"/SMask", "/Decode", "/DecodeParms", "/Mask"}) dict.removeKey(key);
+  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width()));
+  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height()));
+  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  dict.replaceKey("/ColorSpace",
+                  QPDFObjectHandle::newName(cmyk != nullptr ? "/DeviceCMYK" : "/DeviceRGB"));
+  if (o.pictures == PdfPictures::Jpeg) {
+    QByteArray jpeg;
+    if (cmyk == nullptr) {
+      jpeg = encodeJpeg(picture, o.jpegQuality, kPictureDpi);
+    } else {
+      jpeg = encodeCmykJpeg(invertedCmyk(picture, *cmyk), picture.width(), picture.height(),
+                            o.jpegQuality);
+      // The samples are inverted; a reader takes the decoder's output as it is.
+      dict.replaceKey("/Decode", numbers({1, 0, 1, 0, 1, 0, 1, 0}));
+    }
+    image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
+                            QPDFObjectHandle::newNull());
+    return;
+  }
+  const auto parts = std::make_shared<std::vector<std::string>>(
+      cmyk == nullptr
+          ? deflatedSamples(picture, 3, rgbSamples)
+          : deflatedSamples(picture, 4, [cmyk](const uint32_t* row, Bytef* out, int width) {
+              cmyk->convert(row, out, width);
+            }));
+  // Written straight into the file, piece by piece.
+  image.replaceStreamData(
+      [parts](Pipeline* pipe) {
+        for (const std::string& part : *parts) {
+          pipe->write(reinterpret_cast<const unsigned char*>(part.data()), part.size());
+        }
+        pipe->finish();
+      },
+      QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+}
+
+// Qt draws in RGB: "/CSp cs" picks its RGB space, "0 0 0 SCN" a colour in
+// it (the crop marks' black). In a CMYK file that space becomes the
+// registration colour, ink on every plate as crop marks are printed, and each
+// colour of three components its tint (black the full tint).
+class RegistrationTints : public QPDFObjectHandle::TokenFilter {
+ public:
+  void handleToken(const QPDFTokenizer::Token& token) override {
+    const QPDFTokenizer::token_type_e type = token.getType();
+    if (type == QPDFTokenizer::tt_integer || type == QPDFTokenizer::tt_real) {
+      numbers_.push_back(token);
+      return;
+    }
+    if (type == QPDFTokenizer::tt_name) named_.insert(token.getValue());
+    if (type == QPDFTokenizer::tt_space && !numbers_.empty()) {
+      spaces_.push_back(token);
+      return;
+    }
+    const std::string& word = token.getValue();
+    if (type == QPDFTokenizer::tt_word && numbers_.size() == 3 &&
+        (word == "SCN" || word == "scn" || word == "SC" || word == "sc")) {
+      double light = 0;
+      for (const QPDFTokenizer::Token& n : numbers_) {
+        light += QByteArray::fromStdString(n.getValue()).toDouble() / 3;
+      }
+      const double tint = std::clamp(1 - light, 0.0, 1.0);
+      writeToken(QPDFTokenizer::Token(QPDFTokenizer::tt_real,
+                                      QString::number(tint, 'f', 4).toStdString()));
+      writeToken(QPDFTokenizer::Token(QPDFTokenizer::tt_space, " "));
+      numbers_.clear();
+      spaces_.clear();
+    } else {
+      flush();
+    }
+    writeToken(token);
+  }
+  void handleEOF() override { flush(); }
+
+  // The resources the contents name ("/CSp").
+  const std::set<std::string>& named() const { return named_; }
+
+ private:
+  // The numbers and the spaces between them as they came.
+  void flush() {
+    for (size_t i = 0; i < numbers_.size(); ++i) {
+      writeToken(numbers_[i]);
+      if (i < spaces_.size()) writeToken(spaces_[i]);
+    }
+    numbers_.clear();
+    spaces_.clear();
+  }
+  std::vector<QPDFTokenizer::Token> numbers_, spaces_;
+  std::set<std::string> named_;
+};
+
+// The page's RGB colour space becomes the registration colour (a separation
+// named All, shown as all four inks) and its colours their tints; the colour
+// spaces it does not use go. Nothing is left in RGB.
+void inRegistrationColour(QPDF& pdf, QPDFPageObjectHelper& page) {
+  // The contents filtered now: the file's streams are written as they are.
+  std::string contents;
+  Pl_String into("page contents", nullptr, contents);
+  RegistrationTints tints;
+  page.filterContents(&tints, &into);
+  page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, contents));
+
+  QPDFObjectHandle fullInk = QPDFObjectHandle::newDictionary();
+  fullInk.replaceKey("/FunctionType", QPDFObjectHandle::newInteger(2));
+  fullInk.replaceKey("/Domain", numbers({0, 1}));
+  fullInk.replaceKey("/C0", numbers({0, 0, 0, 0}));
+  fullInk.replaceKey("/C1", numbers({1, 1, 1, 1}));
+  fullInk.replaceKey("/N", QPDFObjectHandle::newInteger(1));
+  const QPDFObjectHandle registration = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+      QPDFObjectHandle::newName("/Separation"), QPDFObjectHandle::newName("/All"),
+      QPDFObjectHandle::newName("/DeviceCMYK"), fullInk});
+  QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+  QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+  if (!spaces.isDictionary()) return;
+  // The page's own copy: the drawing library may share it.
+  spaces = spaces.shallowCopy();
+  resources.replaceKey("/ColorSpace", spaces);
+  for (const std::string& name : spaces.getKeys()) {
+    QPDFObjectHandle space = spaces.getKey(name);
+    if (tints.named().count(name) == 0) {
+      spaces.removeKey(name);
+    } else if (space.isName() && space.getName() == "/DeviceRGB") {
+      spaces.replaceKey(name, registration);
+    } else if (!space.isName() || space.getName() != "/DeviceGray") {
+      throw PictureError("The page uses colours that a CMYK file cannot hold.");
+    }
+  }
+}
+
+// The output intent a PDF/X file names its printing condition by: sRGB, or
+// the printer's profile.
+QPDFObjectHandle outputIntent(QPDF& pdf, const CmykProfile* cmyk) {
+  QPDFObjectHandle intent = QPDFObjectHandle::newDictionary();
+  intent.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
+  intent.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFX"));
+  QPDFObjectHandle icc;
+  if (cmyk == nullptr) {
+    const std::string profile = srgbProfile();
+    if (profile.empty()) throw PictureError("The sRGB colour profile could not be made.");
+    icc = QPDFObjectHandle::newStream(&pdf, profile);
+    icc.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+    intent.replaceKey("/OutputConditionIdentifier",
+                      QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+    intent.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+    intent.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
+  } else {
+    // The profile's own name stands for the condition; the profile itself
+    // says what it is, as a condition outside the registry must.
+    icc = QPDFObjectHandle::newStream(&pdf, cmyk->bytes());
+    icc.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(4));
+    const std::string name = cmyk->description().toStdString();
+    intent.replaceKey("/OutputConditionIdentifier", QPDFObjectHandle::newUnicodeString(name));
+    intent.replaceKey("/OutputCondition", QPDFObjectHandle::newUnicodeString(name));
+    intent.replaceKey("/Info", QPDFObjectHandle::newUnicodeString(name));
+  }
+  intent.replaceKey("/DestOutputProfile", icc);
+  return pdf.makeIndirectObject(intent);
+}
+
 // Puts the encoded picture, the boxes, the output intent and the metadata
 // into the drawn page and writes the file to `out` (closed afterwards).
 void writeFinishedPdf(const QByteArray& drawn, const Bitmap32& picture, const PageBoxes& b,
-                      const PrintPdfOptions& o, FILE* out) {
+                      const PrintPdfOptions& o, const CmykProfile* cmyk, FILE* out) {
   QPDF pdf;
   pdf.processMemoryFile("page", drawn.constData(), size_t(drawn.size()));
   std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
@@ -254,56 +452,25 @@ void writeFinishedPdf(const QByteArray& drawn, const Bitmap32& picture, const Pa
   QPDFPageObjectHelper& page = pages.front();
   const std::map<std::string, QPDFObjectHandle> images = page.getImages();
   if (images.size() != 1) throw PictureError("The PDF page's picture was not drawn.");
-
-  QPDFObjectHandle image = images.begin()->second;
-  QPDFObjectHandle dict = image.getDict();
-  for (const char* key : {"/SMask", "/Decode", "/DecodeParms", "/Mask"}) dict.removeKey(key);
-  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width()));
-  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height()));
-  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
-  if (o.pictures == PdfPictures::Jpeg) {
-    const QByteArray jpeg = encodeJpeg(picture, o.jpegQuality, kPictureDpi);
-    image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
-                            QPDFObjectHandle::newNull());
-  } else {
-    // Written straight into the file, piece by piece.
-    auto parts = std::make_shared<std::vector<std::string>>(deflatedRgb(picture));
-    image.replaceStreamData(
-        [parts](Pipeline* pipe) {
-          for (const std::string& part : *parts) {
-            pipe->write(reinterpret_cast<const unsigned char*>(part.data()), part.size());
-          }
-          pipe->finish();
-        },
-        QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
-  }
+  putPicture(images.begin()->second, picture, o, cmyk);
+  if (cmyk != nullptr) inRegistrationColour(pdf, page);
 
   QPDFObjectHandle pageObject = page.getObjectHandle();
   pageObject.replaceKey("/MediaBox", box(QRectF(QPointF(0, 0), b.media)));
   pageObject.replaceKey("/BleedBox", box(b.bleed));
   pageObject.replaceKey("/TrimBox", box(b.trim));
 
-  const std::string profile = srgbProfile();
-  if (profile.empty()) throw PictureError("The sRGB colour profile could not be made.");
-  QPDFObjectHandle icc = QPDFObjectHandle::newStream(&pdf, profile);
-  icc.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
-  QPDFObjectHandle intent = QPDFObjectHandle::newDictionary();
-  intent.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
-  intent.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFX"));
-  intent.replaceKey("/OutputConditionIdentifier", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
-  intent.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
-  intent.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
-  intent.replaceKey("/DestOutputProfile", icc);
   QPDFObjectHandle root = pdf.getRoot();
-  root.replaceKey(
-      "/OutputIntents",
-      QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{pdf.makeIndirectObject(intent)}));
+  root.replaceKey("/OutputIntents", QPDFObjectHandle::newArray(
+                                        std::vector<QPDFObjectHandle>{outputIntent(pdf, cmyk)}));
 
+  // CMYK without transparency or RGB is what PDF/X-1a asks; RGB with an
+  // sRGB intent is PDF/X-4.
+  const QString pdfx = cmyk != nullptr ? "PDF/X-1a:2003" : "PDF/X-4";
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const QString title = o.title.isEmpty() ? QStringLiteral("Untitled") : o.title;
-  QPDFObjectHandle metadata =
-      QPDFObjectHandle::newStream(&pdf, xmpPacket(title, now.toString(Qt::ISODate)).toStdString());
+  QPDFObjectHandle metadata = QPDFObjectHandle::newStream(
+      &pdf, xmpPacket(title, now.toString(Qt::ISODate), pdfx).toStdString());
   metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
   metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
   root.replaceKey("/Metadata", metadata);
@@ -316,12 +483,16 @@ void writeFinishedPdf(const QByteArray& drawn, const Bitmap32& picture, const Pa
   info.replaceKey("/CreationDate", QPDFObjectHandle::newString(date));
   info.replaceKey("/ModDate", QPDFObjectHandle::newString(date));
   info.replaceKey("/Trapped", QPDFObjectHandle::newName("/False"));
-  info.replaceKey("/GTS_PDFXVersion", QPDFObjectHandle::newString("PDF/X-4"));
+  info.replaceKey("/GTS_PDFXVersion", QPDFObjectHandle::newString(pdfx.toStdString()));
+  if (cmyk != nullptr) {
+    info.replaceKey("/GTS_PDFXConformance", QPDFObjectHandle::newString(pdfx.toStdString()));
+  }
   pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
 
   QPDFWriter writer(pdf);
   writer.setOutputFile("the PDF file", out, true);
-  writer.setMinimumPDFVersion("1.6");
+  // PDF/X-1a:2003 is PDF 1.4 (the drawing library's version), PDF/X-4 1.6.
+  writer.setMinimumPDFVersion(cmyk != nullptr ? "1.4" : "1.6");
   // The streams go out as they are: the picture encoded above, the drawing
   // library's page deflated already, the metadata readable.
   writer.setDecodeLevel(qpdf_dl_none);
@@ -352,6 +523,9 @@ void WritePrintPdf(const QString& path, const Bitmap32& page, const PrintPdfOpti
          "the bleed must be between 0 and " + QString::number(kMaxPdfBleedInches) + " inches");
   }
   if (page.empty()) fail(path, "the page is empty");
+  // A profile that cannot be used is told before anything is drawn.
+  std::optional<CmykProfile> cmyk;
+  if (o.colours == PdfColours::Cmyk) cmyk = CmykProfile::read(o.cmykProfile);
   const PageBoxes boxes = boxesFor(QSize(page.width(), page.height()), o);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
@@ -365,7 +539,7 @@ void WritePrintPdf(const QString& path, const Bitmap32& page, const PrintPdfOpti
       if (fd >= 0) ::close(fd);
       fail(path, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    writeFinishedPdf(drawn, picture, boxes, o, out);
+    writeFinishedPdf(drawn, picture, boxes, o, cmyk ? &*cmyk : nullptr, out);
   } catch (const std::exception& e) {
     file.cancelWriting();
     if (dynamic_cast<const PictureError*>(&e) != nullptr) throw;

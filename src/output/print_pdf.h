@@ -11,6 +11,10 @@ namespace fotelle {
 // How the pictures of a PDF are stored.
 enum class PdfPictures { Jpeg, Lossless };
 
+// The colours of a PDF: RGB with an sRGB output intent (PDF/X-4), or CMYK
+// through a printer's ICC profile, which becomes the output intent (PDF/X-1a).
+enum class PdfColours { Rgb, Cmyk };
+
 // What a PDF for a print shop carries besides the page.
 struct PrintPdfOptions {
   // Around the trim on every side, in inches: the page's edges mirrored
@@ -20,6 +24,10 @@ struct PrintPdfOptions {
   bool cropMarks = false;
   PdfPictures pictures = PdfPictures::Jpeg;
   int jpegQuality = 90;
+  PdfColours colours = PdfColours::Rgb;
+  // The ICC output profile CMYK goes through (a FOGRA or GRACoL one, the
+  // print shop's); kept while the colours are RGB, unused then.
+  QString cmykProfile;
   // The document's title in its metadata (the project's name).
   QString title;
 };
@@ -35,12 +43,17 @@ std::optional<double> BleedInchesOf(const QString& text);
 
 // Writes the flattened page as a one-page PDF for print: its TrimBox is the
 // page's size, its BleedBox the trim with the bleed, its MediaBox both (and
-// the crop marks); an sRGB output intent, XMP metadata with the title and the
-// rest a PDF/X-4 file names (its version key, Trapped, nothing encrypted).
+// the crop marks); an output intent, XMP metadata with the title and the rest
+// a PDF/X file names (its version key, Trapped, nothing encrypted).
 // The picture goes in at 300 pixels per inch, as a JPEG or without loss
-// (deflated fast). Transparent parts are white, as on paper. The file is
-// replaced whole or not at all; throws PictureError naming the file and the
-// cause (a bleed out of range included).
+// (deflated fast). Transparent parts are white, as on paper.
+// In RGB the output intent is sRGB (PDF/X-4). In CMYK the page is converted
+// into the printer profile (relative colorimetric, black point compensation),
+// stored as DeviceCMYK, the profile embedded as the output intent, the crop
+// marks in the registration colour and nothing in RGB (PDF/X-1a).
+// The file is replaced whole or not at all; throws PictureError naming the
+// file and the cause (a bleed out of range, a colour profile that cannot be
+// used, included).
 void WritePrintPdf(const QString& path, const Bitmap32& page, const PrintPdfOptions& options);
 
 }  // namespace fotelle
