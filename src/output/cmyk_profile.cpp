@@ -98,6 +98,7 @@ struct CmykProfile::Conversion {
 };
 
 CmykProfile CmykProfile::read(const QString& path) {
+  if (QFileInfo(path).isDir()) refuse(path, "it is a folder");
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) refuse(path, file.errorString());
   if (file.size() > kMaxProfileBytes) refuse(path, "the file is too large for a colour profile");
@@ -129,12 +130,12 @@ CmykProfile CmykProfile::read(const QString& path) {
   const std::unique_ptr<void, decltype(&cmsCloseProfile)> srgb(
       cmsCreate_sRGBProfileTHR(conversion->context), &cmsCloseProfile);
   if (!srgb) refuse(path, conversion->saidAfter("Little CMS could not make the sRGB profile"));
-  conversion->said.clear();
   conversion->transform = cmsCreateTransformTHR(
       conversion->context, srgb.get(), kPixelFormat, profile.get(), TYPE_CMYK_8,
       INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
   if (conversion->transform == nullptr) {
-    refuse(path, conversion->saidAfter("it holds no table that converts colours into its CMYK"));
+    // Little CMS says only that it could not link them.
+    refuse(path, "it holds no table that converts colours into its CMYK");
   }
 
   CmykProfile p;

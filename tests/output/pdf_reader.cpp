@@ -1,5 +1,7 @@
 #include "output/pdf_reader.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,11 +11,15 @@ namespace fotelle::test {
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
+QByteArray runForBytes(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return process.readAllStandardOutput();
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+  return QString::fromUtf8(runForBytes(program, arguments));
 }
 
 }  // namespace
@@ -52,6 +58,8 @@ std::vector<PdfImage> pdfImages(const QString& file) {
     image.type = f[2];
     image.width = f[3].toInt();
     image.height = f[4].toInt();
+    image.colour = f[5];
+    image.components = f[6].toInt();
     image.encoding = f[8];
     image.xPpi = f[12].toInt();
     image.yPpi = f[13].toInt();
@@ -60,12 +68,27 @@ std::vector<PdfImage> pdfImages(const QString& file) {
   return images;
 }
 
-QImage pdfPageImage(const QString& file, int page, int dpi) {
+QImage pdfPageImage(const QString& file, int page, int dpi, const QString& cmykProfile) {
   QTemporaryDir dir;
   const QString prefix = dir.filePath("page");
-  run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
-                   QString::number(page), "-singlefile", "-png", file, prefix});
+  QStringList arguments{"-r", QString::number(dpi),  "-f",          QString::number(page),
+                        "-l", QString::number(page), "-singlefile", "-png"};
+  if (!cmykProfile.isEmpty()) arguments << "-defaultcmykprofile" << cmykProfile;
+  run("pdftoppm", arguments << file << prefix);
   return QImage(prefix + ".png");
+}
+
+bool haveGhostscript() {
+  return !QStandardPaths::findExecutable("gs").isEmpty();
+}
+
+QImage ghostscriptPageImage(const QString& file, int dpi, const QString& cmykProfile) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("page.png");
+  run("gs",
+      {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r" + QString::number(dpi),
+       "-sDefaultCMYKProfile=" + cmykProfile, "-sOutputFile=" + out, file});
+  return QImage(out);
 }
 
 QImage pdfFirstImage(const QString& file) {
@@ -94,6 +117,24 @@ QString qpdfCheck(const QString& file) {
   if (!process.waitForFinished(60000)) return "qpdf did not finish";
   if (process.exitCode() == 0) return {};
   return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+QJsonObject pdfObjects(const QString& file) {
+  const QByteArray json =
+      runForBytes("qpdf", {"--json=2", "--json-key=qpdf", "--json-stream-data=none", file});
+  return QJsonDocument::fromJson(json).object().value("qpdf").toArray().at(1).toObject();
+}
+
+QJsonValue pdfObject(const QJsonObject& objects, const QJsonValue& reference) {
+  if (!reference.isString() || !reference.toString().endsWith(" R")) return reference;
+  const QJsonObject object = objects.value("obj:" + reference.toString()).toObject();
+  if (object.contains("stream")) return object.value("stream").toObject().value("dict");
+  return object.value("value");
+}
+
+QByteArray pdfStreamData(const QString& file, const QString& reference) {
+  return runForBytes(
+      "qpdf", {"--show-object=" + reference.section(' ', 0, 0), "--filtered-stream-data", file});
 }
 
 }  // namespace fotelle::test
