@@ -32,6 +32,7 @@ TEST_PACKAGES=(
   poppler-utils            # the PDF tests read pages and pictures back with pdfinfo, pdfimages, pdftoppm
   cups-daemon cups-client cups-filters printer-driver-cups-pdf  # a real print queue for the print tests
   qpdf img2pdf             # the PDF tests check files with qpdf; the benchmark compares with img2pdf
+  ghostscript libgs-common  # a second PDF reader for the CMYK tests; libgs-common's CMYK printer profile (SWOP)
 )
 SCREENSHOT_PACKAGES=(
   imagemagick pngquant     # the software centre's screenshots: taken, then made small

@@ -92,6 +92,8 @@ PdfOptionsDialog::PdfOptionsDialog(const PrintPdfOptions& options, const Transla
   labelled("Colours:", colours_);
   chooseProfile_ = new QPushButton(texts.text("Choose..."), this);
   labelled("Printer profile:", chooseProfile_);
+  // The label beside it carries the row's name; the button says what it does.
+  chooseProfile_->setAccessibleName(accessibleCaption(texts.text("Choose a Printer Profile")));
   profileName_ = new QLabel(this);
   profileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   form->addRow(QString(), profileName_);

@@ -2,6 +2,7 @@
 #include "imaging/picture_file.h"
 #include "persistence/project_xml.h"
 #include "support/archive_writer.h"
+#include "support/printer_profiles.h"
 #include "support/recording_prompter.h"
 #include "support/scoped_environment.h"
 #include "support/test_pictures.h"
@@ -160,10 +161,33 @@ TEST_F(CliTest, RenderGivesTheEditorsExportAndInfoDescribesTheProject) {
                 .exitCode,
             0);
   EXPECT_GT(QFileInfo(path("bleed.pdf")).size(), 0);
+  // In the print shop's CMYK through its printer profile; a profile that
+  // cannot be used is named, before the render, and nothing is written.
+  const QString cmykProfile = test::printerProfile();
+  if (!cmykProfile.isEmpty()) {
+    EXPECT_EQ(cli({"render", path("p.fcg"), path("cmyk.pdf"), "--cmyk", cmykProfile}).exitCode, 0);
+    if (!QStandardPaths::findExecutable("pdfimages").isEmpty()) {
+      QProcess images;
+      images.start("pdfimages", {"-list", path("cmyk.pdf")});
+      images.waitForFinished(30000);
+      EXPECT_TRUE(QString::fromUtf8(images.readAllStandardOutput())
+                      .contains(QRegularExpression(R"(\s+cmyk\s+4\s+8\s+jpeg\s)")));
+    }
+    const QString rgb = test::rgbDisplayProfile();
+    const CliRun refused = cli({"render", path("p.fcg"), path("rgb.pdf"), "--cmyk", rgb});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.toStdString(), ("Error: The colour profile " + rgb +
+                                          " cannot be used: it is a display profile, not a "
+                                          "printer profile.\n")
+                                             .toStdString());
+    EXPECT_FALSE(QFile::exists(path("rgb.pdf")));
+  }
   for (const QStringList& bad :
        {QStringList{"render", path("p.fcg"), path("far.pdf"), "--bleed", "5in"},
         QStringList{"render", path("p.fcg"), path("q.pdf"), "--quality", "0"},
-        QStringList{"render", path("p.fcg"), path("b.png"), "--bleed", "3mm"}}) {
+        QStringList{"render", path("p.fcg"), path("b.png"), "--bleed", "3mm"},
+        QStringList{"render", path("p.fcg"), path("c.png"), "--cmyk", path("any.icc")},
+        QStringList{"render", path("p.fcg"), path("c.pdf"), "--cmyk"}}) {
     const CliRun refused = cli(bad);
     EXPECT_EQ(refused.exitCode, 2) << bad.join(' ').toStdString();
     EXPECT_TRUE(refused.err.contains("Error: --")) << refused.err.toStdString();

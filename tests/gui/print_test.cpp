@@ -11,6 +11,7 @@
 #include "editor/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "output/pdf_reader.h"
+#include "support/printer_profiles.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -244,6 +245,44 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesThePageAtItsSize) {
                    QTest::keyClick(&d, Qt::Key_Escape);
                  }));
   window->action(ActionId::SaveAsPdf)->trigger();
+  EXPECT_TRUE(offered);
+}
+
+// CMYK for a print shop: the printer profile is chosen in the dialog and
+// checked there (a display profile is refused by name, and OK waits for a
+// printer's); the PDF comes out in the printer's CMYK, and the choice is
+// offered again.
+TEST_F(PrintWindowTest, SaveAsPdfInCmykThroughAChosenPrinterProfile) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const QString profile = printerProfile(), display = rgbDisplayProfile();
+  if (profile.isEmpty()) GTEST_SKIP() << "libgs-common (the CMYK printer profile) missing";
+  prompter.files = {display, profile, work.filePath("for the press")};
+  dialogs.expect("PDF Options", as<PdfOptionsDialog>([](PdfOptionsDialog& d) {
+                   EXPECT_FALSE(d.profileButton()->isEnabled());
+                   d.coloursList()->setCurrentIndex(1);
+                   EXPECT_FALSE(d.okButton()->isEnabled()) << "no profile yet";
+                   QTest::mouseClick(d.profileButton(), Qt::LeftButton);
+                   EXPECT_FALSE(d.okButton()->isEnabled()) << "the display profile taken";
+                   QTest::mouseClick(d.profileButton(), Qt::LeftButton);
+                   EXPECT_EQ(d.profileLabel()->text(), "default_cmyk.icc");
+                   QTest::mouseClick(d.okButton(), Qt::LeftButton);
+                 }));
+  window->action("SaveAsPdf")->trigger();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(prompter.errors(), QStringList{"The colour profile " + display +
+                                           " cannot be used: it is a display profile, not a "
+                                           "printer profile."});
+  const std::vector<PdfImage> images = pdfImages(work.filePath("for the press.pdf"));
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].colour, "cmyk");
+
+  bool offered = false;
+  dialogs.expect("PDF Options", as<PdfOptionsDialog>([&](PdfOptionsDialog& d) {
+                   offered = d.coloursList()->currentIndex() == 1 &&
+                             d.profileLabel()->toolTip() == profile && d.okButton()->isEnabled();
+                   QTest::keyClick(&d, Qt::Key_Escape);
+                 }));
+  window->action("SaveAsPdf")->trigger();
   EXPECT_TRUE(offered);
 }
 
