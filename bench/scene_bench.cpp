@@ -203,7 +203,9 @@ int renderProject(const QString& file, const QString& out) {
 // flattened page (median of `runs`), with file sizes:
 //   JPEG q90 (SaveJpegFile), the print PDF with a JPEG picture (WritePrintPdf,
 //   its defaults), the print PDF without loss, and the Qt-written lossless
-//   page (WritePagePdf). The render before them (decode, build, flatten) is
+//   page (WritePagePdf); then both print PDFs in CMYK through a printer profile
+//   (FOTELLE_BENCH_CMYK_PROFILE, else libgs-common's SWOP profile; skipped
+//   when neither is there). The render before them (decode, build, flatten) is
 //   timed once and added for the ratios; img2pdf's PDF of the same JPEG is
 //   compared by bench/run.sh pdf.
 int pdf(const QString& data, const QString& folder, int runs) {
@@ -242,6 +244,31 @@ int pdf(const QString& data, const QString& folder, int runs) {
   std::printf("print PDF lossless: write %6.0f ms  %7.0f KiB\n", losslessMs, kb(lossless));
   std::printf("Qt lossless PDF:    write %6.0f ms  %7.0f KiB  lossless speed-up %.2f\n", qtMs,
               kb(qtPdf), qtMs / losslessMs);
+  QString profile = qEnvironmentVariable("FOTELLE_BENCH_CMYK_PROFILE");
+  if (profile.isEmpty()) profile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+  if (QFileInfo(profile).isFile()) {
+    const QString cmykPdf = folder + "/scene-cmyk.pdf",
+                  cmykLossless = folder + "/scene-cmyk-lossless.pdf";
+    fotelle::PrintPdfOptions cmyk = print;
+    cmyk.colours = fotelle::PdfColours::Cmyk;
+    cmyk.cmykProfile = profile;
+    const double cmykMs = median([&] { fotelle::WritePrintPdf(cmykPdf, page, cmyk); });
+    fotelle::PrintPdfOptions cmykNoLoss = cmyk;
+    cmykNoLoss.pictures = fotelle::PdfPictures::Lossless;
+    const double cmykLosslessMs =
+        median([&] { fotelle::WritePrintPdf(cmykLossless, page, cmykNoLoss); });
+    std::printf(
+        "CMYK PDF (JPEG):    write %6.0f ms  %7.0f KiB  against the RGB JPEG PDF: "
+        "write %.2fx, size %.2fx, render+write %.2fx\n",
+        cmykMs, kb(cmykPdf), cmykMs / printMs, kb(cmykPdf) / kb(printPdf),
+        (renderMs + cmykMs) / (renderMs + printMs));
+    std::printf(
+        "CMYK PDF lossless:  write %6.0f ms  %7.0f KiB  against the RGB lossless PDF: "
+        "write %.2fx\n",
+        cmykLosslessMs, kb(cmykLossless), cmykLosslessMs / losslessMs);
+  } else {
+    std::printf("CMYK PDF: no printer profile at %s\n", qPrintable(profile));
+  }
   std::printf("peak RSS %ld MB\n", peakRssMb());
   return 0;
 }

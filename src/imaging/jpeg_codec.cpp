@@ -202,10 +202,11 @@ struct Compressor {
 };
 
 // Encodes `height` rows of `width` pixels, each row `rowAt(y)` in
-// `colourSpace`; JPEG colours are written as libjpeg chooses for that space.
+// `colourSpace`, stored in the file as `stored` (JCS_UNKNOWN: as libjpeg
+// chooses for that space).
 template <typename RowAt>
-QByteArray encodeRows(int width, int height, J_COLOR_SPACE colourSpace, int components, int quality,
-                      int dotsPerInch, RowAt rowAt) {
+QByteArray encodeRows(int width, int height, J_COLOR_SPACE colourSpace, int components,
+                      J_COLOR_SPACE stored, int quality, int dotsPerInch, RowAt rowAt) {
   if (width <= 0 || height <= 0) {
     throw PictureError("An empty picture cannot be written as JPEG.");
   }
@@ -226,6 +227,7 @@ QByteArray encodeRows(int width, int height, J_COLOR_SPACE colourSpace, int comp
   c.cinfo.input_components = components;
   c.cinfo.in_color_space = colourSpace;
   jpeg_set_defaults(&c.cinfo);
+  if (stored != JCS_UNKNOWN) jpeg_set_colorspace(&c.cinfo, stored);
   jpeg_set_quality(&c.cinfo, quality, TRUE);
   if (dotsPerInch > 0) {
     c.cinfo.write_JFIF_header = TRUE;
@@ -250,18 +252,20 @@ QByteArray encodeRows(int width, int height, J_COLOR_SPACE colourSpace, int comp
 QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
   const uint32_t* pixels = bitmap.constBits();
   const int width = bitmap.width();
-  return encodeRows(width, bitmap.height(), JCS_EXT_BGRX, 4, quality, dotsPerInch, [&](int y) {
-    return reinterpret_cast<const JSAMPLE*>(pixels + int64_t(y) * width);
-  });
+  return encodeRows(
+      width, bitmap.height(), JCS_EXT_BGRX, 4, JCS_UNKNOWN, quality, dotsPerInch,
+      [&](int y) { return reinterpret_cast<const JSAMPLE*>(pixels + int64_t(y) * width); });
 }
 
 QByteArray encodeCmykJpeg(std::span<const uint8_t> samples, int width, int height, int quality) {
   if (samples.size() != size_t(width) * size_t(std::max(height, 0)) * 4) {
     throw PictureError("The CMYK picture has not the size it names.");
   }
-  // Neither a colour transform nor subsampling: each ink keeps its detail.
-  // libjpeg writes the Adobe marker that names the samples CMYK.
-  return encodeRows(width, height, JCS_CMYK, 4, quality, 0,
+  // As YCCK (the inverted C, M and Y taken as RGB into YCbCr, K as it is)
+  // with the two chroma channels at half size, as RGB pictures are written:
+  // about half the size of plain CMYK with the detail of K and lightness
+  // kept. libjpeg writes the Adobe marker that names the transform.
+  return encodeRows(width, height, JCS_CMYK, 4, JCS_YCCK, quality, 0,
                     [&](int y) { return samples.data() + size_t(y) * size_t(width) * 4; });
 }
 

@@ -22,10 +22,10 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom 
 // inch (at most 65535); 0 leaves libjpeg's default (aspect ratio 1:1, no unit).
 QByteArray encodeJpeg(const Bitmap32& bitmap, int quality = 90, int dotsPerInch = 0);
 
-// Encodes CMYK samples (4 bytes a pixel, rows one after the other) without
-// colour transform or subsampling, with the Adobe marker that names them CMYK.
-// The samples go in as given: CMYK JPEG files by convention hold them inverted
-// (255 for no ink), which the caller provides.
+// Encodes CMYK samples (4 bytes a pixel, rows one after the other) as YCCK
+// with 4:2:0 chroma, the Adobe marker naming the transform; a decoder gives
+// the samples back. They go in as given: CMYK JPEG files by convention hold
+// them inverted (255 for no ink), which the caller provides.
 QByteArray encodeCmykJpeg(std::span<const uint8_t> samples, int width, int height,
                           int quality = 90);
 

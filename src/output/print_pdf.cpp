@@ -290,16 +290,20 @@ void putPicture(QPDFObjectHandle image, const Bitmap32& picture, const PrintPdfO
                   QPDFObjectHandle::newName(cmyk != nullptr ? "/DeviceCMYK" : "/DeviceRGB"));
   if (o.pictures == PdfPictures::Jpeg) {
     QByteArray jpeg;
+    QPDFObjectHandle parameters = QPDFObjectHandle::newNull();
     if (cmyk == nullptr) {
       jpeg = encodeJpeg(picture, o.jpegQuality, kPictureDpi);
     } else {
       jpeg = encodeCmykJpeg(invertedCmyk(picture, *cmyk), picture.width(), picture.height(),
                             o.jpegQuality);
-      // The samples are inverted; a reader takes the decoder's output as it is.
+      // The samples are inverted; a reader takes the decoder's output as it
+      // is. The transform out of YCCK is said, not left to the marker.
       dict.replaceKey("/Decode", numbers({1, 0, 1, 0, 1, 0, 1, 0}));
+      parameters = QPDFObjectHandle::newDictionary();
+      parameters.replaceKey("/ColorTransform", QPDFObjectHandle::newInteger(1));
     }
     image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
-                            QPDFObjectHandle::newNull());
+                            parameters);
     return;
   }
   const auto parts = std::make_shared<std::vector<std::string>>(

@@ -157,7 +157,8 @@ TEST_F(CmykPdfTest, ThePageInThePrintersCmykWithItsProfileAsTheOutputIntent) {
     EXPECT_EQ(info.value("/GTS_PDFXVersion").toString(), "u:PDF/X-1a:2003");
     EXPECT_EQ(info.value("/Trapped").toString(), "/False");
 
-    // The picture DeviceCMYK; the JPEG's inverted samples undone by Decode.
+    // The picture DeviceCMYK; the JPEG's inverted samples undone by Decode,
+    // its YCCK turned back into CMYK.
     const QJsonObject pageObject =
         pdfObject(objects, pdfObject(objects, root.value("/Pages")).toObject()["/Kids"][0])
             .toObject();
@@ -168,6 +169,8 @@ TEST_F(CmykPdfTest, ThePageInThePrintersCmykWithItsProfileAsTheOutputIntent) {
     EXPECT_EQ(image.value("/ColorSpace").toString(), "/DeviceCMYK");
     EXPECT_EQ(toString(image.value("/Decode")),
               c.pictures == PdfPictures::Jpeg ? "[[1,0,1,0,1,0,1,0]]" : "[null]");
+    EXPECT_EQ(toString(image.value("/DecodeParms")),
+              c.pictures == PdfPictures::Jpeg ? R"([{"/ColorTransform":1}])" : "[null]");
     // Nothing in RGB: the crop marks in the registration colour at full tint.
     EXPECT_EQ(toString(objects).find("/DeviceRGB"), std::string::npos);
     const QJsonObject spaces = pdfObject(objects, resources.value("/ColorSpace")).toObject();
