@@ -267,7 +267,7 @@ TEST_F(PrintWindowTest, SaveAsPdfInCmykThroughAChosenPrinterProfile) {
                    EXPECT_EQ(d.profileLabel()->text(), "default_cmyk.icc");
                    QTest::mouseClick(d.okButton(), Qt::LeftButton);
                  }));
-  window->action("SaveAsPdf")->trigger();
+  window->action(ActionId::SaveAsPdf)->trigger();
   EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_EQ(prompter.errors(), QStringList{"The colour profile " + display +
                                            " cannot be used: it is a display profile, not a "
@@ -282,7 +282,7 @@ TEST_F(PrintWindowTest, SaveAsPdfInCmykThroughAChosenPrinterProfile) {
                              d.profileLabel()->toolTip() == profile && d.okButton()->isEnabled();
                    QTest::keyClick(&d, Qt::Key_Escape);
                  }));
-  window->action("SaveAsPdf")->trigger();
+  window->action(ActionId::SaveAsPdf)->trigger();
   EXPECT_TRUE(offered);
 }
 
