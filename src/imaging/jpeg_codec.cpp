@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,7 +240,8 @@ QByteArray encodeRows(int width, int height, J_COLOR_SPACE colourSpace, int comp
   while (c.cinfo.next_scanline < c.cinfo.image_height) {
     const int y = int(c.cinfo.next_scanline);
     const int n = std::min(16, height - y);
-    // libjpeg only reads through these pointers.
+    // libjpeg only reads through these pointers, and into memory it takes
+    // all the rows given: the next batch starts sixteen rows on.
     for (int i = 0; i < n; ++i) rows[i] = const_cast<JSAMPROW>(rowAt(y + i));
     jpeg_write_scanlines(&c.cinfo, rows, JDIMENSION(n));
   }
@@ -257,16 +259,13 @@ QByteArray encodeJpeg(const Bitmap32& bitmap, int quality, int dotsPerInch) {
       [&](int y) { return reinterpret_cast<const JSAMPLE*>(pixels + int64_t(y) * width); });
 }
 
-QByteArray encodeCmykJpeg(std::span<const uint8_t> samples, int width, int height, int quality) {
-  if (samples.size() != size_t(width) * size_t(std::max(height, 0)) * 4) {
-    throw PictureError("The CMYK picture has not the size it names.");
-  }
+QByteArray encodeCmykJpeg(int width, int height, const std::function<const uint8_t*(int)>& rowAt,
+                          int quality) {
   // As YCCK (the inverted C, M and Y taken as RGB into YCbCr, K as it is)
   // with the two chroma channels at half size, as RGB pictures are written:
   // about half the size of plain CMYK with the detail of K and lightness
   // kept. libjpeg writes the Adobe marker that names the transform.
-  return encodeRows(width, height, JCS_CMYK, 4, JCS_YCCK, quality, 0,
-                    [&](int y) { return samples.data() + size_t(y) * size_t(width) * 4; });
+  return encodeRows(width, height, JCS_CMYK, 4, JCS_YCCK, quality, 0, rowAt);
 }
 
 }  // namespace fotelle

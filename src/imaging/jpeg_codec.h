@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace fotelle {
@@ -22,11 +23,14 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom 
 // inch (at most 65535); 0 leaves libjpeg's default (aspect ratio 1:1, no unit).
 QByteArray encodeJpeg(const Bitmap32& bitmap, int quality = 90, int dotsPerInch = 0);
 
-// Encodes CMYK samples (4 bytes a pixel, rows one after the other) as YCCK
-// with 4:2:0 chroma, the Adobe marker naming the transform; a decoder gives
-// the samples back. They go in as given: CMYK JPEG files by convention hold
-// them inverted (255 for no ink), which the caller provides.
-QByteArray encodeCmykJpeg(std::span<const uint8_t> samples, int width, int height,
+// Encodes `height` rows of `width` CMYK pixels (4 bytes each) as YCCK with
+// 4:2:0 chroma, the Adobe marker naming the transform; a decoder gives the
+// samples back. `rowAt(y)` is asked for the rows in order, sixteen at a time
+// from a multiple of sixteen (fewer at the end), and the pointers of those
+// sixteen are read before the next are asked for. The samples go in as given:
+// CMYK JPEG files by convention hold them inverted (255 for no ink), which the
+// caller provides.
+QByteArray encodeCmykJpeg(int width, int height, const std::function<const uint8_t*(int)>& rowAt,
                           int quality = 90);
 
 }  // namespace fotelle

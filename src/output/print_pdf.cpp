@@ -194,22 +194,46 @@ std::vector<std::string> deflatedSamples(const Bitmap32& picture, int components
   return parts;
 }
 
-// The picture in the printer's CMYK for a JPEG, converted in bands on every
-// worker, inverted as CMYK JPEG files hold it (255 for no ink).
-std::vector<uint8_t> invertedCmyk(const Bitmap32& picture, const CmykProfile& profile) {
-  constexpr int kBandRows = 64;
-  const int width = picture.width(), height = picture.height();
-  const size_t rowBytes = size_t(width) * 4;
-  std::vector<uint8_t> cmyk(rowBytes * size_t(height));
-  ParallelFor((height + kBandRows - 1) / kBandRows, [&](int band) {
-    for (int y = band * kBandRows; y < std::min(height, (band + 1) * kBandRows); ++y) {
-      uint8_t* out = cmyk.data() + rowBytes * size_t(y);
-      profile.convert(picture.row(y), out, width);
-      for (size_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(255 - out[i]);
-    }
-  });
-  return cmyk;
-}
+// The picture's rows in the printer's CMYK for a JPEG, inverted as CMYK JPEG
+// files hold them (255 for no ink). The encoder asks for the rows in order;
+// they are converted a chunk at a time in bands on every worker, so no copy
+// of the whole picture is made (a whole copy would double a large page).
+class InvertedCmykRows {
+ public:
+  InvertedCmykRows(const Bitmap32& picture, const CmykProfile& profile)
+      : picture_(picture),
+        profile_(profile),
+        rowBytes_(size_t(picture.width()) * 4),
+        chunk_(rowBytes_ * size_t(std::min(kChunkRows, picture.height()))) {}
+
+  const uint8_t* row(int y) {
+    if (y < first_ || y >= first_ + kChunkRows) convertChunkAt(y - y % kChunkRows);
+    return chunk_.data() + rowBytes_ * size_t(y - first_);
+  }
+
+ private:
+  static constexpr int kChunkRows = 1024, kBandRows = 32;
+  // The encoder's sixteen rows at a time never straddle two chunks.
+  static_assert(kChunkRows % 16 == 0);
+
+  void convertChunkAt(int first) {
+    first_ = first;
+    const int rows = std::min(kChunkRows, picture_.height() - first);
+    ParallelFor((rows + kBandRows - 1) / kBandRows, [&](int band) {
+      for (int r = band * kBandRows; r < std::min(rows, (band + 1) * kBandRows); ++r) {
+        uint8_t* out = chunk_.data() + rowBytes_ * size_t(r);
+        profile_.convert(picture_.row(first + r), out, picture_.width());
+        for (size_t i = 0; i < rowBytes_; ++i) out[i] = uint8_t(255 - out[i]);
+      }
+    });
+  }
+
+  const Bitmap32& picture_;
+  const CmykProfile& profile_;
+  const size_t rowBytes_;
+  std::vector<uint8_t> chunk_;
+  int first_ = -kChunkRows;
+};
 
 std::string srgbProfile() {
   const std::unique_ptr<void, decltype(&cmsCloseProfile)> profile(cmsCreate_sRGBProfile(),
@@ -294,8 +318,9 @@ void putPicture(QPDFObjectHandle image, const Bitmap32& picture, const PrintPdfO
     if (cmyk == nullptr) {
       jpeg = encodeJpeg(picture, o.jpegQuality, kPictureDpi);
     } else {
-      jpeg = encodeCmykJpeg(invertedCmyk(picture, *cmyk), picture.width(), picture.height(),
-                            o.jpegQuality);
+      InvertedCmykRows rows(picture, *cmyk);
+      jpeg = encodeCmykJpeg(
+          picture.width(), picture.height(), [&rows](int y) { return rows.row(y); }, o.jpegQuality);
       // The samples are inverted; a reader takes the decoder's output as it
       // is. The transform out of YCCK is said, not left to the marker.
       dict.replaceKey("/Decode", numbers({1, 0, 1, 0, 1, 0, 1, 0}));

@@ -184,6 +184,30 @@ TEST_F(CmykPdfTest, ThePageInThePrintersCmykWithItsProfileAsTheOutputIntent) {
   }
 }
 
+// A tall page, its rows converted a part at a time: every stripe comes back
+// in its place.
+TEST_F(CmykPdfTest, TheRowsOfATallPageStayInTheirPlaces) {
+  constexpr int kStripe = 100, kStripes = 25;
+  const QRgb colours[] = {kPatches[2].colour, kPatches[3].colour, kPatches[4].colour};
+  QImage tall(50, kStripe * kStripes, QImage::Format_ARGB32);  // 12 x 600 points
+  QPainter p(&tall);
+  for (int i = 0; i < kStripes; ++i) {
+    p.fillRect(0, i * kStripe, tall.width(), kStripe, QColor::fromRgb(colours[i % 3]));
+  }
+  p.end();
+  const QString file = dir.filePath("tall.pdf");
+  PrintPdfOptions o;
+  o.colours = PdfColours::Cmyk;
+  o.cmykProfile = profile;
+  WritePrintPdf(file, Bitmap32(tall), o);
+  const QImage page = pdfPageImage(file, 1, 300, profile);
+  ASSERT_EQ(page.size(), tall.size());
+  for (int i = 0; i < kStripes; ++i) {
+    const QRgb seen = page.pixel(25, i * kStripe + kStripe / 2);
+    EXPECT_LE(farthest(seen, colours[i % 3]), 4) << "stripe " << i;
+  }
+}
+
 // `from` changed by `change` and saved as `to`, through Little CMS.
 QString changedProfile(const QString& from, const QString& to,
                        const std::function<void(cmsHPROFILE)>& change) {
