@@ -4,6 +4,7 @@
 #include "imaging/parallel.h"
 #include "imaging/picture_error.h"
 #include "output/cmyk_profile.h"
+#include "output/detail/registration_colour.h"
 #include "output/sheet_painter.h"
 
 #include <QBuffer>
@@ -19,11 +20,9 @@
 #include <unistd.h>
 #include <zlib.h>
 #include <qpdf/Pipeline.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
@@ -33,7 +32,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -348,98 +346,6 @@ void putPicture(QPDFObjectHandle image, const Bitmap32& picture, const PrintPdfO
       QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
 }
 
-// Qt draws in RGB: "/CSp cs" picks its RGB space, "0 0 0 SCN" a colour in
-// it (the crop marks' black). In a CMYK file that space becomes the
-// registration colour, ink on every plate as crop marks are printed, and each
-// colour of three components its tint (black the full tint).
-class RegistrationTints : public QPDFObjectHandle::TokenFilter {
- public:
-  void handleToken(const QPDFTokenizer::Token& token) override {
-    const QPDFTokenizer::token_type_e type = token.getType();
-    if (type == QPDFTokenizer::tt_integer || type == QPDFTokenizer::tt_real) {
-      numbers_.push_back(token);
-      return;
-    }
-    if (type == QPDFTokenizer::tt_name) named_.insert(token.getValue());
-    if (type == QPDFTokenizer::tt_space && !numbers_.empty()) {
-      spaces_.push_back(token);
-      return;
-    }
-    const std::string& word = token.getValue();
-    if (type == QPDFTokenizer::tt_word && numbers_.size() == 3 &&
-        (word == "SCN" || word == "scn" || word == "SC" || word == "sc")) {
-      double light = 0;
-      for (const QPDFTokenizer::Token& n : numbers_) {
-        light += QByteArray::fromStdString(n.getValue()).toDouble() / 3;
-      }
-      const double tint = std::clamp(1 - light, 0.0, 1.0);
-      writeToken(QPDFTokenizer::Token(QPDFTokenizer::tt_real,
-                                      QString::number(tint, 'f', 4).toStdString()));
-      writeToken(QPDFTokenizer::Token(QPDFTokenizer::tt_space, " "));
-      numbers_.clear();
-      spaces_.clear();
-    } else {
-      flush();
-    }
-    writeToken(token);
-  }
-  void handleEOF() override { flush(); }
-
-  // The resources the contents name ("/CSp").
-  const std::set<std::string>& named() const { return named_; }
-
- private:
-  // The numbers and the spaces between them as they came.
-  void flush() {
-    for (size_t i = 0; i < numbers_.size(); ++i) {
-      writeToken(numbers_[i]);
-      if (i < spaces_.size()) writeToken(spaces_[i]);
-    }
-    numbers_.clear();
-    spaces_.clear();
-  }
-  std::vector<QPDFTokenizer::Token> numbers_, spaces_;
-  std::set<std::string> named_;
-};
-
-// The page's RGB colour space becomes the registration colour (a separation
-// named All, shown as all four inks) and its colours their tints; the colour
-// spaces it does not use go. Nothing is left in RGB.
-void inRegistrationColour(QPDF& pdf, QPDFPageObjectHelper& page) {
-  // The contents filtered now: the file's streams are written as they are.
-  std::string contents;
-  Pl_String into("page contents", nullptr, contents);
-  RegistrationTints tints;
-  page.filterContents(&tints, &into);
-  page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, contents));
-
-  QPDFObjectHandle fullInk = QPDFObjectHandle::newDictionary();
-  fullInk.replaceKey("/FunctionType", QPDFObjectHandle::newInteger(2));
-  fullInk.replaceKey("/Domain", numbers({0, 1}));
-  fullInk.replaceKey("/C0", numbers({0, 0, 0, 0}));
-  fullInk.replaceKey("/C1", numbers({1, 1, 1, 1}));
-  fullInk.replaceKey("/N", QPDFObjectHandle::newInteger(1));
-  const QPDFObjectHandle registration = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-      QPDFObjectHandle::newName("/Separation"), QPDFObjectHandle::newName("/All"),
-      QPDFObjectHandle::newName("/DeviceCMYK"), fullInk});
-  QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-  QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
-  if (!spaces.isDictionary()) return;
-  // The page's own copy: the drawing library may share it.
-  spaces = spaces.shallowCopy();
-  resources.replaceKey("/ColorSpace", spaces);
-  for (const std::string& name : spaces.getKeys()) {
-    QPDFObjectHandle space = spaces.getKey(name);
-    if (tints.named().count(name) == 0) {
-      spaces.removeKey(name);
-    } else if (space.isName() && space.getName() == "/DeviceRGB") {
-      spaces.replaceKey(name, registration);
-    } else if (!space.isName() || space.getName() != "/DeviceGray") {
-      throw PictureError("The page uses colours that a CMYK file cannot hold.");
-    }
-  }
-}
-
 // The output intent a PDF/X file names its printing condition by: sRGB, or
 // the printer's profile.
 QPDFObjectHandle outputIntent(QPDF& pdf, const CmykProfile* cmyk) {
@@ -482,7 +388,7 @@ void writeFinishedPdf(const QByteArray& drawn, const Bitmap32& picture, const Pa
   const std::map<std::string, QPDFObjectHandle> images = page.getImages();
   if (images.size() != 1) throw PictureError("The PDF page's picture was not drawn.");
   putPicture(images.begin()->second, picture, o, cmyk);
-  if (cmyk != nullptr) inRegistrationColour(pdf, page);
+  if (cmyk != nullptr) InRegistrationColour(pdf, page);
 
   QPDFObjectHandle pageObject = page.getObjectHandle();
   pageObject.replaceKey("/MediaBox", box(QRectF(QPointF(0, 0), b.media)));
