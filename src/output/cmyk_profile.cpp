@@ -81,7 +81,8 @@ struct CmykProfile::Conversion {
     context = cmsCreateContext(nullptr, this);
     if (context != nullptr) {
       cmsSetLogErrorHandlerTHR(context, [](cmsContext c, cmsUInt32Number, const char* text) {
-        static_cast<Conversion*>(cmsGetContextUserData(c))->said = text;
+        // Only this context's messages come here, but make sure.
+        if (auto* self = static_cast<Conversion*>(cmsGetContextUserData(c))) self->said = text;
       });
     }
   }
