@@ -25,6 +25,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
+  clang-format             # tools/check-format.sh, the version that matches clang
   xvfb xauth xdotool       # the editor's window under a virtual display, found by its title
   desktop-file-utils dpkg-dev lintian  # the installed menu entry, the Debian package's dependencies and checks
   appstream shared-mime-info  # the software centre's metainfo and the project file type, checked
