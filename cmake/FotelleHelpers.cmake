@@ -3,7 +3,27 @@
 add_library(fotelle_warnings INTERFACE)
 target_compile_options(fotelle_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
-  -Wimplicit-fallthrough)
+  -Wimplicit-fallthrough
+  # Beyond the usual set, those the code is clean of, so it stays clean; GCC and
+  # clang both know them.
+  -Wformat=2 -Wsuggest-override -Wextra-semi -Wold-style-cast -Wcast-qual -Wredundant-decls
+  -Wundef -Wzero-as-null-pointer-constant -Wmissing-declarations -Wmismatched-tags
+  -Wdeprecated-copy-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC's own: clang, which builds the fuzz targets, rejects them as unknown.
+  target_compile_options(fotelle_warnings INTERFACE
+    -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+endif()
+# Left off, with the places each flagged when the set was chosen (GCC 12):
+# -Wconversion 54 and -Wsign-conversion 45 (narrowing in pixel and geometry
+# code, each a cast to write); -Wdouble-promotion 111 (float geometry mixed
+# with Qt's qreal); -Wfloat-equal 43 (exact comparisons meant as such);
+# -Wcast-align=strict 16 (QImage rows cast to 32-bit pixels, which Qt aligns);
+# -Wuseless-cast 13 (casts to library typedefs such as zlib's uLong, the same
+# type only on this platform); -Wnull-dereference 7 (4 in Qt's own inline code,
+# and what it finds depends on the optimiser); -Wsign-promo 4 (uint8_t passed
+# to QString::number and arg, where int is right); -Wredundant-tags 1 (`struct
+# FTW` of the C API). -Wmisleading-indentation is part of -Wall.
 if(FOTELLE_WERROR)
   target_compile_options(fotelle_warnings INTERFACE -Werror)
 endif()

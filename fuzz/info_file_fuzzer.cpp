@@ -2,6 +2,8 @@
 // stream or refuse it with ProjectFileError, never crash or over-read. A
 // stream it reads must write back to the same bytes.
 
+#include "fuzz_target.h"
+
 #include "persistence/info_file.h"
 
 #include <QByteArray>

@@ -2,6 +2,8 @@
 // twice: with libFuzzer (FOTELLE_FUZZ) to search for crashes, and as a plain
 // program that replays the seed corpus in every normal test run.
 
+#include "fuzz_target.h"
+
 #include "imaging/bitmap32.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"

@@ -4,6 +4,8 @@
 // memory than the project budget allows (the fuzzer's RSS limit catches a
 // budget that stops holding).
 
+#include "fuzz_target.h"
+
 #include "core/document.h"
 #include "imaging/bitmap32.h"
 #include "imaging/png_codec.h"

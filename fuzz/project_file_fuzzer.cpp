@@ -2,6 +2,8 @@
 // beside the file or refuse the file with ProjectFileError, never crash, hang
 // or expand entities.
 
+#include "fuzz_target.h"
+
 #include "persistence/info_file.h"
 #include "persistence/project_xml.h"
 

@@ -1,14 +1,14 @@
 // Runs the fuzz entry point once for each file or each file in each folder
 // named on the command line, so a normal build checks the seed corpus.
 
+#include "fuzz_target.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdint>
 #include <cstdio>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
