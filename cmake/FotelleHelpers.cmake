@@ -55,13 +55,17 @@ if(NOT (FOTELLE_SANITIZE OR FOTELLE_TSAN OR FOTELLE_FUZZ))
   add_link_options(-Wl,-z,relro -Wl,-z,now)
 endif()
 
-# fotelle_module(NAME SOURCES... [LINKS libs...])
-# One static library per module; includes are written from src/.
+# fotelle_module(NAME SOURCES... [LINKS libs...] [PRIVATE_LINKS libs...])
+# One static library per module; includes are written from src/. LINKS are the
+# libraries the module's headers include, which its users compile against too;
+# PRIVATE_LINKS the ones only its sources use (a static library still passes
+# them on to the link).
 function(fotelle_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   add_library(fotelle_${name} STATIC ${ARG_SOURCES})
   target_include_directories(fotelle_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(fotelle_${name} PUBLIC ${ARG_LINKS} PRIVATE fotelle_warnings)
+  target_link_libraries(fotelle_${name} PUBLIC ${ARG_LINKS}
+                                        PRIVATE ${ARG_PRIVATE_LINKS} fotelle_warnings)
   add_library(fotelle::${name} ALIAS fotelle_${name})
 endfunction()
 
