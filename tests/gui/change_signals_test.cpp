@@ -27,8 +27,9 @@
 
 namespace fotelle {
 
-// A line of the layers panel as a failure shows it.
-void PrintTo(const LayerRow& row, std::ostream* out) {
+// A line of the layers panel as a failure shows it. In LayerRow's namespace,
+// where GoogleTest looks for it; static, as only this file's failures use it.
+static void PrintTo(const LayerRow& row, std::ostream* out) {
   *out << "{" << row.index << " " << row.name.toStdString() << (row.selected ? " selected" : "")
        << (row.locked ? " locked" : "") << (row.layer ? "" : " gone") << "}";
 }
