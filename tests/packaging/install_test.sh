@@ -5,6 +5,8 @@
 # thumbnailer runs it), and the installed editor starting on that project.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
+# A step that stops the script under set -e says which one it was.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 build=$1
 prefix=$(mktemp -d)
 work=$(mktemp -d)

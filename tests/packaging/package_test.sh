@@ -4,6 +4,8 @@
 # programs run from it and a purge leaves nothing.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
+# A step that stops the script under set -e says which one it was.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
