@@ -11,7 +11,7 @@
 #include "bench_scene.h"
 #include "commands/layer_commands.h"
 #include "core/document.h"
-#include "editor/canvas_view.h"
+#include "editor/canvas/canvas_view.h"
 #include "editor/editor_state.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"

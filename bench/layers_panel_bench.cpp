@@ -10,9 +10,9 @@
 #include "bench_scene.h"
 #include "commands/layer_commands.h"
 #include "core/selection.h"
-#include "editor/canvas_view.h"
-#include "editor/layers_panel.h"
-#include "editor/layers_panel_controller.h"
+#include "editor/canvas/canvas_view.h"
+#include "editor/layers/layers_panel.h"
+#include "editor/layers/layers_panel_controller.h"
 #include "editor/main_window.h"
 #include "imaging/stderr_prompter.h"
 

@@ -9,7 +9,7 @@
 // when no platform is given).
 
 #include "browse/widgets/thumb_grid_view.h"
-#include "editor/asset_page.h"
+#include "editor/pages/asset_page.h"
 
 #include "bench_scene.h"
 

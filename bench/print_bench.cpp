@@ -6,8 +6,8 @@
 
 #include "bench_scene.h"
 #include "editor/dialog_runner.h"
-#include "editor/print_setup_dialog.h"
-#include "editor/sheet_preview_panel.h"
+#include "editor/export/print_setup_dialog.h"
+#include "editor/export/sheet_preview_panel.h"
 #include "i18n/language.h"
 #include "imaging/stderr_prompter.h"
 #include "output/flatten.h"

@@ -9,7 +9,7 @@
 // until a template is opened). Painted off screen (QT_QPA_PLATFORM=offscreen
 // is set when no platform is given).
 
-#include "editor/template_browser_dialog.h"
+#include "editor/project/template_browser_dialog.h"
 #include "i18n/language.h"
 #include "imaging/bitmap32.h"
 #include "imaging/picture_file.h"

@@ -7,7 +7,7 @@
 //   webcam_view_bench [SECONDS]   (default 10; offscreen unless QT_QPA_PLATFORM says else)
 
 #include "capture/fake_frame_source.h"
-#include "editor/webcam_dialog.h"
+#include "editor/webcam/webcam_dialog.h"
 #include "i18n/language.h"
 #include "imaging/stderr_prompter.h"
 

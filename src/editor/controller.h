@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/action_set.h"
+#include "editor/actions/action_set.h"
 #include "editor/editor_state.h"
 #include "editor/editor_surface.h"
 

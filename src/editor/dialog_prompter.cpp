@@ -1,6 +1,6 @@
 #include "editor/dialog_prompter.h"
 
-#include "editor/captions.h"
+#include "editor/language/captions.h"
 #include "persistence/settings_file.h"
 
 #include <QFileDialog>

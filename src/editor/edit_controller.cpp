@@ -1,8 +1,8 @@
 #include "editor/edit_controller.h"
 
 #include "commands/page_settings_commands.h"
-#include "editor/canvas_view.h"
-#include "editor/image_settings_dialog.h"
+#include "editor/canvas/canvas_view.h"
+#include "editor/design/image_settings_dialog.h"
 
 #include <QAction>
 

@@ -5,7 +5,7 @@
 #include "commands/text_render.h"
 #include "core/document.h"
 #include "editor/dialog_prompter.h"
-#include "editor/qt_translations.h"
+#include "editor/language/qt_translations.h"
 #include "history/editor_hooks.h"
 #include "history/un_re_do.h"
 #include "i18n/language.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/document.h"
-#include "editor/action_table.h"
-#include "editor/side_page.h"
+#include "editor/actions/action_table.h"
+#include "editor/actions/side_page.h"
 
 #include <QString>
 

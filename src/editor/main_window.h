@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/action_icons.h"
-#include "editor/action_set.h"
-#include "editor/captions.h"
+#include "editor/actions/action_icons.h"
+#include "editor/actions/action_set.h"
 #include "editor/editor_state.h"
 #include "editor/editor_surface.h"
+#include "editor/language/captions.h"
 
 #include <QMainWindow>
 
