@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -233,24 +234,52 @@ TEST(GeneratedLibraryTest, EveryTemplateRendersAndFillsWithTheSamplePhotos) {
   }
 }
 
+// What a translation must keep of its English text: the places the program
+// fills in (%1, %2, %s) and the marks it reads (the asterisks of a key that
+// stands out), each as often as the English has it.
+QStringList keptMarks(const QString& text) {
+  QStringList marks;
+  static const QRegularExpression mark(R"(%[0-9s]|\*\*)");
+  for (const QRegularExpressionMatch& m : mark.globalMatch(text)) marks << m.captured();
+  marks.sort();
+  return marks;
+}
+
 TEST(GeneratedLibraryTest, LanguageFilesCoverEveryTextOfTheProgram) {
   const QDir program = QFileInfo(QStringLiteral(FOTELLE_CLI)).absoluteDir();
   if (!program.exists("Languages/template.ini"))
     GTEST_SKIP() << "no generated library in " << program.path().toStdString();
   const IniFile blank = IniFile::read(program.filePath("Languages/template.ini"));
-  const IniFile german = IniFile::read(program.filePath("Languages/de.ini"));
-  const IniFile french = IniFile::read(program.filePath("Languages/fr.ini"));
-  EXPECT_EQ(german.value("Info", "Language"), "Deutsch");
-  EXPECT_EQ(french.value("Info", "Language"), QString::fromUtf8("Français"));
   for (const QString& key : englishTexts()) {
     EXPECT_TRUE(blank.contains("String", key)) << key.toStdString();
     EXPECT_TRUE(blank.value("String", key).isEmpty()) << key.toStdString();
-    EXPECT_FALSE(german.value("String", key).isEmpty()) << key.toStdString();
-    EXPECT_FALSE(french.value("String", key).isEmpty()) << key.toStdString();
+  }
+  const struct {
+    const char* file;
+    const char* name;
+    const char* locale;
+  } shipped[] = {{"de.ini", "Deutsch", "de"},
+                 {"fr.ini", "Français", "fr"},
+                 {"es.ini", "Español", "es"},
+                 {"it.ini", "Italiano", "it"},
+                 {"nl.ini", "Nederlands", "nl"},
+                 {"pl.ini", "Polski", "pl"},
+                 {"pt_BR.ini", "Português (Brasil)", "pt_BR"}};
+  for (const auto& language : shipped) {
+    SCOPED_TRACE(language.file);
+    const IniFile file = IniFile::read(program.filePath(QString("Languages/") + language.file));
+    EXPECT_EQ(file.value("Info", "Language"), QString::fromUtf8(language.name));
+    EXPECT_EQ(file.value("Info", "Locale"), language.locale);
+    for (const QString& key : englishTexts()) {
+      const QString text = file.value("String", key);
+      EXPECT_FALSE(text.trimmed().isEmpty()) << key.toStdString();
+      EXPECT_EQ(keptMarks(text), keptMarks(key))
+          << key.toStdString() << " = " << text.toStdString();
+    }
   }
   // The translators' template is never offered as a language.
   const LanguageList list = ScanLanguages(program.path());
-  EXPECT_EQ(list.menu.size(), 2u);
+  EXPECT_EQ(list.menu.size(), std::size(shipped));
   EXPECT_FALSE(list.files.contains("template.ini"));
 }
 

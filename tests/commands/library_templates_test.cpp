@@ -56,23 +56,34 @@ TEST_F(LibraryTemplatesTest, TheLibraryHasEnoughToBrowse) {
   EXPECT_GE(templates, 48);
   EXPECT_GE(withProducts, 1);
 
-  // The German and French language files name every category and template.
-  for (const char* file : {"de.ini", "fr.ini"}) {
-    const LanguageList list = ScanLanguages(program.path());
-    const Translator other(program.path(), list.files, int(list.files.indexOf(file)));
-    for (const QString& category : categories)
-      EXPECT_NE(TranslateText(other, category), category) << file << category.toStdString();
-    for (const TemplateTile& t : TemplateTiles(program.filePath("template"), {}, english)) {
-      EXPECT_NE(TileCaption(t, other), TileCaption(t, english)) << file << t.name.toStdString();
+  // Every shipped language names every category, folder and template ...
+  const LanguageList list = ScanLanguages(program.path());
+  EXPECT_EQ(list.menu.size(), 7u);
+  for (const LanguageMenuItem& item : list.menu) {
+    const QString file = list.files[item.index];
+    SCOPED_TRACE(file.toStdString());
+    const Translator other(program.path(), list.files, item.index);
+    const auto named = [&other](const QString& name) {
+      // A year needs no translation.
+      return name.toInt() > 0 || other.text(Capitalize(name), "\x01") != "\x01";
+    };
+    QDirIterator folders(program.filePath("template"), QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+      const QFileInfo folder(folders.next());
+      if (folder.fileName().endsWith("_FCG") || folder.path().contains("_FCG")) continue;
+      EXPECT_TRUE(named(folder.fileName())) << folder.filePath().toStdString();
     }
+    for (const TemplateTile& t : TemplateTiles(program.filePath("template"), {}, english))
+      EXPECT_TRUE(named(t.name)) << t.name.toStdString();
     // ... and every mask, frame and clip art of the library.
     for (const char* library : {"Masks", "Frames", "Cliparts"}) {
       QDirIterator it(program.filePath(library), QDir::Files, QDirIterator::Subdirectories);
       while (it.hasNext()) {
         const QFileInfo asset(it.next());
         if (asset.dir().dirName() == "Customize") continue;
-        const QString name = Capitalize(asset.completeBaseName());
-        EXPECT_NE(other.text(name, "\x01"), "\x01") << file << " " << name.toStdString();
+        EXPECT_TRUE(named(asset.dir().dirName())) << asset.filePath().toStdString();
+        EXPECT_TRUE(named(asset.completeBaseName())) << asset.filePath().toStdString();
       }
     }
   }

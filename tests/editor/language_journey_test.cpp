@@ -8,6 +8,8 @@
 #include "editor/canvas/canvas_view.h"
 #include "editor/language/captions.h"
 #include "editor/main_window.h"
+#include "editor/actions/side_page.h"
+#include "editor/language/qt_translations.h"
 #include "editor/pages/asset_pages.h"
 #include "editor/project/template_browser_dialog.h"
 #include "editor/webcam/capture_controller.h"
@@ -36,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,11 +143,14 @@ class EnglishFinder {
 // Runs the window's dialogs: each one is shown, walked and closed.
 class WalkingDialogs : public DialogRunner {
  public:
-  explicit WalkingDialogs(EnglishFinder& finder) : finder_(finder) {}
+  explicit WalkingDialogs(EnglishFinder& finder)
+      : visit_([&finder](QWidget* w, const QString& where) { finder.walk(w, where); }) {}
+  explicit WalkingDialogs(std::function<void(QWidget*, const QString&)> visit)
+      : visit_(std::move(visit)) {}
   int answer(QDialog& dialog) override {
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << label_.toStdString();
-    finder_.walk(&dialog, label_);
+    visit_(&dialog, label_);
     ++walked_;
     dialog.reject();
     return dialog.result();
@@ -159,7 +165,7 @@ class WalkingDialogs : public DialogRunner {
   }
 
  private:
-  EnglishFinder& finder_;
+  std::function<void(QWidget*, const QString&)> visit_;
   QString label_;
   int walked_ = 0;
 };
@@ -258,6 +264,119 @@ TEST_F(LanguageJourneyTest, NoEnglishIsLeftAnywhereAfterSwitching) {
                                           << finder.offenders.join("\n").toStdString();
 }
 
+// The caption `w` shows when the widget is too narrow to show it whole;
+// empty when it fits (or shows none).
+QString cutCaption(QWidget* w) {
+  // A pixel of slack: sizes are rounded from fractional text advances.
+  const auto narrower = [w](int needed) { return needed > w->width() + 1; };
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull()) return {};
+    return narrower(l->sizeHint().width()) ? l->text() : QString();
+  }
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    // A push button's size hint is never below 80 pixels, whatever its text
+    // needs: the text, the icon and the style's margins are what must fit.
+    // (The sum QCommonStyle makes for a push button, without that floor.)
+    if (b->text().isEmpty()) return {};
+    const QStyle* style = b->style();
+    const int needed =
+        b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() +
+        (b->icon().isNull() ? 0 : b->iconSize().width() + 4) +
+        style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+        2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) +
+        (b->autoDefault() ? 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b)
+                          : 0);
+    return narrower(needed) ? b->text() : QString();
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (b->text().isEmpty()) return {};
+    return narrower(b->sizeHint().width()) ? b->text() : QString();
+  }
+  if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    const int needed = g->fontMetrics().horizontalAdvance(g->title()) + 16;
+    return narrower(needed) ? g->title() : QString();
+  }
+  if (auto* c = qobject_cast<QComboBox*>(w); c && !qobject_cast<QFontComboBox*>(w)) {
+    return narrower(c->sizeHint().width()) ? c->currentText() : QString();
+  }
+  return {};
+}
+
+// Collects the captions cut in a widget tree, as "where: caption".
+struct CutFinder {
+  void walk(QWidget* root, const QString& where) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+      // Qt's own parts (file dialogs) are Qt's to size.
+      if (!w->isVisible() || w->objectName().startsWith("qt_")) continue;
+      const QString cut = cutCaption(w);
+      if (!cut.isEmpty()) {
+        offenders << where + " " + w->metaObject()->className() + " " + w->objectName() + ": \"" +
+                         cut + "\" needs " + QString::number(w->sizeHint().width()) + ", has " +
+                         QString::number(w->width());
+      }
+    }
+  }
+  QStringList offenders;
+};
+
+// Each shipped language as a user meets it: the window with each side page,
+// the dialogs, the message boxes and the template browser show every caption
+// whole. A control of a fixed size gets a shorter translation, not more room.
+TEST(ShippedLanguagesJourneyTest, NoCaptionIsCutInAnyLanguage) {
+  const QDir library(QStringLiteral(FOTELLE_PROGRAM_DIR));
+  if (!library.exists("Languages/de.ini"))
+    GTEST_SKIP() << "no generated library in " << library.path().toStdString();
+  QTemporaryDir program, settings;
+  QDir(program.path()).mkpath("Languages");
+  for (const QString& name : QDir(library.filePath("Languages")).entryList({"*.ini"}))
+    QFile::copy(library.filePath("Languages/" + name), program.filePath("Languages/" + name));
+  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=-1\n");
+  CutFinder finder;
+  WalkingDialogs walker([&finder](QWidget* w, const QString& where) { finder.walk(w, where); });
+  MainWindow window(program.path(), settings.filePath("cfg.ini"), nullptr, &walker);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.findChild<CaptureController*>()->setSourceFactory(
+      [] { return std::make_unique<FakeFrameSource>(QSize(320, 240)); });
+  Document& d = window.document();
+  SelectLayer(d, d.addContentLayer(Bitmap32(400, 300, 0xFF336699u), lkPhoto, {100, 100, 500, 400}));
+  QDir().mkpath(program.filePath("template/Template"));
+
+  QList<QAction*> choices;
+  for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+    for (QAction* a : menu->actions())
+      if (a->isCheckable() && a->actionGroup() != nullptr) choices << a;
+  ASSERT_EQ(choices.size(), 8) << "English and the seven shipped languages";
+  for (QAction* choice : choices) {
+    choice->trigger();
+    const QString language = QString(choice->text()).remove('&');
+    for (int page = 0; page < kSidePageCount; ++page) {
+      window.showPage(SidePage(page));
+      QCoreApplication::processEvents();
+      finder.walk(&window, language + " window, page " + QString::number(page) + ":");
+    }
+    for (ActionId id : {ActionId::ImageSettings, ActionId::NewProject, ActionId::Shadow,
+                        ActionId::Crop, ActionId::SaveAsWallpaper, ActionId::PrintSetup,
+                        ActionId::Preview, ActionId::About, ActionId::AddWebCam}) {
+      EXPECT_TRUE(walker.walk(language + " " + window.action(id)->objectName() + ":",
+                              [&] { window.action(id)->trigger(); }))
+          << language.toStdString() << ": " << window.action(id)->objectName().toStdString();
+    }
+    walker.walk(language + " question box:",
+                [&] { window.state().prompter().askYesNoCancel("do you want to save it?"); });
+    TemplateBrowserDialog browser(program.filePath("template/Template"), "TEMPLATE",
+                                  window.state().texts(),
+                          window.state().prompter(), [](const QString&) { return true; });
+    browser.show();
+    finder.walk(&browser, language + " template browser:");
+  }
+  window.state().SetModified(false);
+  EXPECT_TRUE(finder.offenders.isEmpty()) << finder.offenders.size() << " captions cut:\n"
+                                          << finder.offenders.join("\n").toStdString();
+}
+
 // File dialogs are Qt's (its catalogue translates their controls); their
 // title and the names of the formats are the program's texts.
 TEST_F(LanguageJourneyTest, FileDialogsShowTheirTitleAndFormatsInTheLanguage) {
@@ -330,6 +449,25 @@ TEST(QtTranslationsTest, MessageBoxButtonsFollowTheLanguage) {
   }
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel")
       << "the window's catalogue leaves with it";
+}
+
+// Each shipped language names a locale whose Qt catalogue is installed, so
+// the message boxes' and file dialogs' own buttons speak it too.
+TEST(QtTranslationsTest, EveryShippedLanguageHasQtsCatalogue) {
+  const QDir library(QStringLiteral(FOTELLE_PROGRAM_DIR));
+  if (!library.exists("Languages/de.ini"))
+    GTEST_SKIP() << "no generated library in " << library.path().toStdString();
+  const LanguageList list = ScanLanguages(library.path());
+  ASSERT_EQ(list.menu.size(), 7u);
+  for (const LanguageMenuItem& item : list.menu) {
+    const Translator language(library.path(), list.files, item.index);
+    QtTranslations qt;
+    EXPECT_TRUE(qt.follow(language.locale()))
+        << item.caption.toStdString() << ": no qtbase_" << language.locale().toStdString() << ".qm";
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Cancel);
+    EXPECT_NE(accessibleCaption(box.button(QMessageBox::Cancel)->text()), "Cancel")
+        << item.caption.toStdString();
+  }
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ void makeResources(const QString& dir) {
 }
 
 void makeLanguages(const QString& dir) {
+  requireComplete(translations(), "translations.cpp");
+  requireComplete(libraryNames(), "library_names.cpp");
   QHash<QString, const Translation*> byKey;
   for (const Translation& t : translations()) byKey.insert(QString::fromUtf8(t.english), &t);
   const QStringList& keys = fotelle::englishTexts();
@@ -158,32 +160,22 @@ void makeLanguages(const QString& dir) {
     if (!byKey.contains(key)) untranslated << key;
   if (!untranslated.isEmpty()) {
     throw std::runtime_error(
-        "no German and French for these texts (tools/assetgen/translations.cpp): \"" +
+        "no translations for these texts (tools/assetgen/translations.cpp): \"" +
         untranslated.join("\", \"").toStdString() + "\"");
   }
 
-  struct Target {
-    const char* file;
-    const char* name;
-    const char* locale;
-    bool german;
-  } targets[] = {{"de.ini", "Deutsch", "de", true}, {"fr.ini", "Français", "fr", false}};
-  for (const Target& target : targets) {
+  for (const Language& language : languages()) {
     fotelle::IniWriter ini;
     ini.section("Info");
-    ini.value("Language", QString::fromUtf8(target.name));
+    ini.value("Language", QString::fromUtf8(language.name));
     // Qt's own dialog texts follow the language through this locale.
-    ini.value("Locale", QString::fromUtf8(target.locale));
+    ini.value("Locale", QString::fromUtf8(language.locale));
     ini.section("String");
-    for (const QString& key : keys) {
-      const Translation* t = byKey.value(key);
-      ini.value(key, QString::fromUtf8(target.german ? t->german : t->french));
-    }
-    for (const Translation& name : libraryNames()) {
-      ini.value(QString::fromUtf8(name.english),
-                QString::fromUtf8(target.german ? name.german : name.french));
-    }
-    if (!ini.save(folder + target.file)) throw std::runtime_error("cannot write a language file");
+    for (const QString& key : keys)
+      ini.value(key, QString::fromUtf8(byKey.value(key)->*language.text));
+    for (const Translation& name : libraryNames())
+      ini.value(QString::fromUtf8(name.english), QString::fromUtf8(name.*language.text));
+    if (!ini.save(folder + language.file)) throw std::runtime_error("cannot write a language file");
   }
 }
 

@@ -220,12 +220,12 @@ CropDialog::CropDialog(const Bitmap32& picture, const IntRect& crop, const Trans
   zoomLabel_->setGeometry(266, 486, 60, 24);
 
   reset_ = new QPushButton(texts.text("Reset", "&Reset"), this);
-  reset_->setGeometry(372, 484, 88, 30);
+  reset_->setGeometry(354, 484, 94, 30);
   cut_ = new QPushButton(texts.text("Cut", "C&ut"), this);
-  cut_->setGeometry(466, 484, 88, 30);
+  cut_->setGeometry(454, 484, 94, 30);
   cut_->setDefault(true);
   cancel_ = new QPushButton(texts.text("Cancel", "Cancel"), this);
-  cancel_->setGeometry(560, 484, 88, 30);
+  cancel_->setGeometry(554, 484, 94, 30);
 
   initialZoom_ = CropInitialZoom(pictureSize_, scroll_->size());
   {

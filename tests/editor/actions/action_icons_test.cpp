@@ -6,6 +6,7 @@
 #include "editor/actions/action_icons.h"
 #include "editor/canvas/canvas_view.h"
 #include "editor/main_window.h"
+#include "i18n/language.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -45,7 +46,8 @@ class ActionIconsTest : public WindowFixture {
     for (const QString& name : QDir(library.filePath("icons/actions")).entryList(QDir::Files))
       QFile::copy(library.filePath("icons/actions/" + name),
                   program.filePath("icons/actions/" + name));
-    QFile::copy(library.filePath("Languages/de.ini"), program.filePath("Languages/de.ini"));
+    for (const QString& name : QDir(library.filePath("Languages")).entryList({"*.ini"}))
+      QFile::copy(library.filePath("Languages/" + name), program.filePath("Languages/" + name));
     openWindow();
   }
 
@@ -98,14 +100,19 @@ TEST_F(ActionIconsTest, EveryItemAUserPicksShowsAnIconBesideItsCaption) {
             Qt::ToolButtonTextBesideIcon);
 }
 
-TEST_F(ActionIconsTest, NoToolColumnCaptionIsCutInEitherLanguage) {
-  QAction* german = nullptr;
-  for (QAction* top : window->menuBar()->actions())
-    for (QAction* a : top->menu()->actions())
-      if (a->text() == "Deutsch") german = a;
-  ASSERT_NE(german, nullptr);
-  for (const QString language : {"English", "Deutsch"}) {
-    if (language == "Deutsch") german->trigger();
+// The tool column's buttons have a fixed width: a translation that does not
+// fit is shortened, the column is not widened.
+TEST_F(ActionIconsTest, NoToolColumnCaptionIsCutInAnyLanguage) {
+  QStringList languages{"English"};
+  for (const LanguageMenuItem& item : ScanLanguages(program.path()).menu) languages << item.caption;
+  ASSERT_EQ(languages.size(), 8) << "English and the seven shipped languages";
+  for (const QString& language : languages) {
+    QAction* choice = nullptr;
+    for (QAction* top : window->menuBar()->actions())
+      for (QAction* a : top->menu()->actions())
+        if (a->isCheckable() && QString(a->text()).remove('&') == language) choice = a;
+    ASSERT_NE(choice, nullptr) << language.toStdString();
+    choice->trigger();
     QCoreApplication::processEvents();
     const QList<QPushButton*> buttons = toolColumn();
     ASSERT_EQ(buttons.size(), 15);
@@ -113,10 +120,12 @@ TEST_F(ActionIconsTest, NoToolColumnCaptionIsCutInEitherLanguage) {
       EXPECT_LE(b->sizeHint().width(), b->width())
           << language.toStdString() << ": " << b->text().toStdString() << " is cut";
     }
+    if (language == "Deutsch") {
+      EXPECT_EQ(window->action(ActionId::NewProject)->text().section('\t', 0, 0).remove('&'),
+                "Neues Projekt")
+          << "the German texts are shown";
+    }
   }
-  EXPECT_EQ(window->action(ActionId::NewProject)->text().section('\t', 0, 0).remove('&'),
-            "Neues Projekt")
-      << "the German texts are shown";
 }
 
 }  // namespace
