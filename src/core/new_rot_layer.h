@@ -6,6 +6,7 @@
 #include "imaging/bitmap32.h"
 
 #include <QImage>
+#include <QMap>
 #include <QString>
 #include <QTransform>
 
@@ -94,6 +95,11 @@ class TNewRotLayer : public CanvasLayer {
   // (a filter) and is kept across saves, where SourceName names the project's
   // own copy.
   QString OriginalName;
+  // A text layer of a template in other languages, by locale ("en", "de",
+  // "pt_BR"): opened from the library, the template shows the user's own.
+  // Only a set that holds the layer's Text belongs to it; once the user types
+  // another text the set no longer applies and is not saved.
+  QMap<QString, QString> TextTranslations;
   bool FlipH = false, FlipV = false;
   bool Locked = false;
   int AntialiasLevel = 0;

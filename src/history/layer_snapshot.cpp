@@ -30,6 +30,7 @@ LayerSnapshot SnapshotLayer(const TNewRotLayer& layer, int index) {
   s.Font = layer.Font;
   s.AntialiasLevel = layer.AntialiasLevel;
   s.TextStyle = layer.TextStyle;
+  s.TextTranslations = layer.TextTranslations;
   return s;
 }
 
@@ -73,6 +74,7 @@ void RestoreLayer(const LayerSnapshot& s, TNewRotLayer& layer) {
   layer.ShadowColor = s.ShadowColor;
   layer.SetShadow(s.ShadowOn);
   layer.TextStyle = s.TextStyle;
+  layer.TextTranslations = s.TextTranslations;
   layer.Refresh();
   layer.endUpdate();
 }

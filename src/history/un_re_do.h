@@ -66,6 +66,7 @@ struct LayerSnapshot {
   std::optional<LayerFont> Font;
   int AntialiasLevel = 0;
   std::optional<TextStyleRecord> TextStyle;
+  QMap<QString, QString> TextTranslations;
 };
 
 // The text placement values a geometry step keeps beside the rectangle; layers

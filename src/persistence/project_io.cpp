@@ -6,6 +6,7 @@
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
+#include "persistence/layer_texts.h"
 #include "persistence/project_xml.h"
 #include "persistence/protected_text.h"
 #include "persistence/save_protocol.h"
@@ -245,11 +246,15 @@ ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
   info.Head = head;
   info.Page = pageRecord(d, payload.pictures);
   QJsonObject originals;
+  LayerTexts texts;
   // Picture numbers count every item of the collection, selection frames too.
   for (int i = 0; i < d.Layers.count(); ++i) {
     TNewRotLayer* layer = d.Layers.contentAt(i);
     if (layer == nullptr) continue;
     info.Layers.push_back(layerRecord(*layer, i + 1, asTemplate, payload.pictures));
+    // A text the user changed has left its translations behind.
+    if (layer->Kind == lkText && layer->TextTranslations.values().contains(layer->Text))
+      texts.insert(QString::number(i + 1) + ".png", layer->TextTranslations);
     if (layer->Kind != lkPhoto || asTemplate) continue;
     const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
     if (!layer->OriginalName.isEmpty()) originals.insert(copy, layer->OriginalName);
@@ -257,6 +262,7 @@ ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
   }
   payload.info = writeInfoFile(info);
   if (!originals.isEmpty()) payload.originalNames = QJsonDocument(originals).toJson();
+  payload.layerTexts = writeLayerTexts(texts);
   return payload;
 }
 
@@ -338,7 +344,8 @@ QHash<QString, QString> readOriginalNames(const QString& folder) {
 }
 
 TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFileHead& r,
-                       SharedPictures& pictures, const QHash<QString, QString>& originals) {
+                       SharedPictures& pictures, const QHash<QString, QString>& originals,
+                       const LayerTexts& texts) {
   Document& d = c.document;
   if (r.Kind != lkPhoto && r.Kind != lkText && r.Kind != lkClipart && r.Kind != lkCustomClipart &&
       r.Kind != lkPlaceholder) {
@@ -417,6 +424,7 @@ TNewRotLayer* addLayer(ProjectContext& c, const QString& folder, const TLayerFil
       style.VAlign = 1;
     }
     l->TextStyle = style;
+    l->TextTranslations = texts.value(name);
   }
   l->Angle = r.Angle;
   l->Locked = r.Locked == 1;
@@ -570,6 +578,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
   // counted as they are built, and building stops at the budget.
   SharedPictures pictures(prefetch.get(), !c.layerBuilt, charged);
   const QHash<QString, QString> originals = readOriginalNames(folder);
+  const LayerTexts texts = readLayerTexts(folder);
   int64_t used = 2 * int64_t(d.Page.image().sizeInBytes());
   for (const TLayerFileHead& r : info.Layers) {
     c.progress(d.Layers.count(), total);
@@ -594,7 +603,7 @@ bool OpenProject(ProjectContext& c, const QString& file, bool asTemplate) {
       if (r.Kind == lkFrame) {
         addFrameLayer(c, r);
       } else {
-        addLayer(c, folder, r, pictures, originals);
+        addLayer(c, folder, r, pictures, originals, texts);
       }
     } catch (const std::exception& e) {
       // A picture that cannot be decoded: named, with the decoder's reason.

@@ -2,6 +2,7 @@
 
 #include "imaging/picture_error.h"
 #include "imaging/png_codec.h"
+#include "persistence/layer_texts.h"
 #include "persistence/project_xml.h"
 
 #include <QDeadlineTimer>
@@ -60,10 +61,13 @@ void writeStagedFolder(const SaveNames& n, const ProjectPayload& payload, SaveFi
   }
   fs.writeFile(s + "/Info.fcd", payload.info);
   written << s + "/Info.fcd";
-  if (!payload.originalNames.isEmpty()) {
-    const QString names = s + "/" + kOriginalNamesFile;
-    fs.writeFile(names, payload.originalNames);
-    written << names;
+  const std::pair<const char*, const QByteArray*> sideFiles[] = {
+      {kOriginalNamesFile, &payload.originalNames}, {kLayerTextsFile, &payload.layerTexts}};
+  for (const auto& [name, bytes] : sideFiles) {
+    if (bytes->isEmpty()) continue;
+    const QString path = s + "/" + name;
+    fs.writeFile(path, *bytes);
+    written << path;
   }
   // Contents first, then the names that lead to them.
   for (const QString& file : written) fs.syncFile(file);

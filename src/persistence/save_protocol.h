@@ -26,6 +26,9 @@ struct ProjectPayload {
   // The photos' own file names by the names of their copies (kOriginalNamesFile),
   // empty when no photo has one.
   QByteArray originalNames;
+  // The text layers' texts in other languages (kLayerTextsFile, layer_texts.h),
+  // empty when no layer has them.
+  QByteArray layerTexts;
   // A small JPEG of the page for the project file (projectXml); may be empty.
   QByteArray preview;
 };

@@ -1,6 +1,7 @@
 #include "editor/project/file_controller.h"
 
 #include "commands/template_commands.h"
+#include "commands/template_texts.h"
 #include "core/selection.h"
 #include "editor/canvas/canvas_view.h"
 #include "editor/language/captions.h"
@@ -247,6 +248,7 @@ bool FileController::openProjectFile(const QString& file, bool asTemplate) {
     }
     return false;
   }
+  if (asTemplate) TranslateTemplateTexts(context(), state_.texts().locale());
   showOpened(asTemplate);
   if (!asTemplate) remember(file);
   if (!c.missingPictures.empty()) offerRelink(c.missingPictures, file, asTemplate);
