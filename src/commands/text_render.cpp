@@ -40,10 +40,23 @@ int roundEven(double v) {
 // The side a text picture gets when its text measures nothing.
 constexpr int kEmptyTextSide = 200;
 
+// Whether `family` is installed. The font database names a family that more
+// than one foundry ships with the foundry ("Z003 [urw]"); a text names it
+// without ("Z003"), as fonts are named everywhere else.
+bool isInstalled(const QString& family) {
+  if (family.isEmpty()) return false;
+  const QString withFoundry = family + QStringLiteral(" [");
+  for (const QString& installed : QFontDatabase::families()) {
+    if (installed.compare(family, Qt::CaseInsensitive) == 0 ||
+        installed.startsWith(withFoundry, Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
 QFont textFont(const TextRenderInput& input) {
   QFont font;
-  const bool installed = !input.family.isEmpty() &&
-                         QFontDatabase::families().contains(input.family, Qt::CaseInsensitive);
+  const bool installed = isInstalled(input.family);
   if (installed) {
     font.setFamily(input.family);
   } else {

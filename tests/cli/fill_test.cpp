@@ -191,7 +191,7 @@ TEST(GeneratedLibraryTest, EveryTemplateRendersAndFillsWithTheSamplePhotos) {
                   QDirIterator::Subdirectories);
   while (it.hasNext()) templates << it.next();
   templates.sort();
-  EXPECT_GE(templates.size(), 24);
+  EXPECT_GE(templates.size(), 100);
   // The sample photos at half size: the examples look the same at the size
   // of their places, and each is decoded twice (fill, render).
   QTemporaryDir work;
@@ -206,9 +206,10 @@ TEST(GeneratedLibraryTest, EveryTemplateRendersAndFillsWithTheSamplePhotos) {
     const QString name = QFileInfo(t).completeBaseName();
     EXPECT_TRUE(QFile::exists(QFileInfo(t).absoluteDir().filePath(name + ".jpg")))
         << name.toStdString();
-    // Every fourth template is filled and rendered below; the others are
-    // rendered as they are.
-    if (i % 4 != 0) {
+    // Every eighth template is filled and rendered below (every place of
+    // every template takes a photo in commands/library_templates_test); the
+    // others are rendered as they are.
+    if (i % 8 != 0) {
       const CliRun rendered = cli({"render", t, work.filePath("t.png"), "--small"});
       EXPECT_EQ(rendered.exitCode, 0) << name.toStdString() << rendered.err.toStdString();
       continue;

@@ -345,6 +345,20 @@ TEST(RenderText, InstalledFamilyIsFoundWhateverItsCase) {
   EXPECT_NE(RenderText(input), serif);
 }
 
+// Fonts that several foundries ship are listed as "Z003 [urw]"; a text
+// names its font without the foundry and still gets it.
+TEST(RenderText, FamilyListedWithItsFoundryIsFoundByItsName) {
+  QString family;
+  for (const QString& listed : QFontDatabase::families())
+    if (listed.contains(QStringLiteral(" ["))) family = listed.section(QStringLiteral(" ["), 0, 0);
+  if (family.isEmpty()) GTEST_SKIP() << "no family is listed with its foundry here";
+  TextRenderInput input = textInput(QStringLiteral("Foundry"));
+  input.family = family;
+  const Bitmap32 named = RenderText(input);
+  input.family = QStringLiteral("No Such Family 4711");
+  EXPECT_NE(RenderText(input), named) << family.toStdString() << " fell back to sans-serif";
+}
+
 TEST(RenderText, FlipsMirrorTheFinishedPicture) {
   TextRenderInput input = textInput(QStringLiteral("Fp\r\nq"));
   input.outlineOn = true;

@@ -217,7 +217,7 @@ TEST_F(ParallelOpenTest, AnUndecodablePictureStopsTheOpenAsOnOneThread) {
   expectRenderedAsFlattened(file);
 }
 
-// The library the build writes: every fourth template (FOTELLE_TEMPLATE_STRIDE)
+// The library the build writes: every eighth template (FOTELLE_TEMPLATE_STRIDE)
 // filled with the sample photos, on one thread and on several.
 TEST_F(ParallelOpenTest, LibraryTemplatesFilledWithTheSamplePhotosAsOnOneThread) {
   // A build without the library (the ThreadSanitizer one) names another's.
@@ -238,7 +238,7 @@ TEST_F(ParallelOpenTest, LibraryTemplatesFilledWithTheSamplePhotosAsOnOneThread)
   programDir_ = library.path();
   const int every = qEnvironmentVariableIntValue("FOTELLE_TEMPLATE_STRIDE") > 0
                         ? qEnvironmentVariableIntValue("FOTELLE_TEMPLATE_STRIDE")
-                        : 4;
+                        : 8;
   int next = 0;
   for (int i = 0; i < templates.size(); i += every) {
     SCOPED_TRACE(templates[i].toStdString());

@@ -27,36 +27,45 @@ namespace {
 // Shapes shared by several icons.
 #define DOC "<path d='M6 3h8l4 4v14H6z' fill='" PAPER "'/><path d='M14 3v4h4'/>"
 #define FOLDER "<path d='M3 6h6l2 2h10v11H3z' fill='#f3c969'/>"
-#define FLOPPY                                                                          \
-  "<path d='M4 4h13l3 3v13H4z' fill='" PAPER "'/><path d='M8 4v5h8V4'/>" \
+#define FLOPPY                               \
+  "<path d='M4 4h13l3 3v13H4z' fill='" PAPER \
+  "'/><path d='M8 4v5h8V4'/>"                \
   "<path d='M7 20v-6h10v6' fill='#dbe8f6'/>"
-#define PICTURE                                                                            \
-  "<rect x='3' y='5' width='18' height='14' fill='" PAPER "'/>"                              \
-  "<path d='M3 17l5-5 4 4 3-3 6 6' stroke='" BLUE "'/><circle cx='16' cy='9' r='1.6' fill='" \
-  GOLD "' stroke='none'/>"
-#define PRINTER                                                                            \
-  "<path d='M7 9V3h10v6'/><path d='M4 9h16v8h-3M7 17H4z' fill='#dfe3e8'/>"                   \
+#define PICTURE                                                                                   \
+  "<rect x='3' y='5' width='18' height='14' fill='" PAPER                                         \
+  "'/>"                                                                                           \
+  "<path d='M3 17l5-5 4 4 3-3 6 6' stroke='" BLUE "'/><circle cx='16' cy='9' r='1.6' fill='" GOLD \
+  "' stroke='none'/>"
+#define PRINTER                                                            \
+  "<path d='M7 9V3h10v6'/><path d='M4 9h16v8h-3M7 17H4z' fill='#dfe3e8'/>" \
   "<path d='M7 14h10v7H7z' fill='" PAPER "'/>"
-#define LENS "<circle cx='10' cy='10' r='6' fill='" PAPER "'/><path d='M14.5 14.5L21 21' stroke-width='2.6'/>"
+#define LENS                                   \
+  "<circle cx='10' cy='10' r='6' fill='" PAPER \
+  "'/><path d='M14.5 14.5L21 21' "             \
+  "stroke-width='2.6'/>"
 #define MASK                                                                                  \
   "<rect x='3' y='4' width='18' height='16' fill='#6b7785'/><ellipse cx='12' cy='12' rx='5' " \
   "ry='6' fill='" PAPER "'/>"
-#define FRAME                                                                             \
-  "<rect x='3' y='3' width='18' height='18' fill='" GOLD "' stroke='#8a6418'/>"           \
+#define FRAME                                            \
+  "<rect x='3' y='3' width='18' height='18' fill='" GOLD \
+  "' stroke='#8a6418'/>"                                 \
   "<rect x='7' y='7' width='10' height='10' fill='#cfe3f7' stroke='#8a6418'/>"
-#define SUBFRAME                                                                          \
-  "<rect x='3' y='3' width='18' height='18' fill='" PAPER "'/>"                           \
+#define SUBFRAME                                          \
+  "<rect x='3' y='3' width='18' height='18' fill='" PAPER \
+  "'/>"                                                   \
   "<rect x='6.5' y='6.5' width='11' height='11' fill='#9cc6ef' stroke='" BLUE "'/>"
-#define SHADOW                                                                            \
+#define SHADOW                                                                           \
   "<rect x='8' y='8' width='13' height='13' fill='#8d949c' stroke='none' opacity='.7'/>" \
   "<rect x='3' y='3' width='13' height='13' fill='" PAPER "'/>"
 // A small red cross in the lower right corner: the "delete" variants.
-#define REMOVED                                                                          \
-  "<circle cx='18' cy='18' r='5' fill='" RED "' stroke='" PAPER "' stroke-width='1'/>" \
+#define REMOVED                                                 \
+  "<circle cx='18' cy='18' r='5' fill='" RED "' stroke='" PAPER \
+  "' stroke-width='1'/>"                                        \
   "<path d='M16 16l4 4M20 16l-4 4' stroke='" PAPER "' stroke-width='1.6'/>"
 // A small green plus in the lower right corner: the "add" variants.
-#define ADDED                                                                              \
-  "<circle cx='18' cy='18' r='5' fill='" GREEN "' stroke='" PAPER "' stroke-width='1'/>" \
+#define ADDED                                                     \
+  "<circle cx='18' cy='18' r='5' fill='" GREEN "' stroke='" PAPER \
+  "' stroke-width='1'/>"                                          \
   "<path d='M18 15v6M15 18h6' stroke='" PAPER "' stroke-width='1.6'/>"
 #define PADLOCK_BODY "<rect x='5' y='11' width='14' height='10' rx='1.5' fill='" GOLD "'/>"
 #define ARROW_UP "<path d='M12 20V6M6 12l6-6 6 6' stroke='" BLUE "' stroke-width='2.2'/>"
@@ -97,9 +106,8 @@ const std::pair<const char*, const char*> kIcons[] = {
      "r='3' fill='" PAPER "' stroke='" RED "'/><path d='M9 16L18 3M15 16L6 3' stroke-width='2'/>"},
     {"edit-copy",
      "<path d='M4 16V3h12v13z' fill='#dfe3e8'/><path d='M8 8h12v13H8z' fill='" PAPER "'/>"},
-    {"edit-paste",
-     "<path d='M6 5h12v16H6z' fill='#f3c969'/><path d='M9 3h6v4H9z' fill='" PAPER
-     "'/><path d='M11 11h9v10h-9z' fill='" PAPER "'/>"},
+    {"edit-paste", "<path d='M6 5h12v16H6z' fill='#f3c969'/><path d='M9 3h6v4H9z' fill='" PAPER
+                   "'/><path d='M11 11h9v10h-9z' fill='" PAPER "'/>"},
     {"edit-delete",
      "<path d='M7 7l1 14h8l1-14z' fill='#dfe3e8'/><path d='M4 7h16M10 7V4h4v3' "
      "stroke-width='2'/><path d='M10.5 10.5v7M13.5 10.5v7' stroke='" RED "'/>"},
@@ -123,7 +131,8 @@ const std::pair<const char*, const char*> kIcons[] = {
     {"fotelle-clipart",
      "<path d='M12 2.5l2.8 6 6.5.7-4.9 4.4 1.4 6.4L12 16.8 6.2 20l1.4-6.4-4.9-4.4 6.5-.7z' "
      "fill='#f5c542' stroke='#a87912'/>"},
-    {"insert-text", "<path d='M5 5h14M12 5v15M9 20h6' stroke-width='2.6'/><path d='M5 5v3M19 5v3'/>"},
+    {"insert-text",
+     "<path d='M5 5h14M12 5v15M9 20h6' stroke-width='2.6'/><path d='M5 5v3M19 5v3'/>"},
     {"fotelle-mask", MASK},
     {"fotelle-mask-delete", MASK REMOVED},
     {"fotelle-frame", FRAME},
@@ -136,14 +145,12 @@ const std::pair<const char*, const char*> kIcons[] = {
      "<path d='M3 3h9v9H3zM12 12h9v9h-9z' fill='#b9c0c8' stroke='none'/><rect x='3' y='3' "
      "width='18' height='18'/><rect x='7' y='7' width='10' height='10' fill='" BLUE
      "' opacity='.55' stroke='" BLUE "'/>"},
-    {"transform-crop",
-     "<path d='M6 2v16h16' stroke-width='2.2'/><path d='M2 6h16v16' stroke='" BLUE
-     "' stroke-width='2.2'/>"},
+    {"transform-crop", "<path d='M6 2v16h16' stroke-width='2.2'/><path d='M2 6h16v16' stroke='" BLUE
+                       "' stroke-width='2.2'/>"},
     {"zoom-in", LENS "<path d='M7 10h6M10 7v6' stroke='" BLUE "' stroke-width='2'/>"},
     {"zoom-out", LENS "<path d='M7 10h6' stroke='" BLUE "' stroke-width='2'/>"},
-    {"view-preview",
-     "<path d='M2 12s4-7 10-7 10 7 10 7-4 7-10 7S2 12 2 12z' fill='" PAPER
-     "'/><circle cx='12' cy='12' r='3.2' fill='" BLUE "'/>"},
+    {"view-preview", "<path d='M2 12s4-7 10-7 10 7 10 7-4 7-10 7S2 12 2 12z' fill='" PAPER
+                     "'/><circle cx='12' cy='12' r='3.2' fill='" BLUE "'/>"},
     {"go-up", ARROW_UP},
     {"go-down", ARROW_DOWN},
     {"go-top", ARROW_UP "<path d='M5 3h14' stroke-width='2.4'/>"},
@@ -162,10 +169,12 @@ const std::pair<const char*, const char*> kIcons[] = {
      "<circle cx='12' cy='12' r='9.5' fill='" BLUE "' stroke='none'/><path d='M12 11v6.5' "
      "stroke='" PAPER "' stroke-width='2.4'/><circle cx='12' cy='7.5' r='1.4' fill='" PAPER
      "' stroke='none'/>"},
-    {"folder-download", FOLDER "<path d='M12 10v7M9 14l3 3 3-3' stroke='" BLUE "' stroke-width='2'/>"},
+    {"folder-download",
+     FOLDER "<path d='M12 10v7M9 14l3 3 3-3' stroke='" BLUE "' stroke-width='2'/>"},
     {"system-software-update",
      "<path d='M20 12a8 8 0 0 1-14 5.3M4 12a8 8 0 0 1 14-5.3' stroke='" GREEN
-     "' stroke-width='2.2'/><path d='M18 3v4h-4M6 21v-4h4' stroke='" GREEN "' stroke-width='2.2'/>"},
+     "' stroke-width='2.2'/><path d='M18 3v4h-4M6 21v-4h4' stroke='" GREEN
+     "' stroke-width='2.2'/>"},
     {"preferences-desktop-locale",
      "<circle cx='12' cy='12' r='9' fill='#cfe3f7'/><ellipse cx='12' cy='12' rx='4' ry='9'/>"
      "<path d='M3 12h18M5 7h14M5 17h14'/>"},

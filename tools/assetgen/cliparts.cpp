@@ -1,6 +1,7 @@
 // Clip art: pictures with alpha, each with a soft contact shadow so it sits on
 // the page instead of floating.
 
+#include "clipart_art.h"
 #include "common.h"
 #include "generators.h"
 
@@ -12,10 +13,6 @@
 #include <functional>
 
 namespace assetgen {
-
-namespace {
-
-constexpr int kSize = 400;
 
 QPainterPath heart(QRectF r) {
   QPainterPath path;
@@ -58,13 +55,15 @@ void shine(QPainter& p, QRectF r) {
   p.drawEllipse(r);
 }
 
-void fillPath(QPainter& p, const QPainterPath& path, const QBrush& brush, QColor outline = {},
-              double width = 0) {
+void fillPath(QPainter& p, const QPainterPath& path, const QBrush& brush, QColor outline,
+              double width) {
   p.setPen(width > 0 ? QPen(outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
                      : QPen(Qt::NoPen));
   p.setBrush(brush);
   p.drawPath(path);
 }
+
+namespace {
 
 void balloon(QPainter& p, QPointF c, double r, QColor color, QPointF knotTo) {
   const QRectF body(c.x() - r * 0.85, c.y() - r, r * 1.7, r * 2.05);
@@ -109,7 +108,7 @@ void flower(QPainter& p, QPointF c, double r, int petals, QColor petal, QColor c
   fillPath(p, dot, gloss(centreRect, centre));
 }
 
-using Art = std::function<void(QPainter&)>;
+}  // namespace
 
 void save(const QString& dir, const QString& category, const QString& name, const Art& art) {
   QImage img = canvas(kSize, kSize);
@@ -135,8 +134,6 @@ void save(const QString& dir, const QString& category, const QString& name, cons
   }
   writePng(dir + "/Cliparts/" + category + "/" + name + ".png", out);
 }
-
-}  // namespace
 
 void makeCliparts(const QString& dir) {
   QDir().mkpath(dir + "/Cliparts/Customize");
@@ -716,6 +713,7 @@ void makeCliparts(const QString& dir) {
       fillPath(p, star(s.c, s.r, s.r * 0.18, 4), g);
     }
   });
+  makeOccasionCliparts(dir);
 }
 
 }  // namespace assetgen

@@ -14,7 +14,10 @@ void makePhotos(const QString& dir);
 void makeResources(const QString& dir);
 void makeLanguages(const QString& dir);
 void makeHelp(const QString& dir);
-void makeTemplates(const QString& dir);
+// The whole template library, with the calendar of `calendarYear`.
+void makeTemplates(const QString& dir, int calendarYear);
+// Only the calendar of `year`, into an existing library's template/Calendar.
+void makeCalendar(const QString& dir, int year);
 // The program's icon in icons/: fotelle-N.png for the desktop's sizes, fotelle.svg.
 void makeIcons(const QString& dir);
 // The commands' bundled icons in icons/actions/: NAME.svg per icon name.

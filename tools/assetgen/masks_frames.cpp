@@ -2,7 +2,10 @@
 // colour mask: white inside the frame's outer outline, black outside).
 
 #include "common.h"
+#include "frame_art.h"
 #include "generators.h"
+
+#include "imaging/parallel.h"
 
 #include <QPainterPath>
 #include <QtMath>
@@ -306,13 +309,6 @@ void makeMasks(const QString& dir) {
 // ---------------------------------------------------------------------------
 // Frames
 
-namespace {
-
-struct FrameArt {
-  QImage picture;  // transparent opening
-  QImage mask;     // white inside the outer outline
-};
-
 // Light from the top left: the band's four sides get their own shade.
 void bevel(QPainter& p, QRectF outer, QRectF inner, double strength) {
   const QPointF ot = outer.topLeft(), otr = outer.topRight(), obr = outer.bottomRight(),
@@ -339,6 +335,8 @@ void clearOpening(QPainter& p, const QPainterPath& opening) {
   p.drawPath(opening);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
+
+namespace {
 
 QImage fullMask(int w, int h) {
   return canvas(w, h, Qt::white);
@@ -559,6 +557,8 @@ FrameArt stampEdge(int w, int h) {
   return {img, mask};
 }
 
+}  // namespace
+
 void saveFrame(const QString& dir, const QString& category, const QString& name,
                const FrameArt& art) {
   const QString base = dir + "/Frames/" + category + "/" + name;
@@ -566,38 +566,56 @@ void saveFrame(const QString& dir, const QString& category, const QString& name,
   writeGif(base + ".msk", art.mask);
 }
 
-}  // namespace
-
 void makeFrames(const QString& dir) {
   // Landscape and portrait of each design, at the page's 5:4 proportions.
   struct Orientation {
     const char* suffix;
     int w, h;
   } orientations[] = {{" landscape", 1250, 1000}, {" portrait", 1000, 1250}};
+  // Every frame is drawn on its own: side by side, in no order that matters.
+  std::vector<std::function<void()>> frames;
   for (const Orientation& o : orientations) {
     const QString s = o.suffix;
     const double band = std::min(o.w, o.h) * 0.085;
-    saveFrame(dir, "Classic", "gold" + s,
-              moulding(o.w, o.h, band, QColor(150, 105, 30), QColor(245, 215, 120),
-                       QColor(90, 60, 20), 21, false));
-    saveFrame(dir, "Classic", "walnut" + s,
-              moulding(o.w, o.h, band, QColor(70, 40, 22), QColor(150, 95, 55),
-                       QColor(215, 180, 110), 22, true));
-    saveFrame(dir, "Classic", "silver" + s,
-              moulding(o.w, o.h, band * 0.8, QColor(120, 124, 130), QColor(235, 238, 242),
-                       QColor(60, 62, 68), 23, false));
-    saveFrame(dir, "Modern", "gallery mat" + s,
-              whiteMat(o.w, o.h, QColor(30, 30, 32), QColor(250, 249, 245)));
-    saveFrame(dir, "Modern", "oak mat" + s,
-              whiteMat(o.w, o.h, QColor(190, 150, 100), QColor(244, 240, 230)));
-    saveFrame(dir, "Modern", "teal band" + s,
-              twoTone(o.w, o.h, QColor(32, 110, 120), QColor(240, 226, 190)));
-    saveFrame(dir, "Playful", "polka dots" + s,
-              polka(o.w, o.h, QColor(240, 120, 140), QColor(255, 240, 245), 31));
-    saveFrame(dir, "Playful", "scalloped" + s, scalloped(o.w, o.h, QColor(120, 190, 210)));
-    saveFrame(dir, "Playful", "film strip" + s, filmStrip(o.w, o.h));
-    saveFrame(dir, "Playful", "postage stamp" + s, stampEdge(o.w, o.h));
+    frames.push_back([=] {
+      saveFrame(dir, "Classic", "gold" + s,
+                moulding(o.w, o.h, band, QColor(150, 105, 30), QColor(245, 215, 120),
+                         QColor(90, 60, 20), 21, false));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Classic", "walnut" + s,
+                moulding(o.w, o.h, band, QColor(70, 40, 22), QColor(150, 95, 55),
+                         QColor(215, 180, 110), 22, true));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Classic", "silver" + s,
+                moulding(o.w, o.h, band * 0.8, QColor(120, 124, 130), QColor(235, 238, 242),
+                         QColor(60, 62, 68), 23, false));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Modern", "gallery mat" + s,
+                whiteMat(o.w, o.h, QColor(30, 30, 32), QColor(250, 249, 245)));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Modern", "oak mat" + s,
+                whiteMat(o.w, o.h, QColor(190, 150, 100), QColor(244, 240, 230)));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Modern", "teal band" + s,
+                twoTone(o.w, o.h, QColor(32, 110, 120), QColor(240, 226, 190)));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Playful", "polka dots" + s,
+                polka(o.w, o.h, QColor(240, 120, 140), QColor(255, 240, 245), 31));
+    });
+    frames.push_back([=] {
+      saveFrame(dir, "Playful", "scalloped" + s, scalloped(o.w, o.h, QColor(120, 190, 210)));
+    });
+    frames.push_back([=] { saveFrame(dir, "Playful", "film strip" + s, filmStrip(o.w, o.h)); });
+    frames.push_back([=] { saveFrame(dir, "Playful", "postage stamp" + s, stampEdge(o.w, o.h)); });
   }
+  addTexturedFrames(dir, frames);
+  fotelle::ParallelFor(int(frames.size()), [&](int i) { frames[size_t(i)](); });
 }
 
 }  // namespace assetgen

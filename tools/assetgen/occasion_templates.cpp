@@ -9,33 +9,6 @@ namespace {
 
 constexpr int L = 3000, S = 2400;  // the page's long and short side
 
-Title title(const QString& text, int size, int32_t colour, uint8_t vAlign, float shiftY,
-            const QString& family = "Z003", bool outline = false, int32_t outlineColour = 0) {
-  return {text, family, size, colour, 1, vAlign, outline, outlineColour, 0, shiftY};
-}
-
-// `count` prints laid across the page like photos dropped on a table.
-std::vector<Place> scattered(int count, double top, double height, const QString& frame,
-                             double width = 0) {
-  std::vector<Place> places;
-  const double step = (L - 300.0) / count;
-  const double w = width > 0 ? width : step + 120;
-  for (int i = 0; i < count; ++i) {
-    const double y = top + (i % 2) * height * 0.35;
-    places.push_back(place(box(150 + i * step, y, w, height), float(((i * 7) % 5 - 2) * 3),
-                           QString(), frame, true));
-  }
-  return places;
-}
-
-std::vector<Place> masked(std::vector<Place> places, const QString& mask, bool shadow = true) {
-  for (Place& p : places) {
-    p.mask = mask;
-    p.shadow = shadow;
-  }
-  return places;
-}
-
 void birthday(std::vector<Design>& out) {
   const QString c = "Birthday";
   const QString mat = "Modern\\gallery mat landscape.frm";

@@ -4,6 +4,7 @@
 #include "common.h"
 #include "generators.h"
 #include "template_design.h"
+#include "translations.h"
 
 #include "commands/edit_context.h"
 #include "commands/page_settings_commands.h"
@@ -13,6 +14,7 @@
 #include "core/layer_kind.h"
 #include "core/new_rot_layer.h"
 #include "core/selection.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_file.h"
 #include "imaging/stderr_prompter.h"
 #include "persistence/project_io.h"
@@ -30,6 +32,9 @@ namespace {
 using fotelle::Bitmap32;
 using fotelle::Document;
 using fotelle::TNewRotLayer;
+
+QMap<QString, QString> textsOf(const QString& english);
+QString templateFile(const QString& dir, const Design& design);
 
 class Builder {
  public:
@@ -104,27 +109,38 @@ class Builder {
       page.color = title.color;
       page.style = title.style;
       page.paraAlign = 1;
-      page.hAlign = title.hAlign;
-      page.vAlign = title.vAlign;
+      // A title placed by hand keeps its place in every language.
+      const bool placed = title.centre.x() >= 0;
+      page.hAlign = placed ? 3 : title.hAlign;
+      page.vAlign = placed ? 3 : title.vAlign;
       page.outlineOn = title.outline;
       page.outlineColor = title.outlineColor;
       page.outlineWidth = 8;
-      page.shadow = !title.outline;
-      const fotelle::TextOutcome out = fotelle::InsertText(edit, page, {});
+      page.shadow = !title.outline && title.shadow;
+      fotelle::TextOutcome out = fotelle::InsertText(edit, page, {});
       need(out.layer != nullptr, title.text);
-      if (title.shiftY != 0) {
-        FloatRect r = out.layer->Location;
-        r.Top += title.shiftY;
-        r.Bottom += title.shiftY;
-        out.layer->SetLocation(r);
+      // Insert Text draws the lines flush left; Modify Text, as a user
+      // would run it next, draws them with the paragraph's alignment.
+      if (title.text.contains('\n')) {
+        out = fotelle::ModifyText(edit, page);
+        need(out.layer != nullptr, title.text);
       }
+      FloatRect r = out.layer->Location;
+      const float dx = title.centre.x() < 0 ? 0 : float(title.centre.x()) - (r.Left + r.Right) / 2;
+      const float dy =
+          title.centre.y() < 0 ? title.shiftY : float(title.centre.y()) - (r.Top + r.Bottom) / 2;
+      if (dx != 0 || dy != 0)
+        out.layer->SetLocation({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+      // The template opens in the user's language (see TranslateTemplateTexts).
+      out.layer->TextTranslations = title.texts.isEmpty() ? textsOf(title.text) : title.texts;
+      need(out.layer->TextTranslations.value("en") == title.text, title.text);
     }
     if (!design.pageFrame.isEmpty())
       need(fotelle::LoadPageFrame(d, dir_, design.pageFrame, prompter_) != nullptr,
            design.pageFrame);
     fotelle::DeselectAll(d);
 
-    const QString file = dir_ + "/template/" + design.category + "/" + design.name + ".fcg";
+    const QString file = templateFile(dir_, design);
     QDir().mkpath(QFileInfo(file).absolutePath());
     fotelle::TFileHead head = fotelle::defaultFileHead();
     QString projectPath;
@@ -138,14 +154,6 @@ class Builder {
                                 QFileInfo(file).completeBaseName() + "_FCG");
     }
     need(fotelle::SaveAsTemplate(project, file), file);
-    // The picture of every folder on the way (category, folders and products
-    // inside it) in the browser: its first template.
-    const QString root = QDir::cleanPath(dir_ + "/template");
-    for (QString folder = QFileInfo(file).absolutePath(); folder.size() > root.size();
-         folder = QFileInfo(folder).absolutePath()) {
-      if (!QFile::exists(folder + ".jpg"))
-        QFile::copy(fotelle::TemplateThumbPath(file), folder + ".jpg");
-    }
   }
 
  private:
@@ -157,7 +165,35 @@ class Builder {
   fotelle::StderrPrompter prompter_;
 };
 
+// A title's texts by locale: English and its row of templateTexts().
+QMap<QString, QString> textsOf(const QString& english) {
+  const Translation& row = templateText(english);
+  QMap<QString, QString> texts{{"en", english}};
+  for (const Language& language : languages())
+    texts.insert(QString::fromUtf8(language.locale), QString::fromUtf8(row.*language.text));
+  return texts;
+}
+
+QString templateFile(const QString& dir, const Design& design) {
+  return dir + "/template/" + design.category + "/" + design.name + ".fcg";
+}
+
 }  // namespace
+
+Title title(const QString& text, int size, int32_t colour, uint8_t vAlign, float shiftY,
+            const QString& family, bool outline, int32_t outlineColour, uint8_t style) {
+  Title t;
+  t.text = text;
+  t.family = family;
+  t.size = size;
+  t.color = colour;
+  t.vAlign = vAlign;
+  t.outline = outline;
+  t.outlineColor = outlineColour;
+  t.style = style;
+  t.shiftY = shiftY;
+  return t;
+}
 
 FloatRect box(double l, double t, double w, double h) {
   return {float(l), float(t), float(l + w), float(t + h)};
@@ -185,6 +221,28 @@ Design design(const QString& category, const QString& name, bool portrait,
   return d;
 }
 
+// `count` prints laid across the page like photos dropped on a table.
+std::vector<Place> scattered(int count, double top, double height, const QString& frame,
+                             double width) {
+  std::vector<Place> places;
+  const double step = (3000 - 300.0) / count;
+  const double w = width > 0 ? width : step + 120;
+  for (int i = 0; i < count; ++i) {
+    const double y = top + (i % 2) * height * 0.35;
+    places.push_back(place(box(150 + i * step, y, w, height), float(((i * 7) % 5 - 2) * 3),
+                           QString(), frame, true));
+  }
+  return places;
+}
+
+std::vector<Place> masked(std::vector<Place> places, const QString& mask, bool shadow) {
+  for (Place& p : places) {
+    p.mask = mask;
+    p.shadow = shadow;
+  }
+  return places;
+}
+
 // Evenly spaced cells: `cols` x `rows` inside the page less `margin`, `gap`
 // between cells.
 std::vector<Place> grid(int pageW, int pageH, int cols, int rows, double margin, double gap,
@@ -199,9 +257,34 @@ std::vector<Place> grid(int pageW, int pageH, int cols, int rows, double margin,
   return places;
 }
 
-void makeTemplates(const QString& dir) {
+void buildDesigns(const QString& dir, const std::vector<Design>& designs) {
+  // Each template is a document of its own, so they are made side by side;
+  // what one writes does not depend on the others or on the order.
+  fotelle::ParallelFor(int(designs.size()), [&](int i) { Builder(dir).make(designs[size_t(i)]); });
+  // The picture of every folder on the way (category, folders and products
+  // inside it) in the browser: its first template.
+  const QString root = QDir::cleanPath(dir + "/template");
+  for (const Design& d : designs) {
+    const QString file = templateFile(dir, d);
+    for (QString folder = QFileInfo(file).absolutePath(); folder.size() > root.size();
+         folder = QFileInfo(folder).absolutePath()) {
+      if (!QFile::exists(folder + ".jpg"))
+        QFile::copy(fotelle::TemplateThumbPath(file), folder + ".jpg");
+    }
+  }
+}
+
+void makeCalendar(const QString& dir, int year) {
+  const QString folder = dir + "/template/Calendar/" + QString::number(year);
+  QDir(folder).removeRecursively();
+  QFile::remove(folder + ".jpg");
+  std::vector<Design> designs;
+  addCalendarDesigns(designs, year);
+  buildDesigns(dir, designs);
+}
+
+void makeTemplates(const QString& dir, int calendarYear) {
   QDir(dir + "/template").removeRecursively();
-  Builder builder(dir);
   const int L = 3000, S = 2400;  // the page's long and short side
   const QString mat = "Modern\\gallery mat landscape.frm",
                 matP = "Modern\\gallery mat portrait.frm";
@@ -213,7 +296,7 @@ void makeTemplates(const QString& dir) {
   {
     Design d = design("Grids", "three columns", false, "", 0x00F4F1EC,
                       grid(L, S, 3, 1, 150, 90, 150, 520));
-    d.titles.push_back({"Our Weekend", "DejaVu Serif", 190, 0x00404040, 1, 2, false, 0, 2, -120});
+    d.titles.push_back(title("Our Weekend", 190, 0x00404040, 2, -120, "DejaVu Serif", false, 0, 2));
     designs.push_back(d);
   }
   designs.push_back(
@@ -222,7 +305,7 @@ void makeTemplates(const QString& dir) {
   {
     Design d =
         design("Grids", "twelve memories", false, "9.jpg", 0, grid(L, S, 4, 3, 130, 50, 420, 130));
-    d.titles.push_back({"Twelve Months", "Z003", 230, 0x00FFFFFF, 1, 0, false, 0, 0, 90});
+    d.titles.push_back(title("Twelve Months", 230, 0x00FFFFFF, 0, 90));
     designs.push_back(d);
   }
 
@@ -258,14 +341,14 @@ void makeTemplates(const QString& dir) {
     d.places.push_back(place(box(0, 0, 3000, 2400)));
     d.places.push_back(place(box(2180, 120, 700, 560), -4, QString(), mat, true));
     d.titles.push_back(
-        {"Greetings from the Coast", "Z003", 190, 0x00FFFFFF, 1, 2, true, 0x00503010, 0, -140});
+        title("Greetings from the Coast", 190, 0x00FFFFFF, 2, -140, "Z003", true, 0x00503010));
     designs.push_back(d);
   }
   {
     Design d = design("Hero", "framed moment", true, "", 0x00FFFFFF, {});
     d.places.push_back(place(box(0, 0, 2400, 3000)));
     d.pageFrame = "Classic\\gold portrait.frm";
-    d.titles.push_back({"Forever", "Z003", 300, 0x00FFFFFF, 1, 2, true, 0x00204060, 0, -300});
+    d.titles.push_back(title("Forever", 300, 0x00FFFFFF, 2, -300, "Z003", true, 0x00204060));
     designs.push_back(d);
   }
 
@@ -319,7 +402,7 @@ void makeTemplates(const QString& dir) {
       d.places.push_back(place(box(150 + i * 930, 650, 900, 1100),
                                float(i == 1 ? 0 : (i == 0 ? -3 : 3)), QString(),
                                "Playful\\film strip portrait.frm", true));
-    d.titles.push_back({"Movie Night", "DejaVu Sans", 200, 0x0060D0FF, 1, 0, false, 0, 1, 180});
+    d.titles.push_back(title("Movie Night", 200, 0x0060D0FF, 0, 180, "DejaVu Sans", false, 0, 1));
     designs.push_back(d);
   }
 
@@ -329,7 +412,7 @@ void makeTemplates(const QString& dir) {
     for (int i = 0; i < 3; ++i)
       d.places.push_back(place(box(150 + i * 930, 500, 840, 800), float((i - 1) * -6),
                                "Shapes\\heart.msk", QString(), true));
-    d.titles.push_back({"With Love", "Z003", 300, 0x005A32C8, 1, 2, false, 0, 0, -250});
+    d.titles.push_back(title("With Love", 300, 0x005A32C8, 2, -250));
     designs.push_back(d);
   }
   {
@@ -344,7 +427,7 @@ void makeTemplates(const QString& dir) {
     d.places = {place(box(300, 350, 1150, 1500), 0, "Classic\\oval.msk", QString(), true),
                 place(box(1550, 350, 1150, 1500), 0, "Classic\\oval.msk", QString(), true)};
     d.pageFrame = "Classic\\gold landscape.frm";
-    d.titles.push_back({"Together", "Z003", 260, 0x00306090, 1, 2, false, 0, 0, -200});
+    d.titles.push_back(title("Together", 260, 0x00306090, 2, -200));
     designs.push_back(d);
   }
   {
@@ -378,7 +461,10 @@ void makeTemplates(const QString& dir) {
   }
 
   addOccasionDesigns(designs);
-  for (const Design& d : designs) builder.make(d);
+  addLifeEventDesigns(designs);
+  addHolidayDesigns(designs);
+  addCalendarDesigns(designs, calendarYear);
+  buildDesigns(dir, designs);
 }
 
 }  // namespace assetgen

@@ -150,6 +150,7 @@ void makeLanguages(const QString& dir) {
   for (const QString& key : keys) blank.value(key, QString());
   for (const Translation& name : libraryNames())
     blank.value(QString::fromUtf8(name.english), QString());
+  for (int month = 1; month <= 12; ++month) blank.value(monthCaption(month, "en"), QString());
   if (!blank.save(folder + "template.ini")) throw std::runtime_error("cannot write template.ini");
 
   // Every text of the program is translated into each shipped language: a
@@ -175,6 +176,10 @@ void makeLanguages(const QString& dir) {
       ini.value(key, QString::fromUtf8(byKey.value(key)->*language.text));
     for (const Translation& name : libraryNames())
       ini.value(QString::fromUtf8(name.english), QString::fromUtf8(name.*language.text));
+    // The calendar's month pages, named from the locale's own month names.
+    for (int month = 1; month <= 12; ++month) {
+      ini.value(monthCaption(month, "en"), monthCaption(month, QString::fromUtf8(language.locale)));
+    }
     if (!ini.save(folder + language.file)) throw std::runtime_error("cannot write a language file");
   }
 }

@@ -43,6 +43,11 @@ const std::vector<Translation>& templateTexts();
 // template cannot carry a title without its translations.
 const Translation& templateText(const QString& english);
 
+// The caption of a calendar's month page ("01 January"), in `locale` ("en"
+// for English) from the locale's own month names; its English caption in
+// small letters names the page's file.
+QString monthCaption(int month, const QString& locale);
+
 // Throws unless every row names every language.
 void requireComplete(const std::vector<Translation>& rows, const char* table);
 

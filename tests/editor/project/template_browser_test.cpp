@@ -4,6 +4,7 @@
 // opened document and the message boxes asked for.
 
 #include "commands/template_commands.h"
+#include "commands/text_commands.h"
 #include "core/layer_kind.h"
 #include "core/new_rot_layer.h"
 #include "editor/help/help_controller.h"
@@ -49,6 +50,35 @@ void makeTemplate(const QString& programDir, const QString& file) {
                                           {20, 20, 200, 150}, QString(), false);
   place->HintLine1 = "Double Click or";
   place->HintLine2 = "Drag Photo Here.";
+  TFileHead head = defaultFileHead();
+  QString projectPath;
+  const Translator english;
+  ProjectContext c{d, head, projectPath, programDir, quiet, english, QSize(800, 600)};
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  ASSERT_TRUE(SaveAsTemplate(c, file)) << quiet.errors().join(" ").toStdString();
+}
+
+// A template with a photo place and a title in English and German, as the
+// library's templates carry their titles.
+void makeTitledTemplate(const QString& programDir, const QString& file) {
+  Document d;
+  d.Settings.Width = 600;
+  d.Settings.Height = 480;
+  RecordingPrompter quiet;
+  d.RebuildPage(false, QSize(800, 600), quiet);
+  d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {20, 20, 300, 200}, QString(),
+                    false);
+  TUnReDo history;
+  EditorHooks hooks;
+  EditContext edit{d, history, hooks, quiet, programDir, QSize(800, 600)};
+  TextPageState page;
+  page.text = "Best Wishes";
+  page.fontFamily = "DejaVu Sans";
+  page.sizeText = "40";
+  TNewRotLayer* title = InsertText(edit, page, {}).layer;
+  ASSERT_NE(title, nullptr);
+  title->TextTranslations = {{"en", "Best Wishes"}, {"de", "Herzliche Grüße"}};
+  DeselectAll(d);
   TFileHead head = defaultFileHead();
   QString projectPath;
   const Translator english;
@@ -235,6 +265,33 @@ TEST_F(TemplateBrowserTest, DownloadMoreTemplatesIsOfferedUnderItsLanguageKey) {
   QAction* download = window->action(ActionId::DownloadTemplates);
   EXPECT_TRUE(download->isEnabled());
   EXPECT_EQ(download->text(), "Mehr Vorlagen");
+}
+
+// New Project in German: the template's title shows in German, and the new
+// page is as unchanged as a template opened in English.
+TEST_F(TemplateBrowserTest, ATemplatesTitleOpensInTheUsersLanguage) {
+  makeTitledTemplate(program.path(), library("Cards/wishes.fcg"));
+  QDir(program.path()).mkpath("Languages");
+  writeFile(program.filePath("Languages/de.ini"), "[Info]\nLanguage=Deutsch\nLocale=de\n");
+  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+  startWindow();
+  dialogs
+      .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
+                QTest::mouseClick(buttonCaptioned(&chooser, "CARDS"), Qt::LeftButton);
+              }))
+      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return tileCaptioned(&browser, "Wishes"); }));
+                QTest::mouseDClick(tileCaptioned(&browser, "Wishes"), Qt::LeftButton);
+              }));
+  run(ActionId::NewProject);
+  ASSERT_EQ(dialogs.pending(), 0u);
+  QStringList texts;
+  for (int i = 0; i < window->document().Layers.count(); ++i)
+    if (TNewRotLayer* l = window->document().Layers.contentAt(i); l && l->Kind == lkText)
+      texts << l->Text;
+  EXPECT_EQ(texts, QStringList{"Herzliche Grüße"});
+  EXPECT_FALSE(window->isModified());
+  EXPECT_EQ(prompter.errors(), QStringList());
 }
 
 // A pack downloaded from the template page: Help's item opens the page,
