@@ -17,6 +17,7 @@ BUILD_PACKAGES=(
   libqt6svg6               # Qt's SVG icon engine: the bundled command icons, sharp at any scale
   qt6-translations-l10n  # Qt's own texts (file dialogs, message box buttons) in the chosen language
   fontconfig fonts-dejavu-core  # text layers are drawn with installed fonts
+  fonts-urw-base35        # the script face (Z003) of the library's template titles
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev
   nettle-dev libsqlite3-dev libexif-dev
   libqpdf-dev liblcms2-dev  # PDF for print: page boxes, output intent, metadata; the sRGB profile

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace fotelle {
 
@@ -58,6 +59,18 @@ QString defaultText(const QString& key) {
 QString TranslateText(const Translator& translator, const QString& text) {
   if (text.trimmed().isEmpty()) return {};
   return translator.text(text, text);
+}
+
+QString HelpPage(const QString& programDir, const QString& locale) {
+  const QDir help(QDir(programDir).filePath("help"));
+  static const QRegularExpression localeName("^[A-Za-z]{2,3}(_[A-Za-z0-9]{2,4})?$");
+  if (localeName.match(locale).hasMatch()) {
+    for (const QString& folder : {locale, locale.section('_', 0, 0)}) {
+      const QString page = help.filePath(folder + "/index.html");
+      if (QFileInfo(page).isFile()) return page;
+    }
+  }
+  return help.filePath("index.html");
 }
 
 const QStringList& englishTexts() {

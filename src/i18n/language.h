@@ -59,6 +59,12 @@ QString defaultText(const QString& key);
 // the text itself where there is no translation.
 QString TranslateText(const Translator& translator, const QString& text);
 
+// The help page a language shows: help/<locale>/index.html of `programDir`
+// when there is one, else the page of the locale's language ("pt" for
+// "pt_BR"), else the English help/index.html. A locale is read from a
+// language file: one that is no locale's name ("../x") names no folder.
+QString HelpPage(const QString& programDir, const QString& locale);
+
 // Every English text of the program that a language file can translate, in the
 // order a translators' template lists them.
 const QStringList& englishTexts();

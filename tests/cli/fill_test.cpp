@@ -284,5 +284,31 @@ TEST(GeneratedLibraryTest, LanguageFilesCoverEveryTextOfTheProgram) {
   EXPECT_FALSE(list.files.contains("template.ini"));
 }
 
+// Each shipped language has its help, translated whole: the same sections,
+// list items and keyboard rows as the English page.
+TEST(GeneratedLibraryTest, EveryLanguageHasItsHelp) {
+  const QDir program = QFileInfo(QStringLiteral(FOTELLE_CLI)).absoluteDir();
+  if (!program.exists("help/index.html"))
+    GTEST_SKIP() << "no generated library in " << program.path().toStdString();
+  const auto shape = [](const QString& html) {
+    QStringList counts;
+    for (const char* tag : {"<h2>", "<li>", "<tr>", "<kbd>", "<b>"})
+      counts << QString("%1 %2").arg(tag).arg(html.count(tag));
+    return counts;
+  };
+  const QString english = test::readFile(program.filePath("help/index.html"));
+  for (const LanguageMenuItem& item : ScanLanguages(program.path()).menu) {
+    const Translator language(program.path(), ScanLanguages(program.path()).files, item.index);
+    SCOPED_TRACE(language.locale().toStdString());
+    const QString page = HelpPage(program.path(), language.locale());
+    ASSERT_NE(page, program.filePath("help/index.html")) << "no help of its own";
+    const QString html = test::readFile(page);
+    EXPECT_EQ(shape(html), shape(english));
+    EXPECT_TRUE(html.contains("<style>")) << "the shared look is written in";
+    EXPECT_TRUE(
+        html.contains(QString("lang=\"%1\"").arg(QString(language.locale()).replace('_', '-'))));
+  }
+}
+
 }  // namespace
 }  // namespace fotelle

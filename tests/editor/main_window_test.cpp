@@ -190,6 +190,30 @@ TEST_F(MainWindowTest, F1ShowsTheHelpInTheProgramsOwnWindowWhenTheDesktopCannot)
   EXPECT_TRUE(shown->toPlainText().contains("Getting started"));
 }
 
+TEST(MainWindowLanguageTest, HelpContentsShowsTheHelpOfTheLanguage) {
+  QTemporaryDir program, settings;
+  for (const char* folder : {"Languages", "help/de"}) QDir(program.path()).mkpath(folder);
+  writeFile(program.filePath("Languages/de.ini"), "[Info]\nLanguage=Deutsch\nLocale=de\n");
+  writeFile(program.filePath("help/index.html"), "<html><body>Help</body></html>");
+  writeFile(program.filePath("help/de/index.html"), "<html><body>Hilfe</body></html>");
+  writeFile(settings.filePath("cfg.ini"), "[Language]\nindex=0\n");
+  RecordingPrompter prompter;
+  ScriptedDialogs dialogs;
+  MainWindow window(program.path(), settings.filePath("cfg.ini"), &prompter, &dialogs);
+  auto* help = window.findChild<HelpController*>();
+  ASSERT_NE(help, nullptr);
+  QList<QUrl> offered;
+  help->openOnDesktop = [&](const QUrl& url) {
+    offered << url;
+    return true;
+  };
+  window.action(ActionId::HelpContents)->trigger();
+  window.state().setLanguage(-1);
+  window.action(ActionId::HelpContents)->trigger();
+  EXPECT_EQ(offered, (QList<QUrl>{QUrl::fromLocalFile(program.filePath("help/de/index.html")),
+                                  QUrl::fromLocalFile(program.filePath("help/index.html"))}));
+}
+
 TEST_F(MainWindowTest, StartingWithAProjectOpensItWithoutTheChooser) {
   // A project saved by the program's own code.
   {

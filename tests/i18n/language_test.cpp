@@ -116,6 +116,29 @@ TEST_F(LanguagesTest, TextsFallBackToTheirDefaults) {
   EXPECT_EQ(TranslateText(german, "  "), "");
 }
 
+TEST_F(LanguagesTest, TheHelpPageIsTheLanguagesOwnOrTheEnglishOne) {
+  for (const char* folder : {"help/de", "help/pt", "help/x"}) QDir(dir_.path()).mkpath(folder);
+  for (const char* page :
+       {"help/index.html", "help/de/index.html", "help/pt/index.html", "help/x/index.html"})
+    writeText(dir_.filePath(page), "<html></html>");
+  const struct {
+    const char* locale;
+    const char* page;
+  } cases[] = {
+      {"de", "help/de/index.html"},
+      {"de_AT", "help/de/index.html"},  // the language's page serves its countries
+      {"pt_BR", "help/pt/index.html"},
+      {"sv", "help/index.html"},  // no Swedish help: the English one
+      {"", "help/index.html"},
+      // A language file's locale never leads out of the help's folders.
+      {"../x", "help/index.html"},
+      {"x/..", "help/index.html"},
+      {"de/../../etc", "help/index.html"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HelpPage(dir_.path(), c.locale), dir_.filePath(c.page)) << c.locale;
+}
+
 TEST(EnglishTextsTest, HoldTheTextsOtherPartsAskFor) {
   const QStringList& texts = englishTexts();
   for (const char* key : {"The project file is error", "Double Click or", "Drag Photo Here.",

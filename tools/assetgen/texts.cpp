@@ -7,6 +7,7 @@
 #include "i18n/ini_file.h"
 #include "i18n/language.h"
 
+#include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
@@ -185,126 +186,29 @@ void makeLanguages(const QString& dir) {
 }
 
 void makeHelp(const QString& dir) {
-  writeText(dir + "/help/index.html", R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<title>Fotelle Help</title>
-<style>
+  // One page per language, from help/<locale>.html compiled into the
+  // generator; the English one is the help's index, the others lie in a folder
+  // named by their locale (fotelle::HelpPage picks the user's).
+  static const char* const kStyle = R"(<style>
 body { font-family: "DejaVu Sans", Arial, sans-serif; max-width: 52em; margin: 2em auto;
        padding: 0 1em; color: #2b2b2b; line-height: 1.5; }
 h1 { color: #206ea0; } h2 { color: #6a3c8c; border-bottom: 1px solid #ddd; padding-bottom: .2em; }
 kbd { background: #f2f2f2; border: 1px solid #ccc; border-radius: 3px; padding: 0 .3em; }
 .tip { background: #fff7e0; border-left: 4px solid #f0b030; padding: .5em 1em; }
-</style>
-</head>
-<body>
-<h1>Fotelle: making photo collages</h1>
-<p>Fotelle puts your photos, clip art and text on one page, the <em>collage</em>, and saves it
-as a project, a template, a picture or PDF file or your desktop wallpaper, or prints it.</p>
-
-<h2>Starting a collage</h2>
-<p>A second after the start, and whenever you choose <b>New</b>, the chooser opens: pick
-<b>Blank Template</b> for an empty page, or a template category. The template browser shows
-the category as pictures:</p>
-<ul>
-<li><b>Categories</b> shows the folders of the category and <b>Products</b> the folders inside
-them; a category without folders opens straight on its templates.</li>
-<li><b>Items</b> shows every template of the category; type a word and press <b>Find</b> to
-see only the templates whose name holds it.</li>
-<li>Double-click a folder to look inside it, and a template (or select it and press
-<kbd>Enter</kbd> or <b>OK</b>) to start a new, untitled collage from it.</li>
-<li><b>Backward</b> returns to the previous view, and from the first view to the chooser.</li>
-</ul>
-<p>Templates you save with <b>Save as Template</b> show in the chooser as <b>My Templates</b>.
-<b>Help &gt; Download More Templates</b> opens the template page in your web browser, then asks
-for the template pack you downloaded (a <em>.zip</em>, <em>.tar.gz</em> or <em>.tar.xz</em>
-file, or a template's <em>.fcg</em> file beside its folder) and adds its templates to My
-Templates. A damaged pack, or one holding anything a template never holds, is refused and
-changes nothing.</p>
-<p>A template's photo places say <em>Double Click or Drag Photo Here.</em> Drag a photo from the
-<b>Import Photo</b> page onto one, or double-click it and choose a file. The photo is cropped to
-the place's shape and keeps its mask, frame and shadow.</p>
-
-<h2>Adding things to the page</h2>
-<ul>
-<li><b>Photo</b>: double-click a thumbnail to add it at the top left of the visible page, or
-drag it to where you want it.</li>
-<li><b>Clip Art</b>: choose a category and double-click or drag. <b>Add...</b> copies your own
-pictures into the <em>Customize</em> category; <b>Delete</b> sends them to the trash.</li>
-<li><b>Text</b>: choose font, size, colour, outline, texture and where it sits on the page,
-and type: the text appears on the page as you type. <b>Insert Text</b> finishes it and empties
-the box for the next text. Select a text layer to change it: typing changes it, and so does
-<b>Modify Text</b>.</li>
-<li><b>Mask</b> shapes a selected photo (ovals, hearts, soft edges, brush edges and more).</li>
-<li><b>Sub Frame</b> puts a frame round a selected photo; <b>Frame</b> frames the whole page.</li>
-</ul>
-
-<h2>Arranging layers</h2>
-<p>Click a layer to select it; hold <kbd>Ctrl</kbd> or <kbd>Shift</kbd> and click to select
-more, or drag a box round them on an empty part of the page. Press on a layer and drag to move
-it (it is selected on the way), drag a corner handle to resize and the round handle to rotate.
-Hold <kbd>Ctrl</kbd> and turn the mouse wheel to zoom the page around the pointer. On a photo, the blue mark moves the picture inside its place. The
-<b>Layer</b> menu changes the stacking order and locks layers so they stay put.
-<b>Shadow</b>, <b>Transparent</b> and <b>Crop</b> on the toolbar adjust the selected layers.
-A warning mark on a selected photo means it has fewer pixels than its place needs at 300 dpi.</p>
-<p class="tip">Every change can be undone with <kbd>Ctrl+Z</kbd> and redone with
-<kbd>Ctrl+R</kbd>.</p>
-
-<h2>Photo filters</h2>
-<p>Select a photo and press <b>Photo Filter</b>: thirteen tiles preview each filter on your
-photo. Double-click a tile to apply a filter; filters with settings open their page, where the
-sliders show the result on the page itself as you move them, <b>Apply</b> keeps it and
-<b>Cancel</b> puts the photo back. Every filter can be undone.</p>
-
-<h2>Page and background</h2>
-<p><b>Image Settings</b> sets the page size (a list of common sizes, or your own in inches or
-millimetres at 300 dpi), the orientation and the background: transparent, a colour, or a
-picture tiled, centred or stretched.</p>
-
-<h2>Saving</h2>
-<ul>
-<li><b>Save Project</b> keeps everything editable (a .fcg file and its folder).</li>
-<li><b>Save as Template</b> keeps the layout with empty photo places for the next collage.</li>
-<li><b>Save as Image</b> writes JPG, BMP, GIF or PNG.</li>
-<li><b>Save as PDF</b> writes the page at its printed size with the picture at 300 dpi, ready for
-a print shop.</li>
-<li><b>File &gt; Save as Wallpaper</b> makes the collage your desktop background (centred,
-tiled or stretched).</li>
-</ul>
-
-<h2>Printing</h2>
-<p><b>Print Setup</b> shows the sheet as it will print: the print size (or fit to the page),
-its place on the sheet, bleed, crop marks and several copies per sheet. <b>Paper Settings</b>
-chooses paper and orientation; without a printer the sheet can be saved as a PDF file.
-<b>View &gt; Preview</b> (<kbd>Ctrl+P</kbd>) shows the whole collage on the screen; any key or
-click closes it.</p>
-<p>While you work, Fotelle keeps a recovery copy every few minutes. If the program ends
-unexpectedly, it offers that copy at the next start.</p>
-
-<h2>Keyboard</h2>
-<table>
-<tr><td><kbd>Ctrl+N</kbd></td><td>New project</td></tr>
-<tr><td><kbd>Ctrl+S</kbd></td><td>Save project</td></tr>
-<tr><td><kbd>Ctrl+Z</kbd> / <kbd>Ctrl+R</kbd></td><td>Undo / redo</td></tr>
-<tr><td><kbd>Ctrl+X</kbd>, <kbd>Ctrl+C</kbd>, <kbd>Ctrl+V</kbd></td><td>Cut, copy, paste layers</td></tr>
-<tr><td><kbd>Ctrl+A</kbd></td><td>Select all layers</td></tr>
-<tr><td><kbd>Del</kbd></td><td>Delete the selected layers</td></tr>
-<tr><td><kbd>Ctrl+H</kbd> / <kbd>Ctrl+F</kbd></td><td>Flip horizontally / vertically</td></tr>
-<tr><td><kbd>Ctrl+I</kbd> / <kbd>Ctrl+O</kbd></td><td>Zoom the selected layer in / out</td></tr>
-<tr><td>Arrow keys</td><td>Move the selected layers (with <kbd>Ctrl</kbd>: ten pixels)</td></tr>
-<tr><td><kbd>Ctrl+P</kbd></td><td>Full-screen preview</td></tr>
-<tr><td><kbd>Ctrl</kbd> + wheel</td><td>Zoom the page around the pointer</td></tr>
-<tr><td><kbd>F1</kbd></td><td>This help</td></tr>
-</table>
-
-<h2>Languages</h2>
-<p>The <b>Languages</b> menu switches every text of the program. Language files live in the
-<em>Languages</em> folder; <em>template.ini</em> lists every text for new translations, and
-<b>More Languages</b> opens the language page in your web browser.</p>
-</body>
-</html>
-)");
+</style>)";
+  QStringList locales{"en"};
+  for (const Language& language : languages()) locales << QString::fromUtf8(language.locale);
+  for (const QString& locale : locales) {
+    QFile page(":/help/" + locale + ".html");
+    if (!page.open(QIODevice::ReadOnly))
+      throw std::runtime_error("no help page for " + locale.toStdString() +
+                               " (tools/assetgen/help/" + locale.toStdString() + ".html)");
+    QByteArray html = page.readAll();
+    html.replace("<!-- style -->", kStyle);
+    writeText(
+        dir + (locale == "en" ? QString("/help/index.html") : "/help/" + locale + "/index.html"),
+        html);
+  }
 }
 
 }  // namespace assetgen

@@ -56,7 +56,7 @@ HelpController::HelpController(EditorState& state, ActionSet& actions, EditorSur
 }
 
 void HelpController::helpContents() {
-  const QString help = QDir(state_.programDir()).filePath("help/index.html");
+  const QString help = HelpPage(state_.programDir(), state_.texts().locale());
   if (!QFileInfo::exists(help)) {
     state_.prompter().error(kPictureMissingText, help);
     return;
