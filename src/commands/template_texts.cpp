@@ -70,6 +70,12 @@ int TranslateTemplateTexts(EditContext& c, const QString& locale) {
     float left = (old.Left + old.Right) / 2 - w / 2;
     if (layer->TextStyle->HAlign == 0) left = old.Left;
     if (layer->TextStyle->HAlign == 2) left = old.Right - w;
+    // A longer title is moved back inside the page's margins, no further in
+    // than the old one stood.
+    const float margin = (d.Page.width() - widest) / 2;
+    const float lowest = std::min(margin, old.Left);
+    const float highest = std::max(d.Page.width() - margin - w, old.Right - w);
+    if (lowest <= highest) left = std::clamp(left, lowest, highest);
     layer->Text = text;
     layer->Font->size = size;
     layer->Bitmap = picture;

@@ -97,6 +97,17 @@ TEST_F(TemplateTextsTest, AnOpenedTemplateTakesTheTextOfTheLanguage) {
   }
 }
 
+// A title near the page's edge grows into the page, not off it.
+TEST_F(TemplateTextsTest, ALongerTranslationStaysOnThePage) {
+  TNewRotLayer* title = openedTitle("Hello", {{"en", "Hello"}, {"de", "Herzlich willkommen"}});
+  ASSERT_NE(title, nullptr);
+  const float w = title->Location.width();
+  title->SetLocation({100, title->Location.Top, 100 + w, title->Location.Bottom});
+  EXPECT_EQ(TranslateTemplateTexts(openedContext, "de"), 1);
+  EXPECT_GE(title->Location.Left, 90 - 1) << "the margin of 3 %";
+  EXPECT_LE(title->Location.Right, opened.Page.width() - 90 + 1);
+}
+
 TEST_F(TemplateTextsTest, ATranslationTooWideForThePageIsDrawnSmaller) {
   const QMap<QString, QString> wide = {{"en", "Hi"}, {"de", QString(60, QChar('W'))}};
   TNewRotLayer* title = openedTitle("Hi", wide, 200);
