@@ -5,11 +5,11 @@
 
 #include "capture/fake_frame_source.h"
 #include "core/selection.h"
+#include "editor/actions/side_page.h"
 #include "editor/canvas/canvas_view.h"
 #include "editor/language/captions.h"
-#include "editor/main_window.h"
-#include "editor/actions/side_page.h"
 #include "editor/language/qt_translations.h"
+#include "editor/main_window.h"
 #include "editor/pages/asset_pages.h"
 #include "editor/project/template_browser_dialog.h"
 #include "editor/webcam/capture_controller.h"
@@ -367,8 +367,8 @@ TEST(ShippedLanguagesJourneyTest, NoCaptionIsCutInAnyLanguage) {
     walker.walk(language + " question box:",
                 [&] { window.state().prompter().askYesNoCancel("do you want to save it?"); });
     TemplateBrowserDialog browser(program.filePath("template/Template"), "TEMPLATE",
-                                  window.state().texts(),
-                          window.state().prompter(), [](const QString&) { return true; });
+                                  window.state().texts(), window.state().prompter(),
+                                  [](const QString&) { return true; });
     browser.show();
     finder.walk(&browser, language + " template browser:");
   }

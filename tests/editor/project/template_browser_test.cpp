@@ -279,7 +279,7 @@ TEST_F(TemplateBrowserTest, ATemplatesTitleOpensInTheUsersLanguage) {
       .expect("New Project", as<NewProjectChooser>([](NewProjectChooser& chooser) {
                 QTest::mouseClick(buttonCaptioned(&chooser, "CARDS"), Qt::LeftButton);
               }))
-      .expect("Template", as<TTemplateForm>([&](TTemplateForm& browser) {
+      .expect("Template", as<TemplateBrowserDialog>([&](TemplateBrowserDialog& browser) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return tileCaptioned(&browser, "Wishes"); }));
                 QTest::mouseDClick(tileCaptioned(&browser, "Wishes"), Qt::LeftButton);
               }));
