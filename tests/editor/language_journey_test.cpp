@@ -357,9 +357,10 @@ TEST(ShippedLanguagesJourneyTest, NoCaptionIsCutInAnyLanguage) {
       QCoreApplication::processEvents();
       finder.walk(&window, language + " window, page " + QString::number(page) + ":");
     }
-    for (ActionId id : {ActionId::ImageSettings, ActionId::NewProject, ActionId::Shadow,
-                        ActionId::Crop, ActionId::SaveAsWallpaper, ActionId::PrintSetup,
-                        ActionId::Preview, ActionId::About, ActionId::AddWebCam}) {
+    for (ActionId id :
+         {ActionId::ImageSettings, ActionId::NewProject, ActionId::Shadow, ActionId::Crop,
+          ActionId::SaveAsWallpaper, ActionId::PrintSetup, ActionId::Preview, ActionId::SaveAsPdf,
+          ActionId::About, ActionId::AddWebCam}) {
       EXPECT_TRUE(walker.walk(language + " " + window.action(id)->objectName() + ":",
                               [&] { window.action(id)->trigger(); }))
           << language.toStdString() << ": " << window.action(id)->objectName().toStdString();
