@@ -22,6 +22,7 @@ BUILD_PACKAGES=(
   nettle-dev libsqlite3-dev libexif-dev
   libqpdf-dev liblcms2-dev  # PDF for print: page boxes, output intent, metadata; the sRGB profile
   libarchive-dev          # downloaded template packs (.zip, .tar.gz, .tar.xz), unpacked safely
+  libheif-dev libwebp-dev libtiff-dev  # HEIC/AVIF, WebP and TIFF photos (libheif decodes AV1 itself)
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -35,6 +36,8 @@ TEST_PACKAGES=(
   cups-daemon cups-client cups-filters printer-driver-cups-pdf  # a real print queue for the print tests
   qpdf img2pdf             # the PDF tests check files with qpdf; the benchmark compares with img2pdf
   ghostscript libgs-common  # a second PDF reader for the CMYK tests; libgs-common's CMYK printer profile (SWOP)
+  libheif-examples webp libavif-bin libtiff-tools  # photo test files made by the formats' own tools
+  icc-profiles-free colord-data  # Adobe RGB and other real ICC profiles for the colour tests
 )
 SCREENSHOT_PACKAGES=(
   imagemagick pngquant     # the software centre's screenshots: taken, then made small

@@ -3,13 +3,18 @@
 #include "browse/detail/exif_reader.h"
 #include "browse/detail/thumb_arena.h"
 #include "imaging/bmp_codec.h"
+#include "imaging/colour_profile.h"
 #include "imaging/gif_codec.h"
+#include "imaging/heif_codec.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
+#include "imaging/picture_format.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/png_codec.h"
 #include "imaging/resample.h"
+#include "imaging/tiff_codec.h"
+#include "imaging/webp_codec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +24,14 @@ namespace fotelle {
 
 namespace {
 
-enum class Format { Jpeg, Png, Gif, Bmp, Unknown };
+using Format = PictureKind;
 
+// The library's masks and frames by their extension; everything else by what
+// the content is, so a photo with a wrong extension still shows.
 Format formatOf(std::span<const uint8_t> data, const QString& ext) {
   if (ext.compare(".frm", Qt::CaseInsensitive) == 0) return Format::Png;
   if (ext.compare(".msk", Qt::CaseInsensitive) == 0) return Format::Jpeg;
-  auto starts = [&](const char* magic, size_t n) {
-    return data.size() >= n && std::memcmp(data.data(), magic, n) == 0;
-  };
-  if (starts("\xFF\xD8", 2)) return Format::Jpeg;
-  if (starts("\x89PNG", 4)) return Format::Png;
-  if (starts("GIF8", 4)) return Format::Gif;
-  if (starts("BM", 2)) return Format::Bmp;
-  return Format::Unknown;
+  return pictureKindOfContent(data);
 }
 
 // Thumbnails are shown opaque: transparent parts go onto white, as on the
@@ -103,6 +103,9 @@ DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
       try {
         Bitmap32 small;
         decodeJpegInto(thumbData, th, 1, small);
+        // The preview is in the picture's colour space; its profile travels
+        // with the picture only.
+        convertToSrgb(jpegIccProfile(data), small);
         out.thumb = orientedBy(fittedTo(small, box), exif.orientation);
         out.fromExifThumbnail = true;
         return out;
@@ -118,25 +121,65 @@ DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
   return out;
 }
 
+// HEIF: the preview picture the file carries when it has the picture's shape
+// (a phone writes one of about 320 x 240), else the whole picture.
+DecodedThumb decodeHeifThumb(std::span<const uint8_t> data, int box) {
+  DecodedThumb out;
+  Bitmap32 small;
+  QSize size;
+  if (decodeHeifThumbnail(data, small, size) && size.width() > 0 && size.height() > 0 &&
+      std::fabs(double(small.width()) / small.height() - double(size.width()) / size.height()) <=
+          kExifThumbAspectTolerance) {
+    out.fromExifThumbnail = true;
+  } else {
+    decodeHeif(data, small);
+    size = QSize(small.width(), small.height());
+  }
+  out.facts.width = size.width();
+  out.facts.height = size.height();
+  flattenOnWhite(small);
+  out.thumb = fittedTo(small, box);
+  return out;
+}
+
+// TIFF: a reduced-resolution page that covers the thumbnail, when the file
+// has one, else the first page.
+DecodedThumb decodeTiffThumb(std::span<const uint8_t> data, int box) {
+  DecodedThumb out;
+  Bitmap32 picture;
+  QSize size;
+  decodeTiffForBox(data, box, picture, size);
+  out.facts.width = size.width();
+  out.facts.height = size.height();
+  flattenOnWhite(picture);
+  out.thumb = fittedTo(picture, box);
+  return out;
+}
+
 Bitmap32 decodeWhole(Format format, std::span<const uint8_t> data) {
   Bitmap32 picture;
-  switch (format) {
-    case Format::Png:
-      PngToBitmap32(picture, decodePng(data));
-      break;
-    case Format::Gif:
-      decodeGif(data, picture);
-      break;
-    case Format::Bmp:
-      decodeBmp(data, picture);
-      break;
-    case Format::Jpeg:
-      decodeJpeg(data, picture, 1);
-      break;
-    case Format::Unknown:
-      throw PictureError("Not a picture of a known format.");
+  // The mask and frame formats as they are (a library mask may carry an
+  // EXIF block that is not meant for it); photos upright and in sRGB.
+  if (format == Format::Jpeg) {
+    decodeJpeg(data, picture, 1);
+  } else {
+    decodePicture(format, data, picture);
   }
   return picture;
+}
+
+// The size a format's header gives without decoding; invalid when it has none.
+QSize headerSize(Format format, std::span<const uint8_t> data) {
+  switch (format) {
+    case Format::Heif:
+      return heifSize(data);
+    case Format::Webp:
+      return webpSize(data);
+    case Format::Tiff:
+      return tiffSize(data);
+    default:
+      return {};
+  }
 }
 
 }  // namespace
@@ -178,6 +221,8 @@ DecodedThumb decodeThumbnail(std::span<const uint8_t> data, const QString& ext,
   const int box = std::max(bufferThumbSize, 1);
   const Format format = formatOf(data, ext);
   if (format == Format::Jpeg) return decodeJpegThumb(data, box);
+  if (format == Format::Heif) return decodeHeifThumb(data, box);
+  if (format == Format::Tiff) return decodeTiffThumb(data, box);
   DecodedThumb out;
   Bitmap32 picture = decodeWhole(format, data);
   out.facts.width = picture.width();
@@ -197,6 +242,11 @@ PictureFacts readPictureFacts(std::span<const uint8_t> data, const QString& ext)
     facts.height = header.height;
     facts.res = header.jfifDpi;
     fillFromExif(facts, detail::readExif(header.exif));
+    return facts;
+  }
+  if (const QSize size = headerSize(format, data); size.isValid()) {
+    facts.width = size.width();
+    facts.height = size.height();
     return facts;
   }
   const Bitmap32 picture = decodeWhole(format, data);

@@ -1,5 +1,7 @@
 #include "browse/thumbs_lists.h"
 
+#include "imaging/picture_format.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
@@ -24,7 +26,8 @@ QDateTime fromDays(double days) {
 }
 
 bool IsSupportedExtension(const QString& ext) {
-  static const QStringList kSupported = {"bmp", "jpg", "jpeg", "jpe", "gif", "png", "msk", "frm"};
+  // Every photo the loader reads, plus the library's masks and frames.
+  static const QStringList kSupported = photoExtensions() + QStringList{"jpe", "msk", "frm"};
   const QString bare = ext.startsWith('.') ? ext.mid(1) : ext;
   return kSupported.contains(bare, Qt::CaseInsensitive);
 }

@@ -13,8 +13,9 @@
 
 namespace fotelle {
 
-// True for the extensions a browser shows (.bmp .jpg .jpeg .jpe .gif .png .msk
-// .frm, any case); `ext` may be given with or without its dot.
+// True for the extensions a browser shows (every photo extension of
+// photoExtensions(), .jpe, .msk and .frm, any case); `ext` may be given with
+// or without its dot.
 bool IsSupportedExtension(const QString& ext);
 // "*.*" takes every extension; any other filter takes the extension it names
 // after its "*", ignoring case.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace fotelle {
 
@@ -81,6 +82,24 @@ int jpegOrientation(std::span<const uint8_t> jpegData) {
   // mandatory ones it finds missing.
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_load_data(data.get(), header.exif.data(), unsigned(header.exif.size()));
+  return exifOrientationOf(data.get());
+}
+
+int exifBlockOrientation(std::span<const uint8_t> exif) {
+  if (exif.empty()) return 1;
+  static constexpr uint8_t kHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+  std::vector<uint8_t> block;
+  if (exif.size() < 6 || !std::equal(kHeader, kHeader + 6, exif.begin())) {
+    // libexif finds the TIFF structure only behind the JPEG header.
+    block.assign(kHeader, kHeader + 6);
+    block.insert(block.end(), exif.begin(), exif.end());
+    exif = block;
+  }
+  if (exif.size() > (size_t(64) << 20)) return 1;
+  std::unique_ptr<ExifData, void (*)(ExifData*)> data(exif_data_new(), exif_data_unref);
+  if (!data) return 1;
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_load_data(data.get(), exif.data(), unsigned(exif.size()));
   return exifOrientationOf(data.get());
 }
 

@@ -29,6 +29,11 @@ int exifOrientationOf(_ExifData* data);
 // The orientation a JPEG file's EXIF block gives; 1 when there is none.
 int jpegOrientation(std::span<const uint8_t> jpegData);
 
+// The orientation of an EXIF block as other containers keep it (WebP's EXIF
+// chunk): the TIFF structure, with or without JPEG's "Exif\0\0" before it;
+// 1 when it has none or cannot be read.
+int exifBlockOrientation(std::span<const uint8_t> exif);
+
 // True for the orientations that swap width and height (5..8).
 inline bool orientationSwapsSides(int orientation) {
   return orientation >= 5 && orientation <= 8;

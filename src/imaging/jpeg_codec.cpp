@@ -1,5 +1,6 @@
 #include "imaging/jpeg_codec.h"
 
+#include "imaging/colour_profile.h"
 #include "imaging/picture_error.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,22 @@ int64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
   return blocks * DCTSIZE2 * int64_t(sizeof(JCOEF));
 }
 
+// Keeps the APP2 segments, where the colour profile travels.
+void saveProfileMarkers(j_decompress_ptr cinfo) {
+  jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+}
+
+std::vector<uint8_t> takeIccProfile(j_decompress_ptr cinfo) {
+  JOCTET* icc = nullptr;
+  unsigned int size = 0;
+  std::vector<uint8_t> out;
+  if (jpeg_read_icc_profile(cinfo, &icc, &size) && icc != nullptr) {
+    out.assign(icc, icc + size);
+  }
+  std::free(icc);
+  return out;
+}
+
 std::string failure(const char* what) {
   return std::string("The JPEG picture cannot be read: ") + what + ".";
 }
@@ -133,6 +151,8 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   // Everything the error jump could skip over is declared before setjmp.
   Decompressor d;
   std::vector<uint8_t> cmykRow;
+  std::vector<uint8_t> icc;
+  std::optional<SrgbConversion> conversion;
   JSAMPROW rows[16];
   installErrorManager(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err);
   if (setjmp(d.err.jump)) {
@@ -143,9 +163,17 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   d.progress.progress_monitor = onProgress;
   d.cinfo.progress = &d.progress;
   jpeg_mem_src(&d.cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  saveProfileMarkers(&d.cinfo);
   jpeg_read_header(&d.cinfo, TRUE);
 
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+  icc = takeIccProfile(&d.cinfo);
+  if (!icc.empty()) {
+    conversion = SrgbConversion::fromIcc(
+        icc, !cmyk                        ? ProfilePixels::Rgb
+             : d.cinfo.saw_Adobe_marker ? ProfilePixels::CmykInverted
+                                        : ProfilePixels::Cmyk);
+  }
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   d.cinfo.scale_num = 1;
   d.cinfo.scale_denom =
@@ -165,13 +193,19 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   if (cmyk) {
     cmykRow.resize(size_t(width) * 4);
   }
+  const bool cmykProfile = cmyk && conversion;
   uint32_t* pixels = target.bits();
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int y = int(d.cinfo.output_scanline);
     if (cmyk) {
       rows[0] = cmykRow.data();
       jpeg_read_scanlines(&d.cinfo, rows, 1);
-      cmykRowToPixels(cmykRow.data(), pixels + int64_t(y) * width, width, d.cinfo.saw_Adobe_marker);
+      if (cmykProfile) {
+        conversion->applyCmykRow(cmykRow.data(), pixels + int64_t(y) * width, width);
+      } else {
+        cmykRowToPixels(cmykRow.data(), pixels + int64_t(y) * width, width,
+                        d.cinfo.saw_Adobe_marker);
+      }
     } else {
       const int n = std::min(16, height - y);
       for (int i = 0; i < n; ++i) {
@@ -186,6 +220,23 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   // Whatever follows the last row (a missing end marker, trailing bytes) does
   // not change the picture, so the rest of the file is not read.
   jpeg_abort_decompress(&d.cinfo);
+  if (conversion && !cmyk) conversion->apply(target);
+}
+
+std::vector<uint8_t> jpegIccProfile(std::span<const uint8_t> data) {
+  Decompressor d;
+  std::vector<uint8_t> icc;
+  installErrorManager(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err);
+  if (setjmp(d.err.jump)) {
+    return {};
+  }
+  jpeg_create_decompress(&d.cinfo);
+  d.created = true;
+  jpeg_mem_src(&d.cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  saveProfileMarkers(&d.cinfo);
+  jpeg_read_header(&d.cinfo, TRUE);
+  icc = takeIccProfile(&d.cinfo);
+  return icc;
 }
 
 namespace {

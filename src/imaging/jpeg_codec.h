@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace fotelle {
 
@@ -16,7 +17,13 @@ namespace fotelle {
 // RGB, CMYK and YCCK pictures are read. A file whose data ends early or is
 // damaged is refused rather than shown half grey. Throws PictureError; the
 // target's content is then unspecified.
+// An embedded ICC profile (APP2 ICC_PROFILE segments) other than sRGB turns
+// the colours into sRGB; a broken profile is ignored.
 void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom = 1);
+
+// The ICC profile the file's APP2 segments carry, put together; empty when
+// there is none or its segments are incomplete. Reads the headers only.
+std::vector<uint8_t> jpegIccProfile(std::span<const uint8_t> data);
 
 // Encodes 24-bit colour, baseline, 4:2:0, at the given quality; alpha is dropped.
 // A positive `dotsPerInch` goes into the JFIF header as the density in dots per

@@ -1,11 +1,12 @@
 #include "imaging/picture_file.h"
 
 #include "imaging/bmp_codec.h"
-#include "imaging/exif_orientation.h"
+#include "imaging/colour_profile.h"
 #include "imaging/file_io.h"
 #include "imaging/gif_codec.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_error.h"
+#include "imaging/picture_format.h"
 
 #include <QFileInfo>
 
@@ -17,60 +18,17 @@ namespace fotelle {
 
 namespace {
 
-enum class PictureKind { Bmp, Jpeg, Gif, Png, Unknown };
-
-PictureKind kindOfExtension(const QString& path) {
-  const QString ext = QFileInfo(path).suffix().toUpper();
-  if (ext == "BMP") return PictureKind::Bmp;
-  if (ext == "JPG" || ext == "JPEG") return PictureKind::Jpeg;
-  if (ext == "GIF") return PictureKind::Gif;
-  if (ext == "PNG" || ext == "FRM") return PictureKind::Png;
-  return PictureKind::Unknown;
-}
-
-PictureKind kindOfContent(std::span<const uint8_t> d) {
-  auto starts = [&](std::initializer_list<uint8_t> magic) {
-    if (d.size() < magic.size()) return false;
-    size_t i = 0;
-    for (uint8_t m : magic) {
-      if (d[i++] != m) return false;
-    }
-    return true;
-  };
-  if (starts({0xFF, 0xD8, 0xFF})) return PictureKind::Jpeg;
-  if (starts({0x89, 'P', 'N', 'G'})) return PictureKind::Png;
-  if (starts({'G', 'I', 'F', '8'})) return PictureKind::Gif;
-  if (starts({'B', 'M'})) return PictureKind::Bmp;
-  return PictureKind::Unknown;
-}
-
-const char* nameOf(PictureKind kind) {
-  switch (kind) {
-    case PictureKind::Bmp:
-      return "BMP";
-    case PictureKind::Jpeg:
-      return "JPEG";
-    case PictureKind::Gif:
-      return "GIF";
-    case PictureKind::Png:
-      return "PNG";
-    case PictureKind::Unknown:
-      break;
-  }
-  return "unknown";
-}
-
 // Names the file in a decoder's message and, when its content is of another
 // format than its extension says, tells which.
 [[noreturn]] void rethrowForFile(const QString& path, PictureKind expected,
                                  std::span<const uint8_t> data, const PictureError& error) {
   std::string text = QFileInfo(path).fileName().toStdString() + ": " + error.what();
-  const PictureKind actual = kindOfContent(data);
+  const PictureKind actual = pictureKindOfContent(data);
   if (data.empty()) {
     text = QFileInfo(path).fileName().toStdString() + ": the file is empty.";
   } else if (actual != expected) {
-    text += std::string(" The file is not a ") + nameOf(expected) + " picture" +
-            (actual != PictureKind::Unknown ? std::string(" but a ") + nameOf(actual) + " one"
+    text += std::string(" The file is not a ") + pictureKindName(expected) + " picture" +
+            (actual != PictureKind::Unknown ? std::string(" but a ") + pictureKindName(actual) + " one"
                                             : std::string()) +
             ".";
   }
@@ -80,27 +38,7 @@ const char* nameOf(PictureKind kind) {
 void decodeFile(const QString& path, PictureKind kind, Bitmap32& target) {
   FileBytes file(path);
   try {
-    switch (kind) {
-      case PictureKind::Bmp:
-        decodeBmp(file.bytes(), target);
-        break;
-      case PictureKind::Jpeg:
-        decodeJpeg(file.bytes(), target);
-        // Upright as the camera meant it, before any crop or size is taken
-        // from the picture: what the thumbnail showed is what gets placed.
-        if (const int orientation = jpegOrientation(file.bytes()); orientation != 1) {
-          target = orientedPicture(target, orientation);
-        }
-        break;
-      case PictureKind::Gif:
-        decodeGif(file.bytes(), target);
-        break;
-      case PictureKind::Png:
-        PngToBitmap32(target, decodePng(file.bytes()));
-        break;
-      case PictureKind::Unknown:
-        break;
-    }
+    decodePicture(kind, file.bytes(), target);
   } catch (const PictureError& e) {
     rethrowForFile(path, kind, file.bytes(), e);
   }
@@ -118,7 +56,7 @@ bool LoadPictureFile(const QString& path, Bitmap32& target, Prompter& prompter) 
     prompter.error(kPictureMissingText, path);
     return false;
   }
-  const PictureKind kind = kindOfExtension(path);
+  const PictureKind kind = pictureKindOfExtension(path);
   if (kind == PictureKind::Unknown) {
     target.clear(0xFF000000u);
     prompter.error(kPictureFormatText);
@@ -149,7 +87,9 @@ void LoadGifFile(const QString& path, Bitmap32& target) {
   decodeFile(path, PictureKind::Gif, target);
 }
 
-bool PngToBitmap32(Bitmap32& target, DecodedPng png) {
+namespace {
+
+bool applyPngTransparency(Bitmap32& target, DecodedPng& png) {
   const int type = png.colorType;
   const bool singleColour =
       png.hasTrns && ((type == 0 || type == 2) || (type == 3 && png.trnsEntriesBelowOpaque == 1));
@@ -175,6 +115,15 @@ bool PngToBitmap32(Bitmap32& target, DecodedPng png) {
     for (int64_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
   }
   return singleColour || perPixel;
+}
+
+}  // namespace
+
+bool PngToBitmap32(Bitmap32& target, DecodedPng png) {
+  const bool transparent = applyPngTransparency(target, png);
+  // After the transparent colour was matched: it is the file's colour value.
+  convertToSrgb(png.iccProfile, target);
+  return transparent;
 }
 
 void SavePngFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch) {
@@ -206,7 +155,7 @@ void SaveGifFile(const QString& path, const Bitmap32& bitmap, int /*dotsPerInch*
 }
 
 bool SavePictureFile(const QString& path, const Bitmap32& bitmap, int dotsPerInch) {
-  switch (kindOfExtension(path)) {
+  switch (pictureKindOfExtension(path)) {
     case PictureKind::Bmp:
       SaveBmpFile(path, bitmap, dotsPerInch);
       return true;
@@ -220,6 +169,9 @@ bool SavePictureFile(const QString& path, const Bitmap32& bitmap, int dotsPerInc
       if (QFileInfo(path).suffix().toUpper() != "PNG") return false;
       SavePngFile(path, bitmap, dotsPerInch);
       return true;
+    case PictureKind::Heif:  // read, never written
+    case PictureKind::Webp:
+    case PictureKind::Tiff:
     case PictureKind::Unknown:
       break;
   }

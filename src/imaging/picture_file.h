@@ -13,7 +13,9 @@ inline constexpr const char* kPictureMissingText = "Picture does not exists!";
 inline constexpr const char* kPictureFormatText = "Picture format must be bmp, jpeg, jpg or png!";
 
 // Reads a picture file into `target`, choosing the decoder by the extension
-// (.bmp, .jpg, .jpeg, .gif, .png, .frm; case ignored).
+// (.bmp, .jpg, .jpeg, .gif, .png, .frm, and the photo formats .heic, .heif,
+// .hif, .avif, .webp, .tif, .tiff; case ignored: pictureKindOfExtension).
+// Photos come upright and in sRGB (see decodePicture).
 // - No file at the path: the error "Picture does not exists!" with the path;
 //   false, and the target is unchanged.
 // - Another extension: the error "Picture format must be bmp, jpeg, jpg or png!";

@@ -4,6 +4,12 @@
 #include "imaging/picture_size.h"
 
 #include "imaging/exif_orientation.h"
+#include "imaging/file_io.h"
+#include "imaging/heif_codec.h"
+#include "imaging/picture_error.h"
+#include "imaging/picture_format.h"
+#include "imaging/tiff_codec.h"
+#include "imaging/webp_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,12 +149,33 @@ QSize jpegSizeFromFile(int fd, off_t fileSize) {
 }
 
 const char* formatOfExtension(const QString& path) {
-  const QString ext = QFileInfo(path).suffix().toUpper();
-  if (ext == "JPG" || ext == "JPEG") return "jpeg";
-  if (ext == "PNG" || ext == "FRM") return "png";
-  if (ext == "GIF") return "gif";
-  if (ext == "BMP") return "bmp";
+  switch (pictureKindOfExtension(path)) {
+    case PictureKind::Jpeg:
+      return "jpeg";
+    case PictureKind::Png:
+      return "png";
+    case PictureKind::Gif:
+      return "gif";
+    case PictureKind::Bmp:
+      return "bmp";
+    case PictureKind::Heif:
+      return "heif";
+    case PictureKind::Webp:
+      return "webp";
+    case PictureKind::Tiff:
+      return "tiff";
+    case PictureKind::Unknown:
+      break;
+  }
   return nullptr;
+}
+
+// Formats whose header may lie anywhere in the file (a TIFF's directory is
+// often at its end; a HEIF's item boxes may follow its data): their
+// libraries read the whole file, mapped when it is large, and look only at
+// what they need.
+bool readsWholeFile(const char* format) {
+  return std::strcmp(format, "heif") == 0 || std::strcmp(format, "tiff") == 0;
 }
 
 }  // namespace
@@ -163,12 +190,23 @@ QSize pictureSizeOf(Bytes data, const char* format) {
   if (f == "png") return pngSize(data);
   if (f == "gif") return gifSize(data);
   if (f == "bmp") return bmpSize(data);
+  if (f == "heif") return heifSize(data);
+  if (f == "webp") return webpSize(data);
+  if (f == "tiff") return tiffSize(data);
   return {};
 }
 
 QSize readPictureSize(const QString& path) {
   const char* format = formatOfExtension(path);
   if (format == nullptr) return {};
+  if (readsWholeFile(format)) {
+    try {
+      const FileBytes file(path);  // regular files only, never waits on a FIFO
+      return pictureSizeOf(file.bytes(), format);
+    } catch (const PictureError&) {
+      return {};
+    }
+  }
   // Only the start is read: headers sit there (a JPEG's frame header after
   // its EXIF segments of at most 64 KiB each). Opening never waits on a FIFO,
   // and only regular files are read.

@@ -133,6 +133,15 @@ DecodedPng decodePng(std::span<const uint8_t> data) {
                nullptr);
   checkDecodeMemory(width, height, 0);
   readTransparency(r.png, r.info, out);
+  png_charp profileName = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 profileSize = 0;
+  if (!png_get_valid(r.png, r.info, PNG_INFO_sRGB) &&
+      png_get_iCCP(r.png, r.info, &profileName, &compression, &profile, &profileSize) &&
+      profile != nullptr) {
+    out.iccProfile.assign(profile, profile + profileSize);
+  }
 
   // Everything becomes 8-bit BGRA words; our own transparency rules come later.
   png_set_scale_16(r.png);

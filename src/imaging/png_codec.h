@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace fotelle {
 
@@ -20,6 +21,9 @@ struct DecodedPng {
   int trnsEntriesBelowOpaque = 0;  // palette: tRNS entries below 255
   uint32_t transparentColor = 0;   // the tRNS colour as a pixel (alpha 255)
   uint8_t transparentAlpha = 0;    // the alpha that colour's pixels receive
+  // The iCCP chunk's profile, unless an sRGB chunk says the colours are sRGB;
+  // PngToBitmap32 converts by it once the transparent colour is matched.
+  std::vector<uint8_t> iccProfile;
 };
 
 // Throws PictureError for files that are damaged, truncated or too large.

@@ -4,6 +4,7 @@
 #include "imaging/gif_codec.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_file.h"
+#include "imaging/picture_format.h"
 #include "imaging/png_codec.h"
 
 #include <QFileInfo>
@@ -17,7 +18,9 @@ QString exportFilter(const std::function<QString(const QString&)>& translate) {
 }
 
 QString pictureOpenFilter(const std::function<QString(const QString&)>& translate) {
-  return translate("All Supported Format") + "|*.bmp;*.jpg;*.jpeg;*.gif;*.png|" +
+  QStringList patterns;
+  for (const QString& ext : photoExtensions()) patterns << "*." + ext;
+  return translate("All Supported Format") + "|" + patterns.join(';') + "|" +
          translate("BMP Format (high quality)") + "|*.bmp|" + translate("GIF Format (for web)") +
          "|*.gif|" + translate("Png Format(*.png)") + "|*.png|" +
          translate("JPG Format (small file size)") + "|*.jpg;*.jpeg";

@@ -1,5 +1,6 @@
 #include "persistence/relink.h"
 
+#include "imaging/picture_format.h"
 #include "imaging/picture_size.h"
 
 #include <QDir>
@@ -16,8 +17,7 @@ namespace {
 constexpr int kMaxFilesSearched = 50000;
 
 bool isPictureFile(const QFileInfo& info) {
-  const QString ext = info.suffix().toLower();
-  return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "bmp" || ext == "gif";
+  return photoExtensions().contains(info.suffix().toLower());
 }
 
 // The size a layer's crop implies: a photo is placed whole or cropped
@@ -35,11 +35,7 @@ bool containsCrop(QSize size, const MissingPicture& m) {
 // The loader picks the decoder by the extension, so a file found by its size
 // must keep the kind of the name it is copied to.
 bool sameFormat(const QString& a, const QString& b) {
-  auto kind = [](const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == "jpeg" ? QString("jpg") : ext;
-  };
-  return kind(a) == kind(b);
+  return pictureKindOfExtension(a) == pictureKindOfExtension(b);
 }
 
 struct Candidate {
