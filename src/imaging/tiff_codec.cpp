@@ -64,14 +64,10 @@ int mapNothing(thandle_t, void**, toff_t*) {
 
 void unmapNothing(thandle_t, void*, toff_t) {}
 
-int onError(TIFF*, void* user, const char* module, const char* format, va_list args) {
+// The module (a libtiff function's name) means nothing to a user and is left out.
+int onError(TIFF*, void* user, const char*, const char* format, va_list args) {
   auto* f = static_cast<MemoryFile*>(user);
-  if (f->message[0] == 0) {
-    char text[400];
-    std::vsnprintf(text, sizeof text, format, args);
-    std::snprintf(f->message, sizeof f->message, "%s%s%s", module ? module : "",
-                  module ? ": " : "", text);
-  }
+  if (f->message[0] == 0) std::vsnprintf(f->message, sizeof f->message, format, args);
   return 1;  // handled: nothing goes to stderr
 }
 

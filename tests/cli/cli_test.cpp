@@ -2,6 +2,7 @@
 #include "imaging/picture_file.h"
 #include "persistence/project_xml.h"
 #include "support/archive_writer.h"
+#include "support/photo_files.h"
 #include "support/printer_profiles.h"
 #include "support/recording_prompter.h"
 #include "support/scoped_environment.h"
@@ -44,6 +45,21 @@ TEST_F(CliTest, ConvertWritesTheFormatTheExtensionNames) {
     EXPECT_EQ(load(out).width(), 2) << out;
   }
   EXPECT_EQ(load("out.bmp").pixel(1, 0), 0x80102030u) << "BMP keeps alpha";
+}
+
+TEST_F(CliTest, ConvertReadsPhotosOfEveryFormat) {
+  SavePngFile(path("photo.png"), Bitmap32(40, 30, 0xFF3060A0u), 0);
+  ASSERT_TRUE(test::runTool("heif-enc", {"-q", "90", "-o", path("in.heic"), path("photo.png")}));
+  ASSERT_TRUE(test::runTool("avifenc", {path("photo.png"), path("in.avif")}));
+  ASSERT_TRUE(test::runTool("cwebp", {"-quiet", path("photo.png"), "-o", path("in.webp")}));
+  test::writeFile(path("in.raw"), test::rawSamples(Bitmap32(40, 30, 0xFF3060A0u), 3, 8));
+  ASSERT_TRUE(test::runTool("raw2tiff", {"-w", "40", "-l", "30", "-b", "3", "-p", "rgb",
+                                         path("in.raw"), path("in.tiff")}));
+  for (const char* in : {"in.heic", "in.avif", "in.webp", "in.tiff"}) {
+    const CliRun r = cli({"convert", path(in), path("out.png")});
+    EXPECT_EQ(r.exitCode, 0) << in << r.err.toStdString();
+    EXPECT_EQ(load("out.png").width(), 40) << in;
+  }
 }
 
 TEST_F(CliTest, FilterAppliesDefaultsOrGivenParameters) {

@@ -326,6 +326,33 @@ TEST_F(PhotoFormatsTest, HugeSidesInAHeaderAreRefusedBeforeDecoding) {
   setPicturePixelBudget(0);
 }
 
+// The pictures of one open project share one allowance (picture_prefetch):
+// the new decoders take from it before they allocate, as the old ones do.
+TEST_F(PhotoFormatsTest, EveryDecoderStopsAtTheProjectsAllowance) {
+  const QString src = png("source.png", photoLike(100, 80));
+  ASSERT_TRUE(tool("heif-enc", {"-q", "80", "-o", path("a.heic"), src}));
+  ASSERT_TRUE(tool("avifenc", {src, path("a.avif")}));
+  ASSERT_TRUE(tool("cwebp", {"-quiet", src, "-o", path("a.webp")}));
+  rawTiff("a.tif", test::rawSamples(photoLike(100, 80), 3, 8), 100, 80, 3, 8, "rgb");
+  const int64_t bytes = 100 * 80 * 4;
+  for (const char* name : {"a.heic", "a.avif", "a.webp", "a.tif"}) {
+    SCOPED_TRACE(name);
+    DecodeAllowance allowance(bytes + bytes / 2);  // one picture and a half
+    const ScopedDecodeAllowance charged(&allowance);
+    EXPECT_EQ(load(path(name)).width(), 100);
+    Bitmap32 second;
+    test::RecordingPrompter prompter;
+    try {
+      LoadPictureFile(path(name), second, prompter);
+      ADD_FAILURE() << "decoded past the allowance";
+    } catch (const PictureError& e) {
+      EXPECT_NE(std::string(e.what()).find("more memory than one open project may use"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST_F(PhotoFormatsTest, OnlyRegularFilesAreRead) {
   for (const char* name : {"pipe.heic", "pipe.avif", "pipe.webp", "pipe.tiff"}) {
     SCOPED_TRACE(name);

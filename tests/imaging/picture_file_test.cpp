@@ -58,7 +58,7 @@ TEST_F(PictureFileTest, ExtensionChoosesTheDecoderWhateverItsCase) {
   } cases[] = {
       {"a.png", png, true},  {"a.PNG", png, true},  {"a.frm", png, true},   {"a.FRM", png, true},
       {"a.jpg", jpeg, true}, {"a.JPG", jpeg, true}, {"a.Jpeg", jpeg, true}, {"a.jpe", jpeg, false},
-      {"a.tif", png, false}, {"a", png, false},
+      {"a.psd", png, false}, {"a", png, false},
   };
   for (const Case& c : cases) {
     test::writeFile(path(c.name), c.bytes);

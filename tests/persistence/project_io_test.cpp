@@ -2,6 +2,7 @@
 #include "imaging/picture_file.h"
 #include "persistence/project_xml.h"
 #include "persistence/protected_text.h"
+#include "support/photo_files.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -471,6 +472,48 @@ TEST_F(ProjectIoTest, DeleteFolderTreeNeverFollowsLinks) {
       << "no chmod through a link";
   EXPECT_FALSE(QFileInfo::exists(work_.filePath("tree")));
   EXPECT_TRUE(QFile::exists(work_.filePath("outside/keep.txt")));
+}
+
+// A photo of any format the loader reads is copied into the project as it
+// is, under its own extension, and read from there when the project opens.
+TEST_F(ProjectIoTest, PhotosOfEveryFormatAreCopiedAsTheyAre) {
+  SavePngFile(work_.filePath("source.png"), test::noisePicture(48, 32, 5), 0);
+  struct Case {
+    const char* name;
+    QString program;
+    QStringList arguments;
+  } cases[] = {
+      {"phone.heic", "heif-enc", {"-q", "80", "-o", work_.filePath("phone.heic"), work_.filePath("source.png")}},
+      {"phone.avif", "avifenc", {work_.filePath("source.png"), work_.filePath("phone.avif")}},
+      {"web.webp", "cwebp", {"-quiet", work_.filePath("source.png"), "-o", work_.filePath("web.webp")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(test::runTool(c.program, c.arguments));
+    Document d;
+    TFileHead head = defaultFileHead();
+    QString path;
+    d.Settings.Width = 600;
+    d.Settings.Height = 400;
+    d.RebuildPage(false, QSize(), prompter_);
+    Bitmap32 photo;
+    ASSERT_TRUE(LoadPictureFile(work_.filePath(c.name), photo, prompter_));
+    d.addContentLayer(photo, lkPhoto, {10, 20, 58, 52}, work_.filePath(c.name));
+    ProjectContext save = context(d, head, path);
+    const QString file = work_.filePath(QString(c.name) + ".fcg");
+    ASSERT_TRUE(SaveProject(save, file, false));
+    const QString copy = projectFolderFor(file) + "/UserImage/1." + QFileInfo(c.name).suffix();
+    EXPECT_EQ(test::readFile(copy), test::readFile(work_.filePath(c.name)));
+
+    Document opened;
+    TFileHead head2;
+    QString path2;
+    ProjectContext open = context(opened, head2, path2);
+    ASSERT_TRUE(OpenProject(open, file, false)) << prompter_.errors().join("; ").toStdString();
+    ASSERT_EQ(opened.Layers.count(), 1);
+    EXPECT_EQ(opened.Layers.contentAt(0)->Bitmap.width(), 48);
+    EXPECT_EQ(opened.Layers.contentAt(0)->SourceName, copy);
+  }
 }
 
 }  // namespace
