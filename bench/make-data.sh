@@ -44,3 +44,21 @@ if [ ! -f data/folder200/photo200.jpg ]; then
     cp data/$(printf 'p%02d.jpg' $(( (n - 1) % 12 + 1 ))) "data/folder200/$(printf 'photo%03d.jpg' "$n")"
   done
 fi
+# p01.heic: the detailed photo as a 12 MP HEIC (heif-enc, quality 85, no
+# thumbnail item); heic24/: 24 12 MP HEICs (p01..p12 twice) for cold
+# thumbnails, and heic24-thumbs/ the same with a 320-pixel thumbnail item as
+# phones write.
+[ -f data/p01.heic ] || heif-enc -q 85 -o data/p01.heic data/p01.jpg >/dev/null
+if [ ! -f data/heic24-thumbs/photo24.heic ]; then
+  mkdir -p data/heic24 data/heic24-thumbs
+  for i in $(seq 1 12); do
+    p=$(printf 'p%02d' "$i")
+    [ -f "data/$p.heic" ] || heif-enc -q 85 -o "data/$p.heic" "data/$p.jpg" >/dev/null
+    [ -f "data/$p-t.heic" ] || heif-enc -q 85 -t 320 -o "data/$p-t.heic" "data/$p.jpg" >/dev/null
+  done
+  for n in $(seq 1 24); do
+    p=$(printf 'p%02d' $(( (n - 1) % 12 + 1 )))
+    cp "data/$p.heic" "data/heic24/$(printf 'photo%02d.heic' "$n")"
+    cp "data/$p-t.heic" "data/heic24-thumbs/$(printf 'photo%02d.heic' "$n")"
+  done
+fi

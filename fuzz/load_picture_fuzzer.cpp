@@ -5,6 +5,7 @@
 #include "fuzz_target.h"
 
 #include "imaging/bitmap32.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/prompter.h"
@@ -36,7 +37,11 @@ QString scratchPath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Big enough for every real seed, small enough that a hostile header cannot
   // make one run take gigabytes.
-  static const bool limited = (fotelle::setPicturePixelBudget(16 << 20), true);
+  // One thread: the coverage counters that every instrumented thread writes
+  // would make the colour conversion's worker bands many times slower than one
+  // thread alone, and runs stay reproducible.
+  static const bool limited =
+      (fotelle::setPicturePixelBudget(16 << 20), fotelle::SetWorkerCount(1), true);
   (void)limited;
   static const QString path = scratchPath();
   {

@@ -100,7 +100,10 @@ bool fillCurve(cmsHPROFILE profile, cmsTagSignature tag, std::array<float, 256>&
   for (int v = 0; v < 256; ++v) {
     const float l = cmsEvalToneCurveFloat(curve, float(v) / 255.0f);
     if (!std::isfinite(l)) return false;
-    linear[size_t(v)] = std::clamp(l, 0.0f, 1.0f) * kEncodeTop;
+    // Values far below one step are zero: denormal floats would make the
+    // kernel a hundred times slower for no visible difference.
+    const float scaled = std::clamp(l, 0.0f, 1.0f) * kEncodeTop;
+    linear[size_t(v)] = scaled < 1e-3f ? 0.0f : scaled;
   }
   return true;
 }
@@ -136,9 +139,10 @@ bool matrixShaperOf(cmsHPROFILE profile, MatrixShaper& out) {
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
       double sum = 0;
-      for (int k = 0; k < 3; ++k) sum += fromXyz[size_t(r)][size_t(k)] * toXyz[size_t(k)][size_t(c)];
+      for (int k = 0; k < 3; ++k)
+        sum += fromXyz[size_t(r)][size_t(k)] * toXyz[size_t(k)][size_t(c)];
       if (!std::isfinite(sum) || std::fabs(sum) > 100) return false;
-      out.matrix[size_t(r)][size_t(c)] = float(sum);
+      out.matrix[size_t(r)][size_t(c)] = std::fabs(sum) < 1e-6 ? 0.0f : float(sum);
     }
   }
   return true;
@@ -273,13 +277,13 @@ std::optional<SrgbConversion> SrgbConversion::fromPrimaries(int colourPrimaries)
     double rx, ry, gx, gy, bx, by, wx, wy;
   };
   static constexpr Primaries kKnown[] = {
-      {4, 0.67, 0.33, 0.21, 0.71, 0.14, 0.08, 0.310, 0.316},          // BT.470 M
-      {5, 0.64, 0.33, 0.29, 0.60, 0.15, 0.06, 0.3127, 0.3290},        // BT.470 B/G
-      {6, 0.630, 0.340, 0.310, 0.595, 0.155, 0.070, 0.3127, 0.3290},  // BT.601
-      {7, 0.630, 0.340, 0.310, 0.595, 0.155, 0.070, 0.3127, 0.3290},  // SMPTE 240M
-      {9, 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127, 0.3290},  // BT.2020
-      {11, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.314, 0.351},   // DCI P3
-      {12, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290}, // Display P3
+      {4, 0.67, 0.33, 0.21, 0.71, 0.14, 0.08, 0.310, 0.316},           // BT.470 M
+      {5, 0.64, 0.33, 0.29, 0.60, 0.15, 0.06, 0.3127, 0.3290},         // BT.470 B/G
+      {6, 0.630, 0.340, 0.310, 0.595, 0.155, 0.070, 0.3127, 0.3290},   // BT.601
+      {7, 0.630, 0.340, 0.310, 0.595, 0.155, 0.070, 0.3127, 0.3290},   // SMPTE 240M
+      {9, 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127, 0.3290},   // BT.2020
+      {11, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.314, 0.351},    // DCI P3
+      {12, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},  // Display P3
   };
   for (const Primaries& p : kKnown) {
     if (p.code != colourPrimaries) continue;

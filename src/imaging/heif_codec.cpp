@@ -6,6 +6,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,13 @@ void check(const heif_error& e) {
 Context openContext(std::span<const uint8_t> data) {
   Context ctx(heif_context_alloc());
   if (!ctx) throw PictureError("Not enough memory to read the HEIF picture.");
-  // libheif refuses larger sides itself, before it allocates a grid.
-  heif_context_set_maximum_image_size_limit(ctx.get(), kMaxPictureSide);
+  // A grid or overlay canvas, and each of its tiles, is allocated by libheif
+  // from sizes of its own boxes, which need not match the picture's: a side
+  // limit makes libheif refuse them before it allocates. The side of a square
+  // picture of the pixel budget, 16384 at most (2^28 pixels; HEVC codes at
+  // most 8192 a side, wider phone panoramas stay below it).
+  const int side = std::clamp(int(std::sqrt(double(pictureMemoryBudget() / 4))), 4096, 16384);
+  heif_context_set_maximum_image_size_limit(ctx.get(), side);
   check(heif_context_read_from_memory_without_copy(ctx.get(), data.data(), data.size(), nullptr));
   return ctx;
 }
@@ -66,12 +72,11 @@ std::optional<SrgbConversion> conversionOf(const heif_image_handle* h) {
     }
   }
   heif_color_profile_nclx* nclx = nullptr;
-  if (heif_image_handle_get_nclx_color_profile(h, &nclx).code == heif_error_Ok && nclx) {
-    const int primaries = int(nclx->color_primaries);
-    heif_nclx_color_profile_free(nclx);
-    return SrgbConversion::fromPrimaries(primaries);
-  }
-  return std::nullopt;
+  const bool found = heif_image_handle_get_nclx_color_profile(h, &nclx).code == heif_error_Ok;
+  // libheif may hand over a profile with an error; it is ours to free either way.
+  const int primaries = found && nclx ? int(nclx->color_primaries) : 0;
+  if (nclx) heif_nclx_color_profile_free(nclx);
+  return found ? SrgbConversion::fromPrimaries(primaries) : std::nullopt;
 }
 
 // Decodes one image of the file (the primary picture or its thumbnail, which
@@ -98,7 +103,8 @@ void decodeHandle(const heif_image_handle* h, Bitmap32& target,
   const int w = heif_image_get_primary_width(image.get());
   const int hgt = heif_image_get_primary_height(image.get());
   int stride = 0;
-  const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+  const uint8_t* plane =
+      heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
   if (plane == nullptr || w <= 0 || hgt <= 0 || w > width || hgt > height ||
       stride < w * (alpha ? 4 : 3)) {
     throw PictureError("The HEIF picture cannot be read: the decoder gave no picture.");
@@ -122,8 +128,8 @@ void decodeHandle(const heif_image_handle* h, Bitmap32& target,
       }
     }
   }
-  const bool ownColours = heif_image_handle_get_color_profile_type(h) !=
-                         heif_color_profile_type_not_present;
+  const bool ownColours =
+      heif_image_handle_get_color_profile_type(h) != heif_color_profile_type_not_present;
   const heif_image_handle* colours = ownColours || !colourFallback ? h : colourFallback;
   if (const auto conversion = conversionOf(colours)) conversion->apply(target);
 }
@@ -150,7 +156,8 @@ bool decodeHeifThumbnail(std::span<const uint8_t> data, Bitmap32& target, QSize&
   try {
     const Context ctx = openContext(data);
     const Handle h = primaryOf(ctx.get());
-    pictureSize = QSize(heif_image_handle_get_width(h.get()), heif_image_handle_get_height(h.get()));
+    pictureSize =
+        QSize(heif_image_handle_get_width(h.get()), heif_image_handle_get_height(h.get()));
     heif_item_id id = 0;
     if (heif_image_handle_get_list_of_thumbnail_IDs(h.get(), &id, 1) < 1) return false;
     heif_image_handle* t = nullptr;

@@ -169,10 +169,10 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   icc = takeIccProfile(&d.cinfo);
   if (!icc.empty()) {
-    conversion = SrgbConversion::fromIcc(
-        icc, !cmyk                        ? ProfilePixels::Rgb
-             : d.cinfo.saw_Adobe_marker ? ProfilePixels::CmykInverted
-                                        : ProfilePixels::Cmyk);
+    conversion =
+        SrgbConversion::fromIcc(icc, !cmyk                      ? ProfilePixels::Rgb
+                                     : d.cinfo.saw_Adobe_marker ? ProfilePixels::CmykInverted
+                                                                : ProfilePixels::Cmyk);
   }
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   d.cinfo.scale_num = 1;

@@ -27,10 +27,11 @@ namespace {
   if (data.empty()) {
     text = QFileInfo(path).fileName().toStdString() + ": the file is empty.";
   } else if (actual != expected) {
-    text += std::string(" The file is not a ") + pictureKindName(expected) + " picture" +
-            (actual != PictureKind::Unknown ? std::string(" but a ") + pictureKindName(actual) + " one"
-                                            : std::string()) +
-            ".";
+    text +=
+        std::string(" The file is not a ") + pictureKindName(expected) + " picture" +
+        (actual != PictureKind::Unknown ? std::string(" but a ") + pictureKindName(actual) + " one"
+                                        : std::string()) +
+        ".";
   }
   throw PictureError(text);
 }

@@ -43,8 +43,8 @@ PictureKind pictureKindOfContent(std::span<const uint8_t> d) {
   }
   // An ISO media file: the brands tell HEIF and AVIF from videos.
   if (at(4, "ftyp", 4)) {
-    for (const char* brand : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1",
-                              "avif", "avis"}) {
+    for (const char* brand :
+         {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1", "avif", "avis"}) {
       if (at(8, brand, 4)) return PictureKind::Heif;
     }
   }
@@ -75,8 +75,8 @@ const char* pictureKindName(PictureKind kind) {
 }
 
 const QStringList& photoExtensions() {
-  static const QStringList kExtensions = {"bmp",  "jpg",  "jpeg", "gif",  "png", "heic",
-                                          "heif", "hif",  "avif", "webp", "tif", "tiff"};
+  static const QStringList kExtensions = {"bmp",  "jpg", "jpeg", "gif",  "png", "heic",
+                                          "heif", "hif", "avif", "webp", "tif", "tiff"};
   return kExtensions;
 }
 

@@ -141,8 +141,8 @@ QSize shownSize(const Page& p) {
 // CMYK in strips, which libtiff's RGBA reader would turn into RGB by a naive
 // formula and at 8 bits only: read here so a CMYK profile can do it properly.
 bool readsCmykItself(const Page& p) {
-  return p.photometric == PHOTOMETRIC_SEPARATED && p.inkSet == INKSET_CMYK &&
-         p.samples >= 4 && p.samples - p.extraCount == 4 && (p.bits == 8 || p.bits == 16) &&
+  return p.photometric == PHOTOMETRIC_SEPARATED && p.inkSet == INKSET_CMYK && p.samples >= 4 &&
+         p.samples - p.extraCount == 4 && (p.bits == 8 || p.bits == 16) &&
          p.planar == PLANARCONFIG_CONTIG && !p.tiled && p.sampleFormat == SAMPLEFORMAT_UINT;
 }
 
@@ -279,9 +279,9 @@ void decodeTiffForBox(std::span<const uint8_t> data, int box, Bitmap32& target,
     const Page p = pageOf(tif.get());
     const uint64_t area = uint64_t(p.width) * p.height;
     // Pages turned otherwise than the picture would need their own fit.
-    const bool covers = orientationSwapsSides(p.orientation) ==
-                            orientationSwapsSides(first.orientation) &&
-                        p.width >= uint32_t(fw) && p.height >= uint32_t(fh);
+    const bool covers =
+        orientationSwapsSides(p.orientation) == orientationSwapsSides(first.orientation) &&
+        p.width >= uint32_t(fw) && p.height >= uint32_t(fh);
     if ((kind & FILETYPE_REDUCEDIMAGE) && covers && area < chosenArea) {
       chosen = dir;
       chosenArea = area;

@@ -25,7 +25,6 @@ void decodeTiff(std::span<const uint8_t> data, Bitmap32& target);
 // For a thumbnail that must fit a box x box square: the smallest page the
 // file marks as a reduced-resolution copy of the picture that still covers
 // the fitted size, else the first page. Throws PictureError.
-void decodeTiffForBox(std::span<const uint8_t> data, int box, Bitmap32& target,
-                      QSize& pictureSize);
+void decodeTiffForBox(std::span<const uint8_t> data, int box, Bitmap32& target, QSize& pictureSize);
 
 }  // namespace fotelle

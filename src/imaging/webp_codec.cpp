@@ -85,18 +85,25 @@ void decodeStill(std::span<const uint8_t> data, const WebPBitstreamFeatures& f, 
 }
 
 void decodeFirstFrame(std::span<const uint8_t> data, Bitmap32& target) {
+  // The decoder allocates its two canvases as soon as it is made: the canvas
+  // the header declares is checked first.
+  const WebPData whole{data.data(), data.size()};
+  {
+    const std::unique_ptr<WebPDemuxer, DemuxDelete> demux(WebPDemux(&whole));
+    if (!demux) fail("the animation is damaged");
+    const int64_t w = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH);
+    const int64_t h = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT);
+    checkDecodeMemory(w, h, w * h * 8);
+  }
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) fail("the library does not match");
   options.color_mode = MODE_BGRA;
   options.use_threads = 0;
-  const WebPData whole{data.data(), data.size()};
   const std::unique_ptr<WebPAnimDecoder, AnimDelete> decoder(WebPAnimDecoderNew(&whole, &options));
   if (!decoder) fail("the animation is damaged");
   WebPAnimInfo info;
   if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) fail("the animation is damaged");
   const int w = int(info.canvas_width), h = int(info.canvas_height);
-  // The decoder keeps the canvas and the previous one.
-  checkDecodeMemory(w, h, int64_t(w) * h * 8);
   uint8_t* frame = nullptr;
   int timestamp = 0;
   if (!WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp) || frame == nullptr) {

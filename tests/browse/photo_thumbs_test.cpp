@@ -44,8 +44,9 @@ class PhotoThumbsTest : public testing::Test {
   }
   QString rawTiff(const QString& name, const Bitmap32& picture) {
     test::writeFile(path(name + ".raw"), test::rawSamples(picture, 3, 8));
-    tool("raw2tiff", {"-w", QString::number(picture.width()), "-l", QString::number(picture.height()),
-                      "-b", "3", "-p", "rgb", path(name + ".raw"), path(name)});
+    tool("raw2tiff",
+         {"-w", QString::number(picture.width()), "-l", QString::number(picture.height()), "-b",
+          "3", "-p", "rgb", path(name + ".raw"), path(name)});
     return path(name);
   }
   QTemporaryDir dir_;
@@ -78,7 +79,8 @@ TEST_F(PhotoThumbsTest, EveryPhotoFormatGivesAThumbnailAndItsSize) {
 // instead of decoding the picture.
 TEST_F(PhotoThumbsTest, HeifThumbnailItemIsUsed) {
   SavePngFile(path("source.png"), Bitmap32(400, 300, kBlue), 0);
-  ASSERT_TRUE(tool("heif-enc", {"-q", "90", "-t", "160", "-o", path("t.heic"), path("source.png")}));
+  ASSERT_TRUE(
+      tool("heif-enc", {"-q", "90", "-t", "160", "-o", path("t.heic"), path("source.png")}));
   const QByteArray bytes = test::readFile(path("t.heic"));
   const DecodedThumb t = decodeThumbnail(bytesOf(bytes), ".heic", 100);
   EXPECT_TRUE(t.fromExifThumbnail);
@@ -87,7 +89,8 @@ TEST_F(PhotoThumbsTest, HeifThumbnailItemIsUsed) {
   EXPECT_TRUE(near(t.thumb.pixel(50, 37), kBlue));
   // Without the item, the picture itself.
   ASSERT_TRUE(tool("heif-enc", {"-q", "90", "-o", path("n.heic"), path("source.png")}));
-  EXPECT_FALSE(decodeThumbnail(bytesOf(test::readFile(path("n.heic"))), ".heic", 100).fromExifThumbnail);
+  EXPECT_FALSE(
+      decodeThumbnail(bytesOf(test::readFile(path("n.heic"))), ".heic", 100).fromExifThumbnail);
 }
 
 // A TIFF whose second page is marked as a reduced-resolution copy: the
@@ -118,7 +121,8 @@ TEST_F(PhotoThumbsTest, ExifThumbnailTakesThePicturesProfile) {
   ASSERT_FALSE(icc.isEmpty());
   test::ExifSpec spec;
   spec.thumbnail = encodeJpeg(Bitmap32(160, 120, 0xFF20C020u), 95);
-  const QByteArray jpeg = test::jpegWithIcc(test::jpegWithExif(Bitmap32(640, 480, 0xFF20C020u), spec), icc);
+  const QByteArray jpeg =
+      test::jpegWithIcc(test::jpegWithExif(Bitmap32(640, 480, 0xFF20C020u), spec), icc);
   const DecodedThumb t = decodeThumbnail(bytesOf(jpeg), ".jpg", 100);
   ASSERT_TRUE(t.fromExifThumbnail);
   const Bitmap32 expected = test::referenceToSrgb(Bitmap32(1, 1, 0xFF20C020u), icc);

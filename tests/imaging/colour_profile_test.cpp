@@ -27,8 +27,8 @@ Bitmap32 colourRamp() {
   for (int y = 0; y < p.height(); ++y) {
     for (int x = 0; x < p.width(); ++x) {
       const uint32_t v = uint32_t(x);
-      const uint32_t colours[6] = {argb(255, v, 0, 0),       argb(255, 0, v, 0),
-                                   argb(255, 0, 0, v),       argb(255, v, v, v),
+      const uint32_t colours[6] = {argb(255, v, 0, 0),        argb(255, 0, v, 0),
+                                   argb(255, 0, 0, v),        argb(255, v, v, v),
                                    argb(255, v, 255 - v, 90), argb(255, 200, v, 255 - v)};
       p.setPixel(x, y, colours[y / 4]);
     }
@@ -85,12 +85,14 @@ TEST_F(ColourProfileTest, WideGamutPicturesMatchTheReferenceConversionInEveryFor
     };
     std::vector<Case> cases;
     const QByteArray jpeg = encodeJpeg(source, 92);
-    cases.push_back({"JPEG", write(QString("%1.jpg").arg(profile.name), test::jpegWithIcc(jpeg, profile.icc)),
-                     write("plain.jpg", jpeg)});
+    cases.push_back(
+        {"JPEG", write(QString("%1.jpg").arg(profile.name), test::jpegWithIcc(jpeg, profile.icc)),
+         write("plain.jpg", jpeg)});
     cases.push_back({"PNG", tagged, plainPng});
     const QString raw = write("plain.raw", test::rawSamples(source, 3, 8));
     const QString tiff = path(QString("%1.tif").arg(profile.name));
-    if (tool("raw2tiff", {"-w", "256", "-l", "24", "-b", "3", "-p", "rgb", raw, path("plain.tif")}) &&
+    if (tool("raw2tiff",
+             {"-w", "256", "-l", "24", "-b", "3", "-p", "rgb", raw, path("plain.tif")}) &&
         QFile::copy(path("plain.tif"), tiff) && test::addTiffIccProfile(tiff, profile.icc)) {
       cases.push_back({"TIFF", tiff, path("plain.tif")});
     }
@@ -140,8 +142,8 @@ TEST_F(ColourProfileTest, SrgbAndBrokenProfilesLeaveThePixelsAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(SrgbConversion::fromIcc(std::span(reinterpret_cast<const uint8_t*>(c.icc.constData()),
-                                                   size_t(c.icc.size()))));
+    EXPECT_FALSE(SrgbConversion::fromIcc(
+        std::span(reinterpret_cast<const uint8_t*>(c.icc.constData()), size_t(c.icc.size()))));
     const Bitmap32 decoded = load(write("tagged.jpg", test::jpegWithIcc(jpeg, c.icc)));
     EXPECT_EQ(largestDifference(decoded, plain), 0);
   }
@@ -153,8 +155,8 @@ TEST_F(ColourProfileTest, AProfileOverSeveralSegmentsIsPutTogether) {
   const qsizetype real = icc.size();
   icc += QByteArray(150000, '\0');  // profiles may carry padding after their tags
   const QByteArray jpeg = test::jpegWithIcc(encodeJpeg(colourRamp(), 92), icc);
-  const std::vector<uint8_t> found =
-      jpegIccProfile(std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size())));
+  const std::vector<uint8_t> found = jpegIccProfile(
+      std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size())));
   ASSERT_EQ(found.size(), size_t(icc.size()));
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(found.data()), real), icc.left(real));
 }

@@ -45,7 +45,8 @@ double meanDifference(const Bitmap32& a, const Bitmap32& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
-      for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+      for (int shift : {0, 8, 16})
+        sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
     }
   }
   return sum / (3.0 * double(a.pixelCount()));
@@ -102,9 +103,9 @@ class PhotoFormatsTest : public testing::Test {
   QString rawTiff(const QString& name, const QByteArray& samples, int width, int height, int bands,
                   int bits, const char* photometric) {
     const QString raw = write(name + ".raw", samples);
-    tool("raw2tiff", {"-w", QString::number(width), "-l", QString::number(height), "-b",
-                      QString::number(bands), "-d", bits == 16 ? "short" : "byte", "-p",
-                      photometric, "-c", "lzw", raw, path(name)});
+    tool("raw2tiff",
+         {"-w", QString::number(width), "-l", QString::number(height), "-b", QString::number(bands),
+          "-d", bits == 16 ? "short" : "byte", "-p", photometric, "-c", "lzw", raw, path(name)});
     return path(name);
   }
 
@@ -128,7 +129,8 @@ TEST_F(PhotoFormatsTest, DecodedPixelsMatchTheSourceWithinTheCodecsLoss) {
   const Bitmap32 translucent = photoLike(96, 64, true);
   const QString src = png("source.png", source);
   const QString srcAlpha = png("alpha.png", translucent);
-  const QString second = png("second.png", Bitmap32(photoLike(96, 64).image().mirrored(true, false)));
+  const QString second =
+      png("second.png", Bitmap32(photoLike(96, 64).image().mirrored(true, false)));
   struct Case {
     const char* name;
     QString program;
@@ -138,15 +140,32 @@ TEST_F(PhotoFormatsTest, DecodedPixelsMatchTheSourceWithinTheCodecsLoss) {
     int worst;    // and the largest
   } cases[] = {
       {"q90.heic", "heif-enc", {"-q", "90", "-o", path("q90.heic"), src}, &source, 2.0, 16},
-      {"alpha.heic", "heif-enc", {"-q", "90", "-o", path("alpha.heic"), srcAlpha}, &translucent,
-       2.5, 24},
-      {"near.avif", "avifenc", {"--min", "0", "--max", "8", src, path("near.avif")}, &source, 1.5, 12},
-      {"ten-bit.avif", "avifenc", {"-d", "10", "--min", "0", "--max", "8", src, path("ten-bit.avif")},
-       &source, 1.5, 12},
+      {"alpha.heic",
+       "heif-enc",
+       {"-q", "90", "-o", path("alpha.heic"), srcAlpha},
+       &translucent,
+       2.5,
+       24},
+      {"near.avif",
+       "avifenc",
+       {"--min", "0", "--max", "8", src, path("near.avif")},
+       &source,
+       1.5,
+       12},
+      {"ten-bit.avif",
+       "avifenc",
+       {"-d", "10", "--min", "0", "--max", "8", src, path("ten-bit.avif")},
+       &source,
+       1.5,
+       12},
       {"lossless.avif", "avifenc", {"-l", src, path("lossless.avif")}, &source, 0, 0},
       {"q90.webp", "cwebp", {"-quiet", "-q", "90", src, "-o", path("q90.webp")}, &source, 2.0, 20},
-      {"lossless.webp", "cwebp", {"-quiet", "-lossless", "-exact", srcAlpha, "-o", path("lossless.webp")},
-       &translucent, 0, 0},
+      {"lossless.webp",
+       "cwebp",
+       {"-quiet", "-lossless", "-exact", srcAlpha, "-o", path("lossless.webp")},
+       &translucent,
+       0,
+       0},
       // An animation: its first frame is the picture.
       {"anim.webp", "img2webp", {"-lossless", src, second, "-o", path("anim.webp")}, &source, 0, 0},
   };
@@ -235,7 +254,8 @@ TEST_F(PhotoFormatsTest, HeifTransformationsApplyOnceWhateverTheExifSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!tool("avifenc", QStringList{"-l", "--exif", exif6} + c.transform + QStringList{src, path(c.name)})) {
+    if (!tool("avifenc",
+              QStringList{"-l", "--exif", exif6} + c.transform + QStringList{src, path(c.name)})) {
       continue;
     }
     const Bitmap32 upright = orientedPicture(stored, c.orientation);
@@ -294,7 +314,8 @@ TEST_F(PhotoFormatsTest, HugeSidesInAHeaderAreRefusedBeforeDecoding) {
   const QString src = png("small.png", photoLike(16, 16));
   ASSERT_TRUE(tool("avifenc", {src, path("huge.avif")}));
   ASSERT_TRUE(tool("cwebp", {"-quiet", src, "-o", path("huge.webp")}));
-  const QString tiff = rawTiff("huge.tif", test::rawSamples(photoLike(16, 16), 3, 8), 16, 16, 3, 8, "rgb");
+  const QString tiff =
+      rawTiff("huge.tif", test::rawSamples(photoLike(16, 16), 3, 8), 16, 16, 3, 8, "rgb");
   // 16384 x 16384 (the TIFF and HEIF headers) and 16383 x 16383 (WebP's
   // largest) say hundreds of megapixels over a few bytes of data.
   tool("tiffset", {"-s", "256", "16384", tiff});

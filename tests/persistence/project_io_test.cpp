@@ -483,9 +483,13 @@ TEST_F(ProjectIoTest, PhotosOfEveryFormatAreCopiedAsTheyAre) {
     QString program;
     QStringList arguments;
   } cases[] = {
-      {"phone.heic", "heif-enc", {"-q", "80", "-o", work_.filePath("phone.heic"), work_.filePath("source.png")}},
+      {"phone.heic",
+       "heif-enc",
+       {"-q", "80", "-o", work_.filePath("phone.heic"), work_.filePath("source.png")}},
       {"phone.avif", "avifenc", {work_.filePath("source.png"), work_.filePath("phone.avif")}},
-      {"web.webp", "cwebp", {"-quiet", work_.filePath("source.png"), "-o", work_.filePath("web.webp")}},
+      {"web.webp",
+       "cwebp",
+       {"-quiet", work_.filePath("source.png"), "-o", work_.filePath("web.webp")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

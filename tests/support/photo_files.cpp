@@ -18,8 +18,7 @@ namespace fotelle::test {
 namespace {
 
 QByteArray be32(uint32_t v) {
-  const char b[4] = {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF),
-                     char(v & 0xFF)};
+  const char b[4] = {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
   return QByteArray(b, 4);
 }
 
@@ -59,8 +58,8 @@ QByteArray pngWithIcc(const QByteArray& png, const QByteArray& icc) {
            reinterpret_cast<const Bytef*>(icc.constData()), uLong(icc.size()));
   packed.truncate(qsizetype(packedSize));
   const QByteArray body = QByteArray("iCCP") + QByteArray("test\0\0", 6) + packed;
-  const uint32_t crc = uint32_t(
-      crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+  const uint32_t crc =
+      uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
   const QByteArray chunk = be32(uint32_t(body.size() - 4)) + body + be32(crc);
   constexpr int kAfterHeader = 8 + 25;  // signature, IHDR chunk
   return png.left(kAfterHeader) + chunk + png.mid(kAfterHeader);
