@@ -32,7 +32,20 @@ using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 using Image = std::unique_ptr<heif_image, ImageRelease>;
 
+// A grid or overlay canvas, and each of its tiles, is allocated by libheif
+// from sizes of its own boxes, which need not match the picture's: a side
+// limit makes libheif refuse them before it allocates. The side of a square
+// picture of the pixel budget, 16384 at most (2^28 pixels; HEVC codes at
+// most 8192 a side, and phone panoramas stay below it).
+int sideLimit() {
+  return std::clamp(int(std::sqrt(double(pictureMemoryBudget() / 4))), 4096, 16384);
+}
+
 [[noreturn]] void fail(const heif_error& e) {
+  if (e.subcode == heif_suberror_Security_limit_exceeded) {
+    throw PictureError("The picture is too large (its HEIF boxes declare more than " +
+                       std::to_string(sideLimit()) + " pixels a side).");
+  }
   throw PictureError(std::string("The HEIF picture cannot be read: ") +
                      (e.message != nullptr && *e.message ? e.message : "unknown error") + ".");
 }
@@ -45,13 +58,7 @@ void check(const heif_error& e) {
 Context openContext(std::span<const uint8_t> data) {
   Context ctx(heif_context_alloc());
   if (!ctx) throw PictureError("Not enough memory to read the HEIF picture.");
-  // A grid or overlay canvas, and each of its tiles, is allocated by libheif
-  // from sizes of its own boxes, which need not match the picture's: a side
-  // limit makes libheif refuse them before it allocates. The side of a square
-  // picture of the pixel budget, 16384 at most (2^28 pixels; HEVC codes at
-  // most 8192 a side, wider phone panoramas stay below it).
-  const int side = std::clamp(int(std::sqrt(double(pictureMemoryBudget() / 4))), 4096, 16384);
-  heif_context_set_maximum_image_size_limit(ctx.get(), side);
+  heif_context_set_maximum_image_size_limit(ctx.get(), sideLimit());
   check(heif_context_read_from_memory_without_copy(ctx.get(), data.data(), data.size(), nullptr));
   return ctx;
 }

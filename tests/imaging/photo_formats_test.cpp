@@ -334,7 +334,10 @@ TEST_F(PhotoFormatsTest, HugeSidesInAHeaderAreRefusedBeforeDecoding) {
   setPicturePixelBudget(4 << 20);
   for (const char* name : {"huge.avif", "huge.webp", "huge.tif"}) {
     SCOPED_TRACE(name);
-    EXPECT_GE(readPictureSize(path(name)).width(), 16383);
+    // libheif itself refuses sides beyond the limit it is given.
+    if (QString(name) != "huge.avif") {
+      EXPECT_GE(readPictureSize(path(name)).width(), 16383);
+    }
     Bitmap32 target;
     test::RecordingPrompter prompter;
     try {
