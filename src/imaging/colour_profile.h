@@ -49,8 +49,33 @@ class SrgbConversion {
   struct Impl;
 
  private:
+  friend class RowConversion;
   explicit SrgbConversion(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
   std::shared_ptr<const Impl> impl_;
+};
+
+// Converts the rows of a picture while its decoder is still filling the rows
+// below them: a helper thread takes each band once the decoder says it is
+// final, so a JPEG's conversion costs its decode little more than the last
+// band instead of a pass of its own. At the end the calling thread helps
+// with what is left. Small pictures are converted by finish() alone.
+class RowConversion {
+ public:
+  RowConversion(const SrgbConversion& conversion, Bitmap32& picture);
+  // Stops the helper (a decode that failed); unconverted rows stay as they are.
+  ~RowConversion();
+  RowConversion(const RowConversion&) = delete;
+  RowConversion& operator=(const RowConversion&) = delete;
+
+  // Rows [0, rows) are decoded and will not change.
+  void rowsDone(int rows);
+  // Every row is decoded: converts the rest and waits for the helper.
+  void finish();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
 };
 
 // Converts `picture` in place when `icc` is a usable profile of another space

@@ -153,6 +153,7 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
   std::vector<uint8_t> cmykRow;
   std::vector<uint8_t> icc;
   std::optional<SrgbConversion> conversion;
+  std::optional<RowConversion> rowConversion;
   JSAMPROW rows[16];
   installErrorManager(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err);
   if (setjmp(d.err.jump)) {
@@ -194,6 +195,8 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
     cmykRow.resize(size_t(width) * 4);
   }
   const bool cmykProfile = cmyk && conversion;
+  // RGB rows are converted behind the decoder, band by band.
+  if (conversion && !cmyk) rowConversion.emplace(*conversion, target);
   uint32_t* pixels = target.bits();
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int y = int(d.cinfo.output_scanline);
@@ -216,11 +219,12 @@ void decodeJpeg(std::span<const uint8_t> data, Bitmap32& target, int scaleDenom)
     if (d.err.damaged) {
       throw PictureError(failure(d.err.damageMessage));
     }
+    if (rowConversion) rowConversion->rowsDone(int(d.cinfo.output_scanline));
   }
   // Whatever follows the last row (a missing end marker, trailing bytes) does
   // not change the picture, so the rest of the file is not read.
   jpeg_abort_decompress(&d.cinfo);
-  if (conversion && !cmyk) conversion->apply(target);
+  if (rowConversion) rowConversion->finish();
 }
 
 std::vector<uint8_t> jpegIccProfile(std::span<const uint8_t> data) {

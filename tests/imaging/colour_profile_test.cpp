@@ -3,6 +3,7 @@
 
 #include "imaging/colour_profile.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/png_codec.h"
@@ -159,6 +160,32 @@ TEST_F(ColourProfileTest, AProfileOverSeveralSegmentsIsPutTogether) {
       std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size())));
   ASSERT_EQ(found.size(), size_t(icc.size()));
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(found.data()), real), icc.left(real));
+}
+
+// A large JPEG is converted by a helper thread behind the decoder, band by
+// band: every row exactly once, the same as converting the decoded picture
+// afterwards; a file that breaks off mid-way stops the helper cleanly.
+TEST_F(ColourProfileTest, LargeJpegsAreConvertedBehindTheDecoderRowForRow) {
+  SetWorkerCount(4);
+  Bitmap32 big(1200, 900);
+  for (int y = 0; y < big.height(); ++y) {
+    for (int x = 0; x < big.width(); ++x) {
+      big.setPixel(x, y, argb(255, (x * 7) & 0xFF, (y * 3) & 0xFF, ((x + y) * 5) & 0xFF));
+    }
+  }
+  const QByteArray icc = test::adobeRgbProfile();
+  const QByteArray jpeg = encodeJpeg(big, 90);
+  Bitmap32 expected = load(write("plain.jpg", jpeg));
+  SrgbConversion::fromIcc(std::span(reinterpret_cast<const uint8_t*>(icc.constData()),
+                                    size_t(icc.size())))
+      ->apply(expected);
+  const QByteArray tagged = test::jpegWithIcc(jpeg, icc);
+  EXPECT_EQ(largestDifference(load(write("tagged.jpg", tagged)), expected), 0);
+  Bitmap32 target;
+  test::RecordingPrompter prompter;
+  EXPECT_THROW(LoadPictureFile(write("cut.jpg", tagged.left(tagged.size() * 3 / 4)), target, prompter),
+               PictureError);
+  SetWorkerCount(0);
 }
 
 // Transparent parts keep their alpha through the conversion.
