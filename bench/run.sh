@@ -7,6 +7,7 @@
 #   bench/run.sh scene      only the reference scene (render, canvas, refresh)
 #   bench/run.sh print      the Print Setup dialog on the scene, the scene as PDF against JPEG
 #   bench/run.sh pdf        the scene as a PDF for print: size against img2pdf, time against JPEG
+#   bench/run.sh photos     HEIC against heif-convert, profile conversion, HEIC thumbnails against vips
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 BUILD=${BUILD:-../build}
@@ -30,6 +31,22 @@ if [ "$what" = all ] || [ "$what" = pictures ]; then
     -n 'fotelle-cli convert page.png (decode + SavePngFile)' \
     "$BUILD/bin/fotelle-cli convert data/page.png /tmp/fotelle-bench-ours.png"
   ls -l /tmp/fotelle-bench-vips.png /tmp/fotelle-bench-ours.png
+fi
+
+if [ "$what" = all ] || [ "$what" = photos ]; then
+  "$BUILD"/bench/fotelle_photo_formats_bench --data data --benchmark_out="$OUT/photos.json" \
+    --benchmark_out_format=json
+  hyperfine -w 2 -r 10 -N --export-markdown "$OUT/heic.md" \
+    -n 'fotelle-cli convert p01.heic out.jpg' "$BUILD/bin/fotelle-cli convert data/p01.heic /tmp/fotelle-bench-heic.jpg" \
+    -n 'heif-convert -q 90 p01.heic out.jpg' 'heif-convert -q 90 data/p01.heic /tmp/fotelle-bench-heif-convert.jpg'
+  mkdir -p /dev/shm/fotelle-vt
+  for folder in heic24 heic24-thumbs; do
+    hyperfine -w 1 -r 3 -N --export-markdown "$OUT/thumbs-$folder.md" \
+      --prepare "rm -rf $BUILD/thumbdb-bench /dev/shm/fotelle-vt" \
+      -n "fotelle-cli thumbs $folder (cold)" "env FOTELLE_THUMBDB_DIR=$BUILD/thumbdb-bench $BUILD/bin/fotelle-cli thumbs data/$folder" \
+      -n 'vipsthumbnail --size 500x500, 2 processes' \
+      "bash -c 'mkdir -p /dev/shm/fotelle-vt; ls data/$folder/*.heic | xargs -P2 -n 12 vipsthumbnail --size 500x500 -o /dev/shm/fotelle-vt/%s.jpg'"
+  done
 fi
 
 if [ "$what" = all ] || [ "$what" = filters ]; then
