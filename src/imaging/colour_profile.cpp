@@ -96,6 +96,12 @@ const Matrix& srgbToXyz() {
   return m;
 }
 
+// As a number: a profile's header may hold any value, which an enum
+// variable must not.
+uint32_t colourSpaceOf(cmsHPROFILE profile) {
+  return uint32_t(cmsGetColorSpace(profile));
+}
+
 bool fillCurve(cmsHPROFILE profile, cmsTagSignature tag, std::array<float, 256>& linear) {
   const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tag));
   if (curve == nullptr) return false;
@@ -118,7 +124,7 @@ bool matrixShaperOf(cmsHPROFILE profile, MatrixShaper& out) {
     if (cmsIsCLUT(profile, intent, LCMS_USED_AS_INPUT)) return false;
   }
   if (!cmsIsMatrixShaper(profile)) return false;
-  const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+  const uint32_t space = colourSpaceOf(profile);
   if (space == cmsSigGrayData) {
     // A grey value of linear light L is D50 white times L, which sRGB gives
     // as (L, L, L): the matrix is the identity.
@@ -251,8 +257,8 @@ std::optional<std::shared_ptr<SrgbConversion::Impl>> conversionOf(cmsHPROFILE pr
                                                                   ProfilePixels pixels) {
   if (profile == nullptr) return std::nullopt;
   auto impl = std::make_shared<SrgbConversion::Impl>();
-  const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
-  const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
+  const uint32_t space = colourSpaceOf(profile);
+  const uint32_t kind = uint32_t(cmsGetDeviceClass(profile));
   if (kind == cmsSigLinkClass || kind == cmsSigAbstractClass || kind == cmsSigNamedColorClass) {
     return std::nullopt;  // these do not describe a picture's colours
   }
