@@ -4,6 +4,7 @@
 #include "commands/collage.h"
 #include "core/page_settings.h"
 #include "core/units.h"
+#include "imaging/picture_format.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,9 +92,11 @@ QString expandPhotos(const QStringList& names, QStringList& photos) {
   for (const QString& name : names) {
     const QFileInfo info(name);
     if (info.isDir()) {
-      const QStringList found = QDir(name).entryList({"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.gif",
-                                                      "*.JPG", "*.JPEG", "*.PNG", "*.BMP", "*.GIF"},
-                                                     QDir::Files, QDir::Name);
+      // Every photo the loader reads, whatever the case of its extension.
+      QStringList found;
+      for (const QString& file : QDir(name).entryList(QDir::Files, QDir::Name)) {
+        if (photoExtensions().contains(QFileInfo(file).suffix().toLower())) found << file;
+      }
       if (found.isEmpty()) return "the folder holds no pictures: " + name;
       for (const QString& file : found) photos << QDir(name).filePath(file);
     } else {

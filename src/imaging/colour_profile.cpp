@@ -199,8 +199,8 @@ Contributions contributionsOf(const MatrixShaper& m) {
   for (size_t out = 0; out < 3; ++out) {
     for (size_t in = 0; in < 3; ++in) {
       for (size_t v = 0; v < 256; ++v) {
-        c.of[out][in][v] = int32_t(std::lround(double(m.matrix[out][in]) * m.linear[in][v] *
-                                               (1 << kContributionBits)));
+        c.of[out][in][v] = int32_t(
+            std::lround(double(m.matrix[out][in]) * m.linear[in][v] * (1 << kContributionBits)));
       }
     }
   }

@@ -66,7 +66,8 @@ void unmapNothing(thandle_t, void*, toff_t) {}
 
 // The module (a libtiff function's name) means nothing to a user and is left out.
 // libtiff's own format and arguments, formatted as printf would.
-__attribute__((format(printf, 4, 0))) int onError(TIFF*, void* user, const char*, const char* format, va_list args) {
+__attribute__((format(printf, 4, 0))) int onError(TIFF*, void* user, const char*,
+                                                  const char* format, va_list args) {
   auto* f = static_cast<MemoryFile*>(user);
   if (f->message[0] == 0) std::vsnprintf(f->message, sizeof f->message, format, args);
   return 1;  // handled: nothing goes to stderr

@@ -7,6 +7,7 @@
 #include "i18n/language.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
+#include "support/photo_files.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -119,6 +120,22 @@ TEST_F(CollageCliTest, AFolderGivesItsPicturesAndASeedGivesItsLayoutAgain) {
   EXPECT_EQ(a.photos.size(), 4u);
   EXPECT_EQ(a.photos, b.photos);
   EXPECT_EQ(a.page, QSize(3000, 2400));  // the program's page unless asked
+}
+
+// A phone's folder: HEIC, WebP and TIFF photos beside the JPEGs, any case of
+// extension; other files are not pictures.
+TEST_F(CollageCliTest, AFolderGivesItsPhotosOfEveryFormat) {
+  SavePngFile(path("source.png"), test::noisePicture(64, 48, 9, true), 0);
+  ASSERT_TRUE(
+      test::runTool("heif-enc", {"-q", "80", "-o", path("photos/phone.HEIC"), path("source.png")}));
+  ASSERT_TRUE(
+      test::runTool("cwebp", {"-quiet", path("source.png"), "-o", path("photos/web.webp")}));
+  test::writeFile(path("photos/notes.txt"), "not a picture");
+  ASSERT_EQ(cli({"collage", path("c.fcg"), path("photos")}).exitCode, 0);
+  const Opened o = open(path("c.fcg"));
+  EXPECT_EQ(o.photos.size(), 6u);
+  EXPECT_TRUE(o.sources.contains("phone.HEIC")) << o.sources.join(' ').toStdString();
+  EXPECT_TRUE(o.sources.contains("web.webp"));
 }
 
 TEST_F(CollageCliTest, AnUnreadablePhotoIsNamedAndLeftOut) {

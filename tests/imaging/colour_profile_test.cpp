@@ -176,15 +176,16 @@ TEST_F(ColourProfileTest, LargeJpegsAreConvertedBehindTheDecoderRowForRow) {
   const QByteArray icc = test::adobeRgbProfile();
   const QByteArray jpeg = encodeJpeg(big, 90);
   Bitmap32 expected = load(write("plain.jpg", jpeg));
-  SrgbConversion::fromIcc(std::span(reinterpret_cast<const uint8_t*>(icc.constData()),
-                                    size_t(icc.size())))
+  SrgbConversion::fromIcc(
+      std::span(reinterpret_cast<const uint8_t*>(icc.constData()), size_t(icc.size())))
       ->apply(expected);
   const QByteArray tagged = test::jpegWithIcc(jpeg, icc);
   EXPECT_EQ(largestDifference(load(write("tagged.jpg", tagged)), expected), 0);
   Bitmap32 target;
   test::RecordingPrompter prompter;
-  EXPECT_THROW(LoadPictureFile(write("cut.jpg", tagged.left(tagged.size() * 3 / 4)), target, prompter),
-               PictureError);
+  EXPECT_THROW(
+      LoadPictureFile(write("cut.jpg", tagged.left(tagged.size() * 3 / 4)), target, prompter),
+      PictureError);
   SetWorkerCount(0);
 }
 
