@@ -23,6 +23,9 @@ BUILD_PACKAGES=(
   libqpdf-dev liblcms2-dev  # PDF for print: page boxes, output intent, metadata; the sRGB profile
   libarchive-dev          # downloaded template packs (.zip, .tar.gz, .tar.xz), unpacked safely
   libheif-dev libwebp-dev libtiff-dev  # HEIC/AVIF, WebP and TIFF photos (libheif decodes AV1 itself)
+  # Photos framed on their faces or salient region: only the OpenCV parts used,
+  # and the face detector's cascades.
+  libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev opencv-data
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -38,6 +41,7 @@ TEST_PACKAGES=(
   ghostscript libgs-common  # a second PDF reader for the CMYK tests; libgs-common's CMYK printer profile (SWOP)
   libheif-examples webp libavif-bin libtiff-tools  # photo test files made by the formats' own tools
   icc-profiles-free colord-data  # Adobe RGB and other real ICC profiles for the colour tests
+  python3-imageio          # ships a public-domain portrait (astronaut.png) for the framing tests
 )
 SCREENSHOT_PACKAGES=(
   imagemagick pngquant     # the software centre's screenshots: taken, then made small

@@ -34,9 +34,10 @@ struct CliProject {
 };
 
 // Opens a template and puts the photos into its placeholders from the bottom
-// of the stack up, as a photo dropped on a placeholder goes in. More photos
-// than placeholders, an open that fails or a photo that cannot be read:
-// false, after saying why.
+// of the stack up, as a photo dropped on a placeholder goes in: framed on its
+// faces or salient region unless the project's edit context frames no
+// subjects. More photos than placeholders, an open that fails or a photo that
+// cannot be read: false, after saying why.
 bool fillTemplate(CliProject& project, const QString& templateFile, const QStringList& photos);
 
 // Saves the document as a project at `out` with a preview of its page, as

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: fotelle-cli collage OUT.fcg [--size WxH[in|cm|px]] [--mode rows|columns|mosaic|grid]\n"
-    "                   [--spacing N] [--margin N] [--seed N] PHOTO...|FOLDER";
+    "                   [--spacing N] [--margin N] [--seed N] [--no-framing] PHOTO...|FOLDER";
 
 void complain(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -118,6 +118,7 @@ bool makeCollage(CliProject& project, const CollageRequest& request) {
   project.document.RebuildPage(false, QSize(), project.prompter);
   std::vector<CollagePhoto> photos;
   for (const QString& path : request.photos) photos.push_back({path, 1.0});
+  project.edit.frameSubjects = request.frameSubjects;
   return !MakeCollage(project.edit, photos, request.options).layers.empty();
 }
 
@@ -127,6 +128,10 @@ int runCollage(const QStringList& args) {
   QString out;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
+    if (a == "--no-framing") {
+      request.frameSubjects = false;
+      continue;
+    }
     const bool flag =
         a == "--size" || a == "--mode" || a == "--spacing" || a == "--margin" || a == "--seed";
     if (!flag) {

@@ -16,6 +16,9 @@ struct CollageRequest {
   int sizeUnit;  // the unit the size was given in (SizeUnit), kept in the page settings
   layout::Options options;
   QStringList photos;  // files; folders already replaced by their pictures
+  // Each photo's crop on its faces or salient region (--no-framing: about
+  // its middle, as the layout cuts it).
+  bool frameSubjects = true;
 };
 
 // The readers of the collage's settings, shared by `collage` and `batch`:

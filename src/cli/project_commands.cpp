@@ -321,9 +321,12 @@ int runRender(const QStringList& args) {
   return prompter.sawError() ? 1 : 0;
 }
 
-int runFill(const QStringList& args) {
+int runFill(const QStringList& given) {
+  // --no-framing anywhere: each photo cropped about its middle.
+  QStringList args = given;
+  const bool frameSubjects = args.removeAll("--no-framing") == 0;
   if (args.size() < 3) {
-    complain("usage: fotelle-cli fill TEMPLATE.fcg OUT.fcg PHOTO...");
+    complain("usage: fotelle-cli fill TEMPLATE.fcg OUT.fcg PHOTO... [--no-framing]");
     return 2;
   }
   const QString templateFile = args[0], out = args[1];
@@ -338,6 +341,7 @@ int runFill(const QStringList& args) {
   }
   CliProject project;
   project.context.progress = progressOnStderr();
+  project.edit.frameSubjects = frameSubjects;
   if (!fillTemplate(project, templateFile, photos) || !saveProject(project, out)) return 1;
   return project.prompter.sawError() ? 1 : 0;
 }

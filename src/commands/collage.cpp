@@ -1,9 +1,12 @@
 #include "commands/collage.h"
 
+#include "commands/framing_commands.h"
 #include "commands/placing.h"
 #include "core/layer_kind.h"
 #include "core/page_settings.h"
 #include "core/selection.h"
+#include "framing/crop_chooser.h"
+#include "framing/subject_framing.h"
 #include "history/layer_snapshot.h"
 #include "imaging/parallel.h"
 #include "imaging/picture_error.h"
@@ -130,6 +133,18 @@ CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photo
     return result;
   }
 
+  // Where each photo's crop sits: on its subject when framing is on. The
+  // layout cuts each photo to its frame's proportions about the middle;
+  // framing moves that cut, never its size, so the layout stays as computed.
+  std::vector<framing::Subjects> subjects(good.size());
+  framing::SubjectFraming* framer = FramingOf(c);
+  if (framer != nullptr && framer->available(c.prompter)) {
+    ParallelFor(int(good.size()), [&](int i) {
+      subjects[size_t(i)] =
+          framer->subjectsOf(good[size_t(i)].picture, photos[size_t(good[size_t(i)].index)].path);
+    });
+  }
+
   {
     CanvasUpdate update(d);
     DeselectAll(d);
@@ -146,10 +161,15 @@ CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photo
     for (size_t i = 0; i < good.size(); ++i) {
       const layout::PixelRect& f = placed.photos[i].frame;
       const Bitmap32& picture = good[i].picture;
+      IntRect crop = cropInPixels(placed.photos[i].crop, picture.width(), picture.height());
+      if (!subjects[i].empty()) {
+        const QPoint at = framing::PlaceCrop(subjects[i], QSize(picture.width(), picture.height()),
+                                             QSize(crop.width(), crop.height()));
+        crop = {at.x(), at.y(), at.x() + crop.width(), at.y() + crop.height()};
+      }
       result.layers.push_back(
           NewPhotoLayer(d, picture, photos[size_t(good[i].index)].path,
-                        {float(f.left), float(f.top), float(f.right()), float(f.bottom())},
-                        cropInPixels(placed.photos[i].crop, picture.width(), picture.height())));
+                        {float(f.left), float(f.top), float(f.right()), float(f.bottom())}, crop));
     }
     if (frameOnTop) d.KeepFrameOnTop();
     // Taken once the page frame is back on top: the positions are where undo

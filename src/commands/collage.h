@@ -33,7 +33,8 @@ struct CollageResult {
 // shapes, so the EXIF orientation counts) and puts each on it as an ordinary
 // photo layer, as a photo placed from the browser is: its file's full path as
 // its source name, its file name as the photo's name, its whole picture
-// cropped to its frame as the layout says. The new layers go above the
+// cropped to its frame as the layout says, the crop moved onto the photo's
+// faces or salient region when the context frames photos. The new layers go above the
 // others (below the page frame when that is the top layer), selected
 // together, and are one undo step: one Undo removes them all.
 //

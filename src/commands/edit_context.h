@@ -14,6 +14,9 @@
 
 namespace fotelle {
 
+namespace framing {
+class SubjectFraming;
+}
 class TRotRubberbandLayer;
 
 // What an editing command works on: the open document, its undo history, the
@@ -29,6 +32,15 @@ struct EditContext {
   // The Text page's controls, which text rendering reads; a default page
   // without a window.
   const TextPageState* textPage = nullptr;
+  // Photos entering a slot (a drop, a fill, a collage, a webcam picture) are
+  // framed on their subject (faces, else the most salient region) unless
+  // this is off (the user's setting, the command line's --no-framing); they
+  // are then cropped about their middle. The user's own pan and crop are
+  // never touched but by Reframe.
+  bool frameSubjects = true;
+  // The analyser and its cache; null: the program's shared one
+  // (SharedSubjectFraming), whose cache is the user's.
+  framing::SubjectFraming* framing = nullptr;
 
   HistoryContext historyContext() { return {document, history, hooks, prompter, programDir}; }
 

@@ -1,5 +1,6 @@
 #include "commands/placing.h"
 
+#include "commands/framing_commands.h"
 #include "core/asset_pictures.h"
 #include "core/page_settings.h"
 #include "core/rot_rubberband_layer.h"
@@ -109,18 +110,16 @@ TNewRotLayer* placePicture(EditContext& c, const Bitmap32& picture, uint8_t kind
   return layer;
 }
 
-// The new picture goes into the layer, cropped about its centre to the
-// layer's proportions; the layer keeps its place on the page.
+// The new picture goes into the layer, cropped to the layer's proportions on
+// its subject (or about its centre); the layer keeps its place on the page.
 void fillLayer(EditContext& c, TNewRotLayer& layer, const Bitmap32& read,
                const QString& sourceName) {
   Document& d = c.document;
   const Bitmap32 picture = asShown(read, layer);
-  int cw = roundEven(layer.Location.width()), ch = roundEven(layer.Location.height());
-  AspectCrop(picture.width(), picture.height(), cw, ch);
-  // One pixel short of the computed crop on each axis, as filled layers have
-  // always been cropped (saved projects hold such crops); never below a pixel.
-  const int left = (picture.width() - cw) / 2, top = (picture.height() - ch) / 2;
-  const IntRect crop{left, top, left + std::max(cw - 1, 1), top + std::max(ch - 1, 1)};
+  // Found in the picture as read, then mirrored as the layer shows it.
+  const framing::Subjects subjects =
+      framing::Mirrored(SubjectsEnteringSlot(c, read, sourceName), layer.FlipH, layer.FlipV);
+  const IntRect crop = SlotCrop(QSize(picture.width(), picture.height()), layer.Location, subjects);
 
   CanvasUpdate update(d);
   PictureNode node;

@@ -98,8 +98,9 @@ TNewRotLayer* AddPhoto(EditContext& context, const QString& path, QPointF at,
 TNewRotLayer* DropPhoto(EditContext& context, const QString& path, QPointF viewPoint,
                         TNewRotLayer*& dropTarget);
 // Puts a picture into a photo or placeholder layer, keeping its place on the
-// page: the picture is cropped about its centre to the layer's proportions
-// (one pixel short on each axis), and the layer becomes a photo.
+// page: the picture is cropped to the layer's proportions (one pixel short on
+// each axis), framed on its faces or salient region when the context frames
+// photos, else about its centre (SlotCrop), and the layer becomes a photo.
 // Records one "picture" step. An unreadable file shows "The image file is bad."
 // and changes nothing. False when nothing changed (a layer of another kind
 // included).

@@ -300,6 +300,8 @@ const QStringList& englishTexts() {
       "The image file is bad.",
       "These photos could not be read and were left out of the collage:",
       "There are no photos to lay out.",
+      "Faces cannot be found in photos: the face detector's files are missing or damaged. "
+      "Photos are centred in their slots.",
       "The layer is locked!",
       "Some layers have been locked",
       "Please set font size.",

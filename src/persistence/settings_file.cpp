@@ -159,6 +159,7 @@ AppSettings LoadSettings(const QString& path, const QString& programDir) {
   const Reader view(ini, "View");
   s.Snapping = view.flag("Snapping", s.Snapping);
   s.LayersPanel = view.flag("LayersPanel", s.LayersPanel);
+  s.FrameSubjects = Reader(ini, "Framing").flag("Subjects", s.FrameSubjects);
   const Reader recent(ini, "Recent");
   for (int n = kMaxRecentProjects - 1; n >= 0; --n) {
     const QString file = recent.text(QString("File%1").arg(n));
@@ -220,6 +221,8 @@ void SaveSettings(const QString& path, const AppSettings& s) {
   w.section("View");
   w.value("Snapping", s.Snapping);
   w.value("LayersPanel", s.LayersPanel);
+  w.section("Framing");
+  w.value("Subjects", s.FrameSubjects);
   w.section("Recent");
   for (int n = 0; n < s.RecentProjects.size(); ++n) {
     w.value(QString("File%1").arg(n), s.RecentProjects[n]);

@@ -36,6 +36,9 @@ struct AppSettings {
   // panel shows.
   bool Snapping = true;
   bool LayersPanel = true;
+  // Photos entering a slot are framed on their faces or most salient region;
+  // off, they are cropped about their middle ([Framing] Subjects).
+  bool FrameSubjects = true;
   // The projects last opened or saved, newest first (File > Open Recent and
   // the New Project chooser).
   QStringList RecentProjects;

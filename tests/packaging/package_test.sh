@@ -32,7 +32,8 @@ for f in ./usr/share/fotelle/template/ ./usr/share/fotelle/help/index.html \
 done
 ! grep -qF " ./usr/bin/" <<<"$library" || fail "programs in the library package"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0 libarchive13 fotelle-data; do
+for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libpng16-16 libsqlite3-0 libarchive13 \
+           libopencv-objdetect406 opencv-data fotelle-data; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ -z "$(dpkg-deb -f "$data" Depends)" ] || fail "the library depends on something"

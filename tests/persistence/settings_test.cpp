@@ -76,6 +76,10 @@ TEST_F(SettingsTest, ReadingRules) {
       {"[View]\nSnapping=0\nLayersPanel=0",
        [](const AppSettings& s) { return !s.Snapping && !s.LayersPanel; }},
       {"[View]\nSnapping=off", [](const AppSettings& s) { return s.Snapping; }},
+      // Framing on subjects is on unless switched off.
+      {"[View]\nSnapping=1", [](const AppSettings& s) { return s.FrameSubjects; }},
+      {"[Framing]\nSubjects=0", [](const AppSettings& s) { return !s.FrameSubjects; }},
+      {"[Framing]\nSubjects=maybe", [](const AppSettings& s) { return s.FrameSubjects; }},
       {"\x01\x02\xFF garbage \x00", [](const AppSettings& s) { return s == AppSettings{}; }},
   };
   for (const Case& c : cases) {
@@ -99,6 +103,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
   s.TemplatePage = "https://example.org/more?kind=templates";
   s.LastFolder = "/home/me/Exports";
   s.Snapping = false;
+  s.FrameSubjects = false;
   s.RecentProjects = {"/home/me/b.fcg", "/home/me/a.fcg"};
   writeSettings("[Old]\nStale=1\n");
   SaveSettings(path(), s);
@@ -114,6 +119,7 @@ TEST_F(SettingsTest, WrittenInOrderAndReadBack) {
                     "LanguagePage=https://fotelle.org/languages/\n\n"
                     "[Dialogs]\nLastFolder=/home/me/Exports\n\n"
                     "[View]\nSnapping=0\nLayersPanel=1\n\n"
+                    "[Framing]\nSubjects=0\n\n"
                     "[Recent]\nFile0=/home/me/b.fcg\nFile1=/home/me/a.fcg\n"));
   AppSettings back = LoadSettings(path(), program_.path());
   EXPECT_FALSE(back.Print.FitPage);

@@ -599,6 +599,22 @@ const std::vector<Translation>& translations() {
        "Il n'y a aucune photo à disposer.", "No hay fotos que distribuir.",
        "Non ci sono foto da disporre.", "Não há fotos para organizar.",
        "Er zijn geen foto's om te schikken.", "Brak zdjęć do rozmieszczenia."},
+      {"Faces cannot be found in photos: the face detector's files are missing or damaged. "
+       "Photos are centred in their slots.",
+       "In Fotos können keine Gesichter gefunden werden: Die Dateien der Gesichtserkennung "
+       "fehlen oder sind beschädigt. Fotos werden in ihren Rahmen mittig gesetzt.",
+       "Impossible de trouver les visages dans les photos : les fichiers du détecteur de visages "
+       "sont absents ou endommagés. Les photos sont centrées dans leurs cadres.",
+       "No se pueden encontrar caras en las fotos: los archivos del detector de caras faltan o "
+       "están dañados. Las fotos se centran en sus marcos.",
+       "Impossibile trovare i volti nelle foto: i file del rilevatore di volti mancano o sono "
+       "danneggiati. Le foto vengono centrate nelle loro cornici.",
+       "Não é possível encontrar rostos nas fotos: os arquivos do detector de rostos estão "
+       "ausentes ou danificados. As fotos são centralizadas em seus espaços.",
+       "Er kunnen geen gezichten in foto's worden gevonden: de bestanden van de "
+       "gezichtsherkenning ontbreken of zijn beschadigd. Foto's worden in hun vakken gecentreerd.",
+       "Nie można znaleźć twarzy na zdjęciach: brak plików wykrywania twarzy lub są one "
+       "uszkodzone. Zdjęcia są wyśrodkowane w swoich polach."},
       {"The layer is locked!", "Die Ebene ist gesperrt!", "Le calque est verrouillé !",
        "¡La capa está bloqueada!", "Il livello è bloccato.", "A camada está bloqueada!",
        "De laag is vergrendeld.", "Warstwa jest zablokowana!"},
