@@ -70,9 +70,9 @@ BENCHMARK(Analyse)->Unit(benchmark::kMillisecond)->Iterations(48);
 void ReducedCopy(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fotelle::framing::detail::ReducedCopy(
-        photos()[i++ % photos().size()].picture,
-        fotelle::framing::SubjectDetector::kReducedPixels));
+    benchmark::DoNotOptimize(
+        fotelle::framing::detail::ReducedCopy(photos()[i++ % photos().size()].picture,
+                                              fotelle::framing::SubjectDetector::kReducedPixels));
   }
 }
 BENCHMARK(ReducedCopy)->Unit(benchmark::kMillisecond)->Iterations(48);

@@ -48,12 +48,10 @@ bool fillTemplate(CliProject& p, const QString& templateFile, const QStringList&
                  .arg(templateFile));
     return false;
   }
-  for (qsizetype i = 0; i < photos.size(); ++i) {
-    // The same command a photo dropped on a placeholder runs; it reports an
-    // unreadable picture itself.
-    if (!ReplacePicture(p.edit, *placeholders[size_t(i)], photos[i])) return false;
-  }
-  return true;
+  // The same command a photo dropped on a placeholder runs, for every photo
+  // at once (read and analysed ahead); it reports an unreadable picture
+  // itself.
+  return ReplacePictures(p.edit, placeholders, photos) == photos.size();
 }
 
 bool saveProject(CliProject& p, const QString& out) {

@@ -48,8 +48,8 @@ bool Reframe(EditContext& c, TNewRotLayer& layer) {
   const bool flipped = layer.FlipH || layer.FlipV;
   const Bitmap32 read =
       flipped ? Bitmap32(layer.Bitmap.image().mirrored(layer.FlipH, layer.FlipV)) : layer.Bitmap;
-  const framing::Subjects subjects = framing::Mirrored(
-      SubjectsEnteringSlot(c, read, layer.SourceName), layer.FlipH, layer.FlipV);
+  const framing::Subjects subjects =
+      framing::Mirrored(SubjectsEnteringSlot(c, read, layer.SourceName), layer.FlipH, layer.FlipV);
   const IntRect crop =
       SlotCrop(QSize(layer.Bitmap.width(), layer.Bitmap.height()), layer.Location, subjects);
   if (crop == layer.CropRect) return false;

@@ -5,11 +5,15 @@
 #include "core/page_settings.h"
 #include "core/rot_rubberband_layer.h"
 #include "core/selection.h"
+#include "framing/subject_framing.h"
 #include "history/layer_snapshot.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_error.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/save_formats.h"
+#include "persistence/picture_prefetch.h"
+#include "persistence/project_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,13 +52,16 @@ QString shownAssetPath(const QString& programDir, const char* library, const QSt
   return QDir(QDir(programDir).filePath(library)).filePath(storedToNative(name));
 }
 
-// Reads a picture file without touching any layer. False, after telling the
-// user what the loader had to say, when there is no usable picture.
-bool readPicture(Prompter& prompter, const QString& path, Bitmap32& picture, bool sayBad) {
+// Reads a picture file without touching any layer (from `ahead` when it read
+// the file beforehand). False, after telling the user what the loader had to
+// say, when there is no usable picture.
+bool readPicture(Prompter& prompter, const QString& path, Bitmap32& picture, bool sayBad,
+                 PicturePrefetch* ahead = nullptr) {
   Bitmap32 read;
   bool ok = false;
   try {
-    ok = LoadPictureFile(path, read, prompter) && read.width() > 0 && read.height() > 0;
+    ok = (ahead ? ahead->take(path, read, prompter) : LoadPictureFile(path, read, prompter)) &&
+         read.width() > 0 && read.height() > 0;
   } catch (const PictureError& e) {
     // The loader throws instead of showing a box; its text names the file.
     if (!sayBad) prompter.error(QString::fromStdString(e.what()));
@@ -323,6 +330,44 @@ bool ReplacePicture(EditContext& c, TNewRotLayer& layer, const QString& path) {
   fillLayer(c, layer, picture, QFileInfo(path).absoluteFilePath());
   c.hooks.SetModified(true);
   return true;
+}
+
+int ReplacePictures(EditContext& c, const std::vector<TNewRotLayer*>& layers,
+                    const QStringList& paths) {
+  const size_t count = std::min(layers.size(), size_t(paths.size()));
+  std::vector<QString> distinct;
+  for (size_t i = 0; i < count; ++i) {
+    const QString path = paths[qsizetype(i)];
+    if (std::find(distinct.begin(), distinct.end(), path) == distinct.end()) {
+      distinct.push_back(path);
+    }
+  }
+  // Each photo's subject is found where it was decoded, so the drops below
+  // find it in the framing's cache. Told here, on the caller's thread, when
+  // faces cannot be looked for.
+  framing::SubjectFraming* framer = FramingOf(c);
+  PicturePrefetch::Decoded analyse;
+  if (framer != nullptr && framer->available(c.prompter)) {
+    analyse = [framer](const QString& path, const Bitmap32& picture) {
+      framer->subjectsOf(picture, QFileInfo(path).absoluteFilePath());
+    };
+  }
+  // Several camera photos at once may take what one open project may.
+  DecodeAllowance allowance(kProjectMemoryBudget);
+  const ScopedDecodeAllowance charged(&allowance);
+  PicturePrefetch ahead(distinct, WorkerCount(), &allowance, analyse);
+  int filled = 0;
+  for (size_t i = 0; i < count; ++i) {
+    TNewRotLayer& layer = *layers[i];
+    if (!takesPictures(&layer)) return filled;
+    Bitmap32 picture;
+    const QString& path = paths[qsizetype(i)];
+    if (!readPicture(c.prompter, path, picture, true, &ahead)) return filled;
+    fillLayer(c, layer, picture, QFileInfo(path).absoluteFilePath());
+    c.hooks.SetModified(true);
+    ++filled;
+  }
+  return filled;
 }
 
 bool ReplacePicture(EditContext& c, TNewRotLayer& layer, const Bitmap32& picture) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace fotelle {
 
@@ -107,6 +108,13 @@ TNewRotLayer* DropPhoto(EditContext& context, const QString& path, QPointF viewP
 bool ReplacePicture(EditContext& context, TNewRotLayer& layer, const QString& path);
 // The same with a picture in memory that has no file (a webcam capture).
 bool ReplacePicture(EditContext& context, TNewRotLayer& layer, const Bitmap32& picture);
+// ReplacePicture of paths[i] into layers[i], in order, each its own step, as
+// drops on them would: the photos are read, and their subjects found, ahead
+// on the worker threads. Stops at the first layer that takes no picture or
+// photo that cannot be read (told as a drop tells it). Returns how many
+// layers were filled.
+int ReplacePictures(EditContext& context, const std::vector<TNewRotLayer*>& layers,
+                    const QStringList& paths);
 
 // The double-click on a layer's selection frame: a locked layer says so; a
 // photo or placeholder layer asks for a picture file and takes it. `folder` is

@@ -37,9 +37,10 @@ Area clipped(Area a, QSize picture) {
 }
 
 Area withHeadroom(const Area& face, QSize picture) {
-  return clipped({face.left - kRoomBeside * face.width(), face.top - kHeadroomAbove * face.height(),
-                  face.right + kRoomBeside * face.width(), face.bottom + kRoomBelow * face.height()},
-                 picture);
+  return clipped(
+      {face.left - kRoomBeside * face.width(), face.top - kHeadroomAbove * face.height(),
+       face.right + kRoomBeside * face.width(), face.bottom + kRoomBelow * face.height()},
+      picture);
 }
 
 Area unionOf(const std::vector<Area>& areas, const std::vector<int>& members) {
@@ -144,10 +145,10 @@ QPoint placeOnFaces(std::vector<Area> faces, QSize picture, QSize window) {
     shown = unionOf(*kept, group);
     middle = unionOf(faces, group);
   }
-  const double x = placeOnAxis(middle.centreX() - w / 2, shown.left, shown.right, w,
-                               picture.width());
-  const double y = placeOnAxis(middle.centreY() - kFaceLine * h, shown.top, shown.bottom, h,
-                               picture.height());
+  const double x =
+      placeOnAxis(middle.centreX() - w / 2, shown.left, shown.right, w, picture.width());
+  const double y =
+      placeOnAxis(middle.centreY() - kFaceLine * h, shown.top, shown.bottom, h, picture.height());
   return {wholePixels(x, picture.width(), window.width()),
           wholePixels(y, picture.height(), window.height())};
 }

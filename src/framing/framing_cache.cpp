@@ -144,9 +144,10 @@ FramingCache::Health FramingCache::check() {
   }
   if (!exists) {
     // A new file, or one the table went missing from.
-    return exec("CREATE TABLE IF NOT EXISTS Framing (Rec INTEGER PRIMARY KEY AUTOINCREMENT, "
-                "Path TEXT NOT NULL UNIQUE, FileSize INTEGER, FileTime INTEGER, "
-                "Version INTEGER, Width INTEGER, Height INTEGER, Faces TEXT, Salient TEXT)")
+    return exec(
+               "CREATE TABLE IF NOT EXISTS Framing (Rec INTEGER PRIMARY KEY AUTOINCREMENT, "
+               "Path TEXT NOT NULL UNIQUE, FileSize INTEGER, FileTime INTEGER, "
+               "Version INTEGER, Width INTEGER, Height INTEGER, Faces TEXT, Salient TEXT)")
                ? Health::Usable
                : lastHealth();
   }
@@ -182,8 +183,9 @@ std::optional<Subjects> FramingCache::find(const FileIdentity& file, QSize pictu
   }
   bindText(st.s, 1, file.path);
   if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
-  if (sqlite3_column_int64(st.s, 0) != file.size || sqlite3_column_int64(st.s, 1) != file.modified ||
-      sqlite3_column_int(st.s, 2) != kVersion || sqlite3_column_int(st.s, 3) != picture.width() ||
+  if (sqlite3_column_int64(st.s, 0) != file.size ||
+      sqlite3_column_int64(st.s, 1) != file.modified || sqlite3_column_int(st.s, 2) != kVersion ||
+      sqlite3_column_int(st.s, 3) != picture.width() ||
       sqlite3_column_int(st.s, 4) != picture.height()) {
     return std::nullopt;
   }

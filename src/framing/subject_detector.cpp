@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <opencv2/core/ocl.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
@@ -30,10 +31,14 @@ constexpr size_t kMaxFaces = 64;
 
 // OpenCV's own threads would compete with the program's workers (a collage
 // analyses its photos side by side): every analysis runs on its caller's
-// thread.
+// thread. Nor does it look for an OpenCL device: finding none took the first
+// analysis 90 ms, three times the analysis itself.
 void runOpenCvOnCallersThreads() {
   static std::once_flag once;
-  std::call_once(once, [] { cv::setNumThreads(1); });
+  std::call_once(once, [] {
+    cv::ocl::setUseOpenCL(false);
+    cv::setNumThreads(1);
+  });
 }
 
 double overlap(const cv::Rect& a, const cv::Rect& b) {
@@ -66,7 +71,8 @@ QStringList CascadeFolders() {
 #ifdef FOTELLE_OPENCV_DATA_DIR
   folders << QStringLiteral(FOTELLE_OPENCV_DATA_DIR);
 #endif
-  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+  for (const QString& data :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
     folders << QDir(data).filePath("opencv4") << QDir(data).filePath("opencv");
   }
   folders.removeDuplicates();

@@ -1,6 +1,5 @@
 #include "framing/subject_framing.h"
 
-
 namespace fotelle::framing {
 
 SubjectFraming::SubjectFraming(const QString& cacheFile, CascadeFiles cascades)
@@ -54,30 +53,56 @@ bool SubjectFraming::available(Prompter& prompter) {
     QStringList looked;
     for (const char* name : {kFrontalCascade, kProfileCascade}) {
       const QString& found = name == kFrontalCascade ? cascades_.frontal : cascades_.profile;
-      looked << (found.isEmpty() ? QString("%1 (not found in %2)")
-                                       .arg(name, CascadeFolders().join(", "))
-                                 : found);
+      looked << (found.isEmpty()
+                     ? QString("%1 (not found in %2)").arg(name, CascadeFolders().join(", "))
+                     : found);
     }
     prompter.information(kFaceDetectorMissingText, looked.join("\n"));
   }
   return false;
 }
 
+namespace {
+
+// A few hundred photos' findings are a few dozen kilobytes.
+constexpr size_t kMaxRecent = 512;
+
+QString recentKey(const FileIdentity& file, QSize size) {
+  return QStringLiteral("%1|%2|%3|%4x%5")
+      .arg(file.path)
+      .arg(file.size)
+      .arg(file.modified)
+      .arg(size.width())
+      .arg(size.height());
+}
+
+}  // namespace
+
 Subjects SubjectFraming::subjectsOf(const Bitmap32& picture, const QString& path) {
   if (picture.empty()) return {};
   const std::optional<FileIdentity> file = FileIdentity::of(path);
   const QSize size(picture.width(), picture.height());
-  FramingCache* kept = file ? cache() : nullptr;
-  if (kept) {
-    if (std::optional<Subjects> known = kept->find(*file, size)) return *known;
+  const QString key = file ? recentKey(*file, size) : QString();
+  if (file) {
+    std::lock_guard lock(mutex_);
+    if (auto known = recent_.find(key); known != recent_.end()) return known->second;
   }
-  std::unique_ptr<SubjectDetector> detector = takeDetector();
-  if (!detector) return {};
-  const Subjects found = detector->detect(picture);
-  giveBack(std::move(detector));
-  ++analysesRun_;
-  if (kept) kept->store(*file, size, found);
-  return found;
+  FramingCache* kept = file ? cache() : nullptr;
+  std::optional<Subjects> found = kept ? kept->find(*file, size) : std::nullopt;
+  if (!found) {
+    std::unique_ptr<SubjectDetector> detector = takeDetector();
+    if (!detector) return {};
+    found = detector->detect(picture);
+    giveBack(std::move(detector));
+    ++analysesRun_;
+    if (kept) kept->store(*file, size, *found);
+  }
+  if (file) {
+    std::lock_guard lock(mutex_);
+    if (recent_.size() >= kMaxRecent) recent_.clear();
+    recent_.emplace(key, *found);
+  }
+  return *found;
 }
 
 }  // namespace fotelle::framing

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,10 +45,10 @@ class SubjectFraming {
   // before analysing on others.
   bool available(Prompter& prompter);
 
-  // What `picture`, read from the file at `path`, shows: from the cache when
-  // the file is known there, else found and kept. An empty path (a picture
-  // without a file, a webcam's) is analysed every time and kept nowhere.
-  // Nothing when faces cannot be looked for.
+  // What `picture`, read from the file at `path`, shows: from this run's
+  // analyses or the cache when the file is known there, else found and kept. An empty path (a
+  // picture without a file, a webcam's) is analysed every time and kept nowhere. Nothing when faces
+  // cannot be looked for.
   Subjects subjectsOf(const Bitmap32& picture, const QString& path);
 
   // Pictures the detector analysed (cache answers not counted).
@@ -66,6 +67,9 @@ class SubjectFraming {
   bool told_ = false;
   std::vector<std::unique_ptr<SubjectDetector>> idle_;
   std::unique_ptr<FramingCache> cache_;
+  // This run's analyses of files: asked again (a fill finds what its workers
+  // found), they need no cache file, which may be closed.
+  std::map<QString, Subjects> recent_;
   std::atomic<int> analysesRun_{0};
 };
 

@@ -13,8 +13,7 @@ namespace {
 // asks for the picture. Decoding only reports; it never asks.
 class RecordingPrompter : public Prompter {
  public:
-  explicit RecordingPrompter(std::vector<std::tuple<bool, QString, QString>>& into)
-      : into_(into) {}
+  explicit RecordingPrompter(std::vector<std::tuple<bool, QString, QString>>& into) : into_(into) {}
   void error(const QString& text, const QString& detail) override {
     into_.emplace_back(true, text, detail);
   }
@@ -36,8 +35,8 @@ class RecordingPrompter : public Prompter {
 }  // namespace
 
 PicturePrefetch::PicturePrefetch(std::vector<QString> paths, int workers,
-                                 DecodeAllowance* allowance)
-    : allowance_(allowance), window_(std::max(1, workers)) {
+                                 DecodeAllowance* allowance, Decoded decoded)
+    : allowance_(allowance), decoded_(std::move(decoded)), window_(std::max(1, workers)) {
   items_.resize(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
     items_[i].path = std::move(paths[i]);
@@ -65,6 +64,7 @@ void PicturePrefetch::decode(Item& item) {
     item.error = std::current_exception();
     item.picture = Bitmap32();
   }
+  if (decoded_ && item.loaded && !item.picture.empty()) decoded_(item.path, item.picture);
 }
 
 void PicturePrefetch::work() {

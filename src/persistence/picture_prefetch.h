@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -22,10 +23,15 @@ namespace fotelle {
 // does not grow with the number of pictures decoded ahead.
 class PicturePrefetch {
  public:
+  // Work done on a decoded picture where it was decoded, before it is handed
+  // over (a fill analyses each photo's subject so). It must not throw.
+  using Decoded = std::function<void(const QString& path, const Bitmap32& picture)>;
+
   // `paths`: distinct files, in the order the open asks for them. Starts
   // `workers` threads (none for an empty list). Decodes are charged to
-  // `allowance` when given.
-  PicturePrefetch(std::vector<QString> paths, int workers, DecodeAllowance* allowance = nullptr);
+  // `allowance` when given; `decoded` runs after each picture read.
+  PicturePrefetch(std::vector<QString> paths, int workers, DecodeAllowance* allowance = nullptr,
+                  Decoded decoded = {});
   // Stops the workers; a decode under way is finished and dropped.
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
@@ -55,9 +61,10 @@ class PicturePrefetch {
   std::vector<Item> items_;
   std::map<QString, int> indexOf_;
   DecodeAllowance* allowance_;
-  int window_;    // how many pictures may be decoded or waiting at once
-  int next_ = 0;  // the next item a worker may claim
-  int asked_ = 0; // items before this one were taken or dropped
+  Decoded decoded_;
+  int window_;     // how many pictures may be decoded or waiting at once
+  int next_ = 0;   // the next item a worker may claim
+  int asked_ = 0;  // items before this one were taken or dropped
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -8,6 +8,7 @@
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
 #include "support/photo_files.h"
+#include "support/portrait.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -46,6 +47,7 @@ class CollageCliTest : public testing::Test {
   struct Opened {
     QSize page;
     std::vector<FloatRect> photos;
+    std::vector<IntRect> crops;
     QStringList sources;
   };
   Opened open(const QString& file) {
@@ -59,6 +61,7 @@ class CollageCliTest : public testing::Test {
     for (int i = 0; i < d.Layers.count(); ++i) {
       if (TNewRotLayer* l = d.Layers.contentAt(i); l && l->Kind == lkPhoto) {
         o.photos.push_back(l->Location);
+        o.crops.push_back(l->CropRect);
         o.sources << QFileInfo(l->OriginalName).fileName();
       }
     }
@@ -136,6 +139,28 @@ TEST_F(CollageCliTest, AFolderGivesItsPhotosOfEveryFormat) {
   EXPECT_EQ(o.photos.size(), 6u);
   EXPECT_TRUE(o.sources.contains("phone.HEIC")) << o.sources.join(' ').toStdString();
   EXPECT_TRUE(o.sources.contains("web.webp"));
+}
+
+// A photo cut to its cell keeps her face; --no-framing cuts about the middle.
+TEST_F(CollageCliTest, CroppedPhotosAreFramedUnlessAskedNotTo) {
+  const QPoint at(0, 288);  // at the left edge, which a centred square cuts off
+  SaveJpegFile(path("portrait.jpg"), test::portraitOnCanvas(QSize(2400, 1600), at, 2));
+  const QRect face = test::onCanvas(test::kPortraitFace, at, 2);
+  const QStringList args = {"--mode",
+                            "grid",
+                            "--size",
+                            "1200x1200px",
+                            path("portrait.jpg"),
+                            path("photos/p1.jpg"),
+                            path("photos/p3.jpg")};
+  ASSERT_EQ(cli(QStringList{"collage", path("f.fcg")} + args).exitCode, 0);
+  ASSERT_EQ(cli(QStringList{"collage", path("c.fcg"), "--no-framing"} + args).exitCode, 0);
+  const IntRect framed = open(path("f.fcg")).crops.at(0), centred = open(path("c.fcg")).crops.at(0);
+  ASSERT_LT(framed.width(), 2400) << "the cell cuts the photo";
+  EXPECT_TRUE(face.left() >= framed.Left && face.x() + face.width() <= framed.Right);
+  EXPECT_NEAR(centred.Left, (2400 - centred.width()) / 2.0, 1.0);
+  EXPECT_EQ(centred.width(), framed.width());
+  EXPECT_GT(centred.Left, face.left()) << "centred, she is cut off";
 }
 
 TEST_F(CollageCliTest, AnUnreadablePhotoIsNamedAndLeftOut) {

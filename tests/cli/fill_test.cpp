@@ -2,13 +2,16 @@
 // render.
 
 #include "cli/cli_run.h"
+#include "commands/placing.h"
 #include "core/layer_kind.h"
 #include "core/new_rot_layer.h"
+#include "framing/subject_framing.h"
 #include "i18n/ini_file.h"
 #include "i18n/language.h"
 #include "imaging/picture_file.h"
 #include "persistence/project_io.h"
 #include "persistence/project_xml.h"
+#include "support/portrait.h"
 #include "support/recording_prompter.h"
 #include "support/test_pictures.h"
 
@@ -178,6 +181,59 @@ TEST_F(FillTest, RefusesWhatWouldLoseWorkOrCannotBeDone) {
   EXPECT_EQ(d.Layers.contentAt(0)->Kind, lkPlaceholder);
   EXPECT_FALSE(QFileInfo::exists(path("t_FCG/inside.fcg")));
   EXPECT_EQ(test::readFile(path("taken_FCG")), "mine");
+}
+
+// fill puts a photo into a placeholder as a drop on it does: the same crop,
+// framed on her face; --no-framing centres it.
+TEST_F(FillTest, FillFramesAPhotoAsADropDoesAndNoFramingCentresIt) {
+  // A template of one tall slot, and the portrait at the right edge of a
+  // larger picture, where a centred crop would cut her off.
+  {
+    Document d;
+    d.Settings.Width = 1200;
+    d.Settings.Height = 1200;
+    d.RebuildPage(false, QSize(), prompter);
+    d.addContentLayer(Bitmap32(10, 10, 0xFFFFFFFFu), lkPlaceholder, {100, 100, 400, 1000});
+    TFileHead head = defaultFileHead();
+    QString projectPath;
+    ProjectContext c{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+    ASSERT_TRUE(SaveProject(c, path("tall.fcg"), true));
+  }
+  const QPoint at(2400 - 1024, 288);
+  SaveJpegFile(path("portrait.jpg"), test::portraitOnCanvas(QSize(2400, 1600), at, 2));
+  const QRect face = test::onCanvas(test::kPortraitFace, at, 2);
+  const auto cropOf = [&](const QString& file) {
+    Document d;
+    EXPECT_EQ(kindsOf(file, d), std::vector<uint8_t>{lkPhoto});
+    return d.Layers.contentAt(0) ? d.Layers.contentAt(0)->CropRect : IntRect{};
+  };
+
+  const CliRun filled = cli({"fill", path("tall.fcg"), path("filled.fcg"), path("portrait.jpg")});
+  ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
+  const IntRect byFill = cropOf(path("filled.fcg"));
+  EXPECT_TRUE(face.left() >= byFill.Left && face.x() + face.width() <= byFill.Right + 1);
+
+  // The drop, in this process with an analyser of its own.
+  Document d;
+  TFileHead head;
+  QString projectPath;
+  ProjectContext c{d, head, projectPath, dir_.path(), prompter, english, QSize(800, 600)};
+  ASSERT_TRUE(OpenProject(c, path("tall.fcg"), true));
+  TUnReDo history;
+  EditorHooks hooks;
+  framing::SubjectFraming framing{QString()};
+  EditContext edit{d, history, hooks, prompter, dir_.path(), QSize(800, 600)};
+  edit.framing = &framing;
+  TNewRotLayer* target = d.Layers.contentAt(0);
+  ASSERT_NE(DropPhoto(edit, path("portrait.jpg"), QPointF(0, 0), target), nullptr);
+  EXPECT_EQ(d.Layers.contentAt(0)->CropRect, byFill);
+
+  const CliRun centred =
+      cli({"fill", path("tall.fcg"), path("centred.fcg"), path("portrait.jpg"), "--no-framing"});
+  ASSERT_EQ(centred.exitCode, 0) << centred.err.toStdString();
+  const IntRect byCentre = cropOf(path("centred.fcg"));
+  EXPECT_EQ(byCentre.Left, (2400 - (byFill.width() + 1)) / 2);
+  EXPECT_EQ(byCentre.width(), byFill.width());
 }
 
 // The library the build writes beside the programs: every template opens and

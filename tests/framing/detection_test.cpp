@@ -31,7 +31,8 @@ QRectF inPixels(const Box& b, QSize picture) {
 
 double overlap(const QRectF& a, const QRectF& b) {
   const QRectF shared = a.intersected(b);
-  return shared.width() * shared.height() / std::min(a.width() * a.height(), b.width() * b.height());
+  return shared.width() * shared.height() /
+         std::min(a.width() * a.height(), b.width() * b.height());
 }
 
 class DetectionTest : public testing::Test {
@@ -56,14 +57,10 @@ TEST_F(DetectionTest, APortraitAtTheEdgesKeepsItsFaceInEverySlot) {
     std::string name;
     QPoint at;
   } places[] = {
-      {"top left", {0, 0}},
-      {"top right", {right, 0}},
-      {"bottom left", {0, bottom}},
-      {"bottom right", {right, bottom}},
-      {"left edge", {0, bottom / 2}},
-      {"right edge", {right, bottom / 2}},
-      {"top edge", {right / 2, 0}},
-      {"bottom edge", {right / 2, bottom}},
+      {"top left", {0, 0}},           {"top right", {right, 0}},
+      {"bottom left", {0, bottom}},   {"bottom right", {right, bottom}},
+      {"left edge", {0, bottom / 2}}, {"right edge", {right, bottom / 2}},
+      {"top edge", {right / 2, 0}},   {"bottom edge", {right / 2, bottom}},
   };
   const double aspects[] = {1.0 / 3, 1.0, 3.0};
   for (const Place& p : places) {

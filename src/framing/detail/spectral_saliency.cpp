@@ -52,19 +52,33 @@ cv::Mat SaliencyMap(const cv::Mat& bgr) {
   if (deviation[0] < kFlatDeviation) return {};
 
   const bool wide = bgr.cols >= bgr.rows;
-  const int shortSide = int(double(kMapLongSide) * std::min(bgr.cols, bgr.rows) /
-                            std::max(bgr.cols, bgr.rows));
+  const int shortSide =
+      int(double(kMapLongSide) * std::min(bgr.cols, bgr.rows) / std::max(bgr.cols, bgr.rows));
   const cv::Size size = wide ? cv::Size(kMapLongSide, std::max(kMapMinSide, shortSide))
                              : cv::Size(std::max(kMapMinSide, shortSide), kMapLongSide);
-  cv::Mat small, lab;
+  cv::Mat small;
   cv::resize(bgr, small, size, 0, 0, cv::INTER_AREA);
   small.convertTo(small, CV_32FC3, 1.0 / 255);
-  cv::cvtColor(small, lab, cv::COLOR_BGR2Lab);
-  std::vector<cv::Mat> channels;
-  cv::split(lab, channels);
+  std::vector<cv::Mat> bgrPlanes;
+  cv::split(small, bgrPlanes);
+  const cv::Mat &b = bgrPlanes[0], &g = bgrPlanes[1], &r = bgrPlanes[2];
+  // Opponent channels: intensity, red against green, blue against yellow.
+  // (OpenCV's Lab conversion would do, but builds its tables on first use,
+  // which took three times a whole analysis.)
+  const cv::Mat channels[] = {(r + g + b) / 3, r - g, b - (r + g) / 2};
   cv::Mat map = cv::Mat::zeros(size, CV_32F);
   for (const cv::Mat& c : channels) map += channelSaliency(c);
   cv::GaussianBlur(map, map, cv::Size(0, 0), 2.5);
+  // The spectrum sees the picture as repeating, so its edges meet the
+  // opposite ones and stand out where nothing does: the map's outer pixels
+  // are not taken.
+  const int border = std::max(1, std::min(map.cols, map.rows) / 24);
+  if (map.cols > 2 * border && map.rows > 2 * border) {
+    cv::Mat inner = map(cv::Rect(border, border, map.cols - 2 * border, map.rows - 2 * border));
+    cv::Mat kept = cv::Mat::zeros(size, CV_32F);
+    inner.copyTo(kept(cv::Rect(border, border, inner.cols, inner.rows)));
+    map = kept;
+  }
   return map;
 }
 

@@ -10,7 +10,8 @@ namespace fotelle::framing::detail {
 
 // The most salient region of a BGR picture by the spectral residual (Hou and
 // Zhang, "Saliency detection: a spectral residual approach", CVPR 2007): on a
-// copy whose longer side is 64 pixels, per channel of CIE Lab, the log
+// copy whose longer side is 64 pixels, per opponent colour channel
+// (intensity, red-green, blue-yellow), the log
 // amplitude spectrum less its 3x3 local mean, returned to the picture with the
 // original phase, squared and blurred; the channels' maps are added. What
 // exceeds three times the map's mean forms regions, and the one holding the
