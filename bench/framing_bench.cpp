@@ -3,8 +3,8 @@
 //     p01..p12 in turn: the reduced copy, the face cascades, the saliency;
 //     on one thread, as every analysis runs.
 //   ReducedCopy: that copy alone, the part that reads the whole picture.
-//   Cached: the same photo asked again of a framing whose cache knows it
-//     (the SQLite look-up of its identity).
+//   Cached: the same photos asked of the cache file a first run filled (the
+//     SQLite look-up of a file's identity, as a later run makes it).
 // The photos are decoded before timing. Run: build/bench/fotelle_framing_bench bench/data
 
 #include "framing/detail/reduced_copy.h"
@@ -79,20 +79,26 @@ BENCHMARK(ReducedCopy)->Unit(benchmark::kMillisecond)->Iterations(48);
 
 void Cached(benchmark::State& state) {
   QTemporaryDir dir;
-  fotelle::framing::SubjectFraming framing(dir.filePath("Framing.sqlite"));
-  fotelle::StderrPrompter prompter;
-  if (!framing.available(prompter)) {
-    state.SkipWithError("the cascades are missing (opencv-data)");
-    return;
+  {
+    fotelle::framing::SubjectFraming framing(dir.filePath("Framing.sqlite"));
+    fotelle::StderrPrompter prompter;
+    if (!framing.available(prompter)) {
+      state.SkipWithError("the cascades are missing (opencv-data)");
+      return;
+    }
+    for (const Photo& p : photos()) framing.subjectsOf(p.picture, p.path);
   }
-  for (const Photo& p : photos()) framing.subjectsOf(p.picture, p.path);
-  const int before = framing.analysesRun();
-  size_t i = 0;
+  // What a later run asks of the file: the look-up of each photo's identity.
+  fotelle::framing::FramingCache cache(dir.filePath("Framing.sqlite"));
+  std::vector<fotelle::framing::FileIdentity> files;
+  for (const Photo& p : photos()) files.push_back(*fotelle::framing::FileIdentity::of(p.path));
+  size_t i = 0, misses = 0;
   for (auto _ : state) {
-    const Photo& p = photos()[i++ % photos().size()];
-    benchmark::DoNotOptimize(framing.subjectsOf(p.picture, p.path));
+    const size_t n = i++ % photos().size();
+    const QSize size(photos()[n].picture.width(), photos()[n].picture.height());
+    misses += cache.find(files[n], size) ? 0 : 1;
   }
-  if (framing.analysesRun() != before) state.SkipWithError("the cache did not answer");
+  if (misses > 0) state.SkipWithError("the cache did not answer");
 }
 BENCHMARK(Cached)->Unit(benchmark::kMicrosecond);
 

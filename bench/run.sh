@@ -8,6 +8,7 @@
 #   bench/run.sh print      the Print Setup dialog on the scene, the scene as PDF against JPEG
 #   bench/run.sh pdf        the scene as a PDF for print: size against img2pdf, time against JPEG
 #   bench/run.sh photos     HEIC against heif-convert, profile conversion, HEIC thumbnails against vips
+#   bench/run.sh framing    analysing camera photos for framing; fill with and without it
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 BUILD=${BUILD:-../build}
@@ -105,4 +106,24 @@ if [ "$what" = all ] || [ "$what" = pdf ]; then
   ours=$(stat -c %s "$OUT/scene-print.pdf"); theirs=$(stat -c %s "$OUT/scene-img2pdf.pdf")
   echo "print PDF $ours bytes, img2pdf $theirs bytes: ratio $(awk "BEGIN { printf \"%.3f\", $ours / $theirs }")" \
     | tee -a "$OUT/pdf.txt"
+fi
+
+if [ "$what" = all ] || [ "$what" = framing ]; then
+  # One photo's analysis on one thread, its cached answer; then fotelle-cli fill
+  # of the six-slot template with six camera photos: framed with an empty
+  # cache (made afresh before every run), framed with the cache filled, and
+  # --no-framing, each a whole process.
+  "$BUILD"/bench/fotelle_framing_bench data --benchmark_out="$OUT/framing.json" \
+    --benchmark_out_format=json
+  work=$(mktemp -d)
+  six="$BUILD/bin/template/Grids/six tiles.fcg"
+  photos="data/p01.jpg data/p02.jpg data/p03.jpg data/p04.jpg data/p05.jpg data/p06.jpg"
+  hyperfine -N -w 2 -r 15 --prepare "rm -rf $work/cold" --export-markdown "$OUT/fill-framing.md" \
+    -n 'fill, framed, empty cache' \
+    "env FOTELLE_CACHE_DIR=$work/cold $BUILD/bin/fotelle-cli fill '$six' $work/a.fcg $photos" \
+    -n 'fill, framed, cache filled' \
+    "env FOTELLE_CACHE_DIR=$work/warm $BUILD/bin/fotelle-cli fill '$six' $work/b.fcg $photos" \
+    -n 'fill --no-framing' \
+    "env FOTELLE_CACHE_DIR=$work/none $BUILD/bin/fotelle-cli fill '$six' $work/c.fcg $photos --no-framing"
+  rm -rf "$work"
 fi

@@ -522,6 +522,7 @@ CanvasMenuItems CanvasMenuFor(const Document& document, bool clipboardEmpty, QPo
   const TNewRotLayer* pointed = document.PickLayerAt(popupPoint);
   if (pointed == nullptr) return items;
   items.crop = !pointed->Locked;
+  items.reframe = items.crop && pointed->Kind == lkPhoto && !pointed->Bitmap.empty();
   items.rotate90 = items.flipHorizontally = items.flipVertically = true;
   items.deleteLayers = items.layerOrder = true;
   return items;

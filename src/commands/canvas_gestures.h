@@ -131,6 +131,8 @@ struct CanvasMenuItems {
   bool cut = false, copy = false, paste = false;
   bool setShadow = false, delShadow = false, delMask = false, delSubFrame = false;
   bool crop = false, webcam = false;
+  // Reframe (framing_commands.h) of the photo under the pointer.
+  bool reframe = false;
   bool rotate90 = false, flipHorizontally = false, flipVertically = false;
   bool deleteLayers = false, layerOrder = false;
   bool lock = false, unlock = false;

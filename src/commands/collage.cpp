@@ -136,12 +136,29 @@ CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photo
   // Where each photo's crop sits: on its subject when framing is on. The
   // layout cuts each photo to its frame's proportions about the middle;
   // framing moves that cut, never its size, so the layout stays as computed.
-  std::vector<framing::Subjects> subjects(good.size());
+  // A photo shown whole but for a sliver (the mosaic's whole-pixel frames
+  // cost a fraction of a page pixel, a few photo pixels) has nothing to move
+  // and is not analysed.
+  std::vector<IntRect> crops;
+  std::vector<int> cut;
+  for (size_t i = 0; i < good.size(); ++i) {
+    const Bitmap32& picture = good[i].picture;
+    crops.push_back(cropInPixels(placed.photos[i].crop, picture.width(), picture.height()));
+    if (crops[i].width() < picture.width() * 0.98 || crops[i].height() < picture.height() * 0.98) {
+      cut.push_back(int(i));
+    }
+  }
   framing::SubjectFraming* framer = FramingOf(c);
-  if (framer != nullptr && framer->available(c.prompter)) {
-    ParallelFor(int(good.size()), [&](int i) {
-      subjects[size_t(i)] =
-          framer->subjectsOf(good[size_t(i)].picture, photos[size_t(good[size_t(i)].index)].path);
+  if (!cut.empty() && framer != nullptr && framer->available(c.prompter)) {
+    ParallelFor(int(cut.size()), [&](int k) {
+      const size_t i = size_t(cut[size_t(k)]);
+      const Bitmap32& picture = good[i].picture;
+      const framing::Subjects subjects =
+          framer->subjectsOf(picture, photos[size_t(good[i].index)].path);
+      if (subjects.empty()) return;
+      const QPoint at = framing::PlaceCrop(subjects, QSize(picture.width(), picture.height()),
+                                           QSize(crops[i].width(), crops[i].height()));
+      crops[i] = {at.x(), at.y(), at.x() + crops[i].width(), at.y() + crops[i].height()};
     });
   }
 
@@ -160,16 +177,9 @@ CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photo
     }
     for (size_t i = 0; i < good.size(); ++i) {
       const layout::PixelRect& f = placed.photos[i].frame;
-      const Bitmap32& picture = good[i].picture;
-      IntRect crop = cropInPixels(placed.photos[i].crop, picture.width(), picture.height());
-      if (!subjects[i].empty()) {
-        const QPoint at = framing::PlaceCrop(subjects[i], QSize(picture.width(), picture.height()),
-                                             QSize(crop.width(), crop.height()));
-        crop = {at.x(), at.y(), at.x() + crop.width(), at.y() + crop.height()};
-      }
-      result.layers.push_back(
-          NewPhotoLayer(d, picture, photos[size_t(good[i].index)].path,
-                        {float(f.left), float(f.top), float(f.right()), float(f.bottom())}, crop));
+      result.layers.push_back(NewPhotoLayer(
+          d, good[i].picture, photos[size_t(good[i].index)].path,
+          {float(f.left), float(f.top), float(f.right()), float(f.bottom())}, crops[i]));
     }
     if (frameOnTop) d.KeepFrameOnTop();
     // Taken once the page frame is back on top: the positions are where undo

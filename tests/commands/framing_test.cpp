@@ -178,6 +178,15 @@ TEST_F(FramingCommandsTest, ACollageCropsEachPhotoOnItsSubject) {
   EXPECT_EQ(QSize(c.width(), c.height()), QSize(f.width(), f.height())) << "the layout's cut";
   EXPECT_NEAR(c.Left, (kCanvas.width() - c.width()) / 2.0, 1.0) << "about the middle";
   EXPECT_FALSE(shows(c, face));
+
+  // The mosaic shows every photo whole: nothing to frame, nothing analysed.
+  context.frameSubjects = true;
+  const int analysed = framing.analysesRun();
+  o.mode = layout::Mode::Mosaic;
+  ASSERT_EQ(
+      MakeCollage(context, {{portraitFile("m.jpg", {0, 0}), 1.0}, {other, 1.0}}, o).layers.size(),
+      2u);
+  EXPECT_EQ(framing.analysesRun(), analysed);
 }
 
 TEST_F(FramingCommandsTest, WithoutTheDetectorsFilesPhotosAreCentredAndTheUserToldOnce) {

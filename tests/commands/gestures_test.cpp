@@ -480,18 +480,20 @@ TEST_F(GesturesTest, PopupMenuShowsWhatTheSelectionAllows) {
   onLayer.delMask = onLayer.delShadow = true;
   onLayer.lock = true;
   onLayer.crop = onLayer.rotate90 = onLayer.flipHorizontally = onLayer.flipVertically = true;
+  onLayer.reframe = true;
   onLayer.deleteLayers = onLayer.layerOrder = true;
   EXPECT_EQ(CanvasMenuFor(document, true, onA), onLayer);
 
   CanvasMenuItems offLayer = onLayer;
   offLayer.crop = offLayer.rotate90 = offLayer.flipHorizontally = offLayer.flipVertically = false;
+  offLayer.reframe = false;
   offLayer.deleteLayers = offLayer.layerOrder = false;
   EXPECT_EQ(CanvasMenuFor(document, true, onNothing), offLayer);
 
   a->Locked = true;
   CanvasMenuItems someLocked = onLayer;
   someLocked.unlock = true;
-  someLocked.crop = false;  // the layer under the pointer is locked
+  someLocked.crop = someLocked.reframe = false;  // the layer under the pointer is locked
   EXPECT_EQ(CanvasMenuFor(document, true, onA), someLocked);
 
   b->Locked = true;
