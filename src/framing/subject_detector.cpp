@@ -31,8 +31,8 @@ constexpr size_t kMaxFaces = 64;
 
 // OpenCV's own threads would compete with the program's workers (a collage
 // analyses its photos side by side): every analysis runs on its caller's
-// thread. Nor does it look for an OpenCL device: finding none took the first
-// analysis 90 ms, three times the analysis itself.
+// thread. Nor does it use an OpenCL device: the copies are small, and what is
+// found must not depend on the machine's graphics driver.
 void runOpenCvOnCallersThreads() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -126,8 +126,8 @@ Subjects SubjectDetector::detect(const Bitmap32& picture) {
     // out), and a side shorter than one cell is a single reduced pixel.
     const double sx = double(std::min(copy.factor, picture.width())) / picture.width();
     const double sy = double(std::min(copy.factor, picture.height())) / picture.height();
-    const auto toBox = [&](const cv::Rect& r, double scale) {
-      return Box{r.x * scale * sx, r.y * scale * sy, r.width * scale * sx, r.height * scale * sy};
+    const auto toBox = [&](const cv::Rect& r) {
+      return Box{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
     };
 
     cv::Mat grey;
@@ -157,7 +157,7 @@ Subjects SubjectDetector::detect(const Bitmap32& picture) {
     std::stable_sort(faces.begin(), faces.end(),
                      [](const cv::Rect& a, const cv::Rect& b) { return a.area() > b.area(); });
     if (faces.size() > kMaxFaces) faces.resize(kMaxFaces);
-    for (const cv::Rect& f : faces) subjects.faces.push_back(toBox(f, 1.0));
+    for (const cv::Rect& f : faces) subjects.faces.push_back(toBox(f));
 
     if (subjects.faces.empty()) {
       if (const std::optional<Box> s = detail::SalientRegion(reduced)) {
