@@ -51,12 +51,16 @@ struct Placing {
   QString to;
   QString linkFrom;  // a file of the old folder that holds it already
   PictureKey key;
+  bool linked = false;
 };
 
 // A second name for a file of the old folder: it is never written again, so
 // the old project and the new one can share it; a copy where links fail.
-void keep(SaveFileSystem& fs, const QString& from, const QString& to) {
-  if (!fs.linkFile(from, to)) fs.copyFile(from, to);
+// True when linked.
+bool keep(SaveFileSystem& fs, const QString& from, const QString& to) {
+  if (fs.linkFile(from, to)) return true;
+  fs.copyFile(from, to);
+  return false;
 }
 
 QByteArray encoded(const ProjectPicture& p, const QString& to) {
@@ -96,9 +100,9 @@ FolderPictures writeStagedFolder(const SaveNames& n, const ProjectPayload& paylo
       if (!kept.isEmpty()) at.linkFrom = n.folder + "/" + kept;
     }
   }
-  for (const Placing& at : placings) {
+  for (Placing& at : placings) {
     if (!at.linkFrom.isEmpty()) {
-      keep(fs, at.linkFrom, at.to);
+      at.linked = keep(fs, at.linkFrom, at.to);
     } else if (!at.picture->sourceFile.isEmpty()) {
       fs.copyFile(at.picture->sourceFile, at.to);
     } else {
@@ -126,8 +130,12 @@ FolderPictures writeStagedFolder(const SaveNames& n, const ProjectPayload& paylo
       tell(++placed);
     }
   }
+  // A linked file's content was made durable by the save that wrote it; its
+  // new name is made durable with its folder below.
   QStringList written;
-  for (const Placing& at : placings) written << at.to;
+  for (const Placing& at : placings) {
+    if (!at.linked) written << at.to;
+  }
   fs.writeFile(s + "/Info.fcd", payload.info);
   written << s + "/Info.fcd";
   const std::pair<const char*, const QByteArray*> sideFiles[] = {
