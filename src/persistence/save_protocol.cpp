@@ -81,10 +81,15 @@ FolderPictures writeStagedFolder(const SaveNames& n, const ProjectPayload& paylo
   for (const char* sub : kSubFolders) fs.makeFolder(s + "/" + sub);
   const int total = int(payload.pictures.size());
   int placed = 0;
+  // Told when it grows: a batch's pictures count once encoded, not again when
+  // written.
+  int told = 0;
+  if (progress) progress(0, total);
   const auto tell = [&](int done) {
+    if (done <= told) return;
+    told = done;
     if (progress) progress(done, total);
   };
-  tell(0);
   std::vector<Placing> placings;
   std::vector<const Placing*> toEncode;
   for (const ProjectPicture& p : payload.pictures) {

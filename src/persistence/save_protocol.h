@@ -79,7 +79,7 @@ struct SaveNames {
 // becomes the record of the new folder once that is in place. Pictures to
 // encode are encoded a few at a time on the workers (ParallelFor) and written
 // in order; `progress(done, total)`, on the calling thread, counts the
-// pictures placed.
+// pictures kept, copied or encoded, never backwards.
 void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs,
                   FolderPictures* pictures = nullptr,
                   const std::function<void(int, int)>& progress = {});

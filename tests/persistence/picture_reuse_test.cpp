@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <thread>
 
 namespace fotelle {
 namespace {
@@ -162,6 +164,35 @@ TEST_F(PictureReuseTest, WithoutLinksTheKeptPicturesAreCopied) {
     EXPECT_NE(stamp.inode, first.at(name).inode) << name.toStdString();
   }
   EXPECT_EQ(opened(file), shown(d_)) << test::firstDifference(opened(file), shown(d_));
+}
+
+// The window can show a save's progress: the pictures done so far, told on
+// the saving thread and never backwards (encoded pictures count as the
+// workers finish them), before the save ends at (1, 1).
+TEST_F(PictureReuseTest, ASaveTellsItsProgressAsPicturesAreDone) {
+  for (int i = 0; i < 5; ++i) {
+    d_.addContentLayer(test::noisePicture(64, 48, uint32_t(10 + i), true), lkCustomClipart,
+                       {float(20 * i), 150, float(20 * i + 16), 166});
+  }
+  const std::thread::id saving = std::this_thread::get_id();
+  std::vector<std::pair<int, int>> told;
+  ProjectContext c = context(d_, head_, path_);
+  c.progress = [&](int done, int total) {
+    EXPECT_EQ(std::this_thread::get_id(), saving);
+    told.emplace_back(done, total);
+  };
+  ASSERT_TRUE(SaveProject(c, dir_.filePath("a.fcg"), false));
+  const int pictures = 9;  // two photos, the text, six pieces of clip art
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), std::make_pair(1, 1));
+  std::vector<int> placed;
+  for (const auto& [done, total] : told) {
+    if (total == pictures + 1) placed.push_back(done);
+  }
+  ASSERT_GE(placed.size(), 3u) << "told along the way, not only at both ends";
+  EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end()));
+  EXPECT_EQ(placed.front(), 0);
+  EXPECT_EQ(placed.back(), pictures);
 }
 
 // Copies after the first keep what the previous one holds, take a changed
