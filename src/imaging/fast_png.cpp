@@ -93,14 +93,14 @@ void codeLengths(std::array<uint32_t, kSymbols> freq, std::array<uint8_t, kSymbo
       parent[a] = parent[b] = int(made);
       ++made;
     }
-    std::vector<uint8_t> depth(2 * n - 1, 0);
+    std::vector<int> depth(2 * n - 1, 0);
     int deepest = 0;
     for (size_t i = 2 * n - 1; i-- > 0;) {
-      if (parent[i] >= 0) depth[i] = uint8_t(depth[size_t(parent[i])] + 1);
-      if (i < n) deepest = std::max(deepest, int(depth[i]));
+      if (parent[i] >= 0) depth[i] = depth[size_t(parent[i])] + 1;
+      if (i < n) deepest = std::max(deepest, depth[i]);
     }
     if (deepest <= kMaxCodeBits) {
-      for (size_t i = 0; i < n; ++i) lengths[size_t(leaves[i])] = depth[i];
+      for (size_t i = 0; i < n; ++i) lengths[size_t(leaves[i])] = uint8_t(depth[i]);
       return;
     }
     for (uint32_t& f : freq) {

@@ -28,9 +28,11 @@ Remembered& remembered() {
 
 }  // namespace
 
-std::optional<FileStamp> FileStamp::of(const QString& path) {
+std::optional<FileStamp> FileStamp::of(const QString& path, bool followLinks) {
   struct stat st;
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  const QByteArray name = QFile::encodeName(path);
+  const int result = followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
+  if (result != 0 || !S_ISREG(st.st_mode)) {
     return std::nullopt;
   }
   return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),

@@ -13,8 +13,10 @@ namespace fotelle {
 struct FileStamp {
   uint64_t device = 0, inode = 0;
   int64_t size = 0, modifiedNs = 0;
-  // The regular file at `path` (a final link is not followed); none otherwise.
-  static std::optional<FileStamp> of(const QString& path);
+  // The regular file at `path`; none otherwise. A final link is followed only
+  // when asked (a source file the user chose may be one; a project's own
+  // files are taken as they are).
+  static std::optional<FileStamp> of(const QString& path, bool followLinks = false);
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

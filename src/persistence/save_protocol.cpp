@@ -40,9 +40,13 @@ void tryStep(Step step) {
   }
 }
 
+// What the picture is a copy of; no key (nothing to look for) for a source
+// file that is not there, which its copy then reports.
 PictureKey keyOf(const ProjectPicture& p) {
   if (p.sourceFile.isEmpty()) return {{}, {}, p.bitmap.contentKey()};
-  return {p.sourceFile, FileStamp::of(p.sourceFile).value_or(FileStamp{}), 0};
+  const std::optional<FileStamp> stamp = FileStamp::of(p.sourceFile, true);
+  if (!stamp) return {};
+  return {p.sourceFile, *stamp, 0};
 }
 
 // Where a picture of the new folder comes from.

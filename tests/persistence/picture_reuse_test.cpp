@@ -245,5 +245,25 @@ TEST_F(PictureReuseTest, IncrementalRecoveryCopiesOpenAsTheDocument) {
   EXPECT_EQ(shown(restored), shown(d_)) << test::firstDifference(shown(restored), shown(d_));
 }
 
+// A photo's file that changed since the last copy is copied again, also when
+// the layer names it through a link.
+TEST_F(PictureReuseTest, ARecoveryCopyTakesAChangedSourceFileAgain) {
+  SaveJpegFile(dir_.filePath("other.jpg"), test::noisePicture(40, 30, 9, true));
+  const QString link = dir_.filePath("linked.jpg");
+  ASSERT_TRUE(QFile::link(dir_.filePath("photo.jpg"), link));
+  d_.Layers.contentAt(0)->SourceName = link;
+  AutosaveStore session(dir_.filePath("data/autosave"));
+  ProjectContext c = context(d_, head_, path_);
+  session.write(session.takeSnapshot(c));
+  ASSERT_TRUE(QFile::remove(link));
+  ASSERT_TRUE(QFile::link(dir_.filePath("other.jpg"), link));
+  session.write(session.takeSnapshot(c));
+  const QString copy =
+      QDir(dir_.filePath("data/autosave")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)[0];
+  EXPECT_EQ(
+      test::readFile(dir_.filePath("data/autosave/" + copy + "/autosave_FCG/UserImage/1.jpg")),
+      test::readFile(dir_.filePath("other.jpg")));
+}
+
 }  // namespace
 }  // namespace fotelle
