@@ -1,12 +1,14 @@
 // Picture file speed against the libraries' own bare use, in one process:
 //   decode a 12 MP camera JPEG: LoadPictureFile vs a bare libjpeg-turbo decode
 //   encode a 3000x2400 page: SaveJpegFile vs a bare libjpeg-turbo encode,
-//   SavePngFile (level 9) on its own (vips is timed beside it by run.sh).
+//   SavePngFile (level 9) on its own (vips is timed beside it by run.sh), libpng at
+//   level 1 and encodeFastPng.
 // Buffers are allocated before timing, as a page fault costs ~13 us here.
 //
 //   picture_bench --data DIR [google benchmark flags]
 
 #include "imaging/bitmap32.h"
+#include "imaging/fast_png.h"
 #include "imaging/file_io.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_file.h"
@@ -170,6 +172,24 @@ void BM_SavePngFile(benchmark::State& state) {
   setPixelCounters(state, page.pixelCount());
 }
 
+// What project and recovery copies use for pictures without a source file,
+// beside level 9 above and libpng at zlib's fastest level.
+void BM_EncodeFastPng(benchmark::State& state) {
+  const fotelle::Bitmap32 page = loadPage();
+  qsizetype bytes = 0;
+  for (auto _ : state) bytes = fotelle::encodeFastPng(page, 300).size();
+  state.counters["bytes"] = double(bytes);
+  setPixelCounters(state, page.pixelCount());
+}
+
+void BM_EncodePngLevel1(benchmark::State& state) {
+  const fotelle::Bitmap32 page = loadPage();
+  qsizetype bytes = 0;
+  for (auto _ : state) bytes = fotelle::encodePng(page, 1, 300).size();
+  state.counters["bytes"] = double(bytes);
+  setPixelCounters(state, page.pixelCount());
+}
+
 BENCHMARK(BM_BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadPictureFileJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadPictureFileJpegFreshTarget)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -178,6 +198,8 @@ BENCHMARK(BM_BareLibjpegEncodeToFile)->Unit(benchmark::kMillisecond)->MinTime(2.
 BENCHMARK(BM_EncodeJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveJpegFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SavePngFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodePngLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodeFastPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #   bench/run.sh pdf        the scene as a PDF for print: size against img2pdf, time against JPEG
 #   bench/run.sh photos     HEIC against heif-convert, profile conversion, HEIC thumbnails against vips
 #   bench/run.sh framing    analysing camera photos for framing; fill with and without it
+#   bench/run.sh save       the scene's autosave and Save Project (processor and wall time)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 BUILD=${BUILD:-../build}
@@ -96,6 +97,12 @@ if [ "$what" = all ] || [ "$what" = print ]; then
     -n 'fotelle-cli render scene.fcg out.jpg' "$BUILD/bin/fotelle-cli render $project/scene.fcg $project/out.jpg" \
     -n 'fotelle-cli render scene.fcg out.pdf' "$BUILD/bin/fotelle-cli render $project/scene.fcg $project/out.pdf"
   rm -rf "$project"
+fi
+
+if [ "$what" = all ] || [ "$what" = save ]; then
+  folder=$(mktemp -d)
+  "$BUILD"/bench/fotelle_save_bench data "$folder" 3 | tee "$OUT/save.txt"
+  rm -rf "$folder"
 fi
 
 if [ "$what" = all ] || [ "$what" = pdf ]; then

@@ -50,6 +50,11 @@ class Bitmap32 {
 
   // True when both bitmaps read the same pixel memory (an unwritten copy).
   bool sharesPixelsWith(const Bitmap32& other) const;
+  // Names these pixels as they are, for this process: copies that share them
+  // have the same key, and every writable access (bits(), row(), setPixel(),
+  // a new size) gives a new one. So a key met again means the same pixels; a
+  // picture whose key changed may still hold them. 0 for an empty bitmap.
+  qint64 contentKey() const { return image_.cacheKey(); }
 
   const QImage& image() const { return image_; }
 

@@ -91,8 +91,9 @@ std::optional<AutosaveRecovery> recoveryIn(const QString& session) {
   return r;
 }
 
-void writeCopy(const QString& session, const AutosaveSnapshot& snapshot) {
-  writeProject(session + "/" + kCopyName, snapshot.payload, systemSaveFileSystem());
+// `pictures`: what the session's copy holds, for the next copy to keep.
+void writeCopy(const QString& session, const AutosaveSnapshot& snapshot, FolderPictures& pictures) {
+  writeProject(session + "/" + kCopyName, snapshot.payload, systemSaveFileSystem(), &pictures);
   writeOrigin(session, snapshot.projectPath);
 }
 
@@ -147,7 +148,7 @@ bool AutosaveStore::writeAsync(AutosaveSnapshot snapshot) {
   worker_ = std::thread([this, session, s = std::move(snapshot)] {
     QString error;
     try {
-      writeCopy(session, s);
+      writeCopy(session, s, copyPictures_);
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }
@@ -162,7 +163,7 @@ bool AutosaveStore::writeAsync(AutosaveSnapshot snapshot) {
 
 void AutosaveStore::write(const AutosaveSnapshot& snapshot) {
   join();
-  writeCopy(sessionFolder(), snapshot);
+  writeCopy(sessionFolder(), snapshot, copyPictures_);
 }
 
 void AutosaveStore::join() {
@@ -239,6 +240,7 @@ void AutosaveStore::discard() {
   join();
   if (session_.isEmpty()) return;
   DeleteFolderTree(session_);
+  copyPictures_.clear();
   ::close(lockFd_);
   lockFd_ = -1;
   session_.clear();

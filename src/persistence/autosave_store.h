@@ -41,6 +41,10 @@ struct AutosaveRecovery {
 // running editor's copy; a session killed or crashed leaves its lock free and
 // its copy is offered at the next start.
 //
+// A copy after the first writes only what changed: the pictures the previous
+// copy holds are linked into the new one (writeProject keeps a record of
+// them), the others are copied from their source files or encoded fast.
+//
 // Threading: takeSnapshot() runs on the interface thread (it reads the
 // document; no pixels are copied and nothing is written). writeAsync() hands
 // the snapshot to one worker thread that writes it through the save protocol
@@ -91,6 +95,8 @@ class AutosaveStore {
   QString session_;
   int lockFd_ = -1;
   std::thread worker_;
+  // What this session's copy holds; used by one write at a time.
+  FolderPictures copyPictures_;
   std::atomic<bool> writing_{false};
   mutable std::mutex errorMutex_;
   QString lastError_;

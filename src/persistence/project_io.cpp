@@ -238,9 +238,17 @@ void DeleteFolderTree(const QString& path) {
 
 namespace {
 
-// The payload and, for each photo layer, the name of its copy in UserImage.
+// A photo layer's copy in UserImage: its name, and whether it is the picture
+// as shown (encoded, mirrored already) rather than a copy of the layer's file.
+struct PhotoCopy {
+  TNewRotLayer* layer;
+  QString name;
+  bool shownPicture;
+};
+
+// The payload and, for each photo layer, its copy in UserImage.
 ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
-                           std::vector<std::pair<TNewRotLayer*, QString>>* photoCopies) {
+                           std::vector<PhotoCopy>* photoCopies) {
   ProjectPayload payload;
   InfoFile info;
   info.Head = head;
@@ -258,7 +266,9 @@ ProjectPayload takePayload(const Document& d, TFileHead head, bool asTemplate,
     if (layer->Kind != lkPhoto || asTemplate) continue;
     const QString copy = fromStored(DecryptFromHex(info.Layers.back().SourceName, kProjectKey));
     if (!layer->OriginalName.isEmpty()) originals.insert(copy, layer->OriginalName);
-    if (photoCopies != nullptr) photoCopies->emplace_back(layer, copy);
+    if (photoCopies != nullptr) {
+      photoCopies->push_back({layer, copy, payload.pictures.back().sourceFile.isEmpty()});
+    }
   }
   payload.info = writeInfoFile(info);
   if (!originals.isEmpty()) payload.originalNames = QJsonDocument(originals).toJson();
@@ -290,14 +300,19 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
             .replace("%s", QFileInfo(folder).fileName());
     if (!c.prompter.askYesNo(question)) return false;
   }
-  std::vector<std::pair<TNewRotLayer*, QString>> photoCopies;
+  std::vector<PhotoCopy> photoCopies;
   c.progress(0, 1);
   const ProgressDone done{c};
   try {
     c.fileHead.IsTemplate = asTemplate ? 1 : 0;
     ProjectPayload payload = takePayload(c.document, c.fileHead, asTemplate, &photoCopies);
     payload.preview = c.preview;
-    writeProject(file, payload, fs);
+    // What this process last wrote into the folder: pictures unchanged since
+    // are kept, not written again.
+    FolderPictures pictures = savedFolderPictures(folder);
+    writeProject(file, payload, fs, &pictures,
+                 [&](int placed, int total) { c.progress(placed, total + 1); });
+    rememberFolderPictures(folder, std::move(pictures));
   } catch (const SaveStepError& e) {
     c.prompter.error(c.texts.text(kSaveErrorText), e.path() + "\n" + e.reason());
     return false;
@@ -306,9 +321,13 @@ bool SaveProject(ProjectContext& c, const QString& target, bool asTemplate) {
     return false;
   }
   // Later saves copy each photo layer's own picture, whatever the order of the
-  // layers has become.
-  for (auto& [layer, copy] : photoCopies) {
-    layer->SourceName = QDir(folder).filePath("UserImage/" + copy);
+  // layers has become. A layer's flips tell how it shows its file: a copy
+  // that holds the picture as shown is not flipped, as a reopen reads it
+  // (kept flipped, the next save would store the flags over the mirrored
+  // copy and the reopened photo would come out mirrored twice).
+  for (const PhotoCopy& copy : photoCopies) {
+    copy.layer->SourceName = QDir(folder).filePath("UserImage/" + copy.name);
+    if (copy.shownPicture) copy.layer->FlipH = copy.layer->FlipV = false;
   }
   // A photo without the name the user chose is listed by its file's.
   if (!photoCopies.empty()) c.document.Layers.notifyChanged();

@@ -109,6 +109,17 @@ class SystemSaveFileSystem : public SaveFileSystem {
     out.close(to);
   }
 
+  bool linkFile(const QString& from, const QString& to) override {
+    if (::link(native(from).constData(), native(to).constData()) == 0) return true;
+    // No links on this file system (FAT, some network shares), or too many
+    // names for the file already.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK ||
+        errno == EXDEV) {
+      return false;
+    }
+    fail(to, errno);
+  }
+
   void syncFile(const QString& path) override { syncPath(path, 0); }
   void syncFolder(const QString& path) override { syncPath(path, O_DIRECTORY); }
 

@@ -37,6 +37,10 @@ class SaveFileSystem {
   virtual void writeFile(const QString& path, const QByteArray& bytes) = 0;
   // Copies a regular file into a new file. Not yet durable.
   virtual void copyFile(const QString& from, const QString& to) = 0;
+  // Gives a regular file a second name (a hard link) in a folder of the same
+  // file system. False, nothing changed, when the file system cannot link
+  // there; the caller then copies.
+  virtual bool linkFile(const QString& from, const QString& to) = 0;
   // Makes a file's content, or a folder's list of names, durable (fsync).
   virtual void syncFile(const QString& path) = 0;
   virtual void syncFolder(const QString& path) = 0;

@@ -1,7 +1,8 @@
 #include "persistence/save_protocol.h"
 
+#include "imaging/fast_png.h"
+#include "imaging/parallel.h"
 #include "imaging/picture_error.h"
-#include "imaging/png_codec.h"
 #include "persistence/layer_texts.h"
 #include "persistence/project_xml.h"
 
@@ -39,25 +40,110 @@ void tryStep(Step step) {
   }
 }
 
-void writeStagedFolder(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs) {
+// What the picture is a copy of; no key (nothing to look for) for a source
+// file that is not there, which its copy then reports.
+PictureKey keyOf(const ProjectPicture& p) {
+  if (p.sourceFile.isEmpty()) return {{}, {}, p.bitmap.contentKey()};
+  const std::optional<FileStamp> stamp = FileStamp::of(p.sourceFile, true);
+  if (!stamp) return {};
+  return {p.sourceFile, *stamp, 0};
+}
+
+// Where a picture of the new folder comes from.
+struct Placing {
+  const ProjectPicture* picture;
+  QString to;
+  QString linkFrom;  // a file of the old folder that holds it already
+  PictureKey key;
+  bool linked = false;
+};
+
+// A second name for a file of the old folder: it is never written again, so
+// the old project and the new one can share it; a copy where links fail.
+// True when linked.
+bool keep(SaveFileSystem& fs, const QString& from, const QString& to) {
+  if (fs.linkFile(from, to)) return true;
+  fs.copyFile(from, to);
+  return false;
+}
+
+QByteArray encoded(const ProjectPicture& p, const QString& to) {
+  try {
+    return encodeFastPng(p.bitmap, 300);
+  } catch (const PictureError& e) {
+    throw SaveStepError(to, QString::fromStdString(e.what()));
+  }
+}
+
+// Writes the new folder; returns the record of its pictures (their stamps
+// under the staged name, which the swap keeps).
+FolderPictures writeStagedFolder(const SaveNames& n, const ProjectPayload& payload,
+                                 SaveFileSystem& fs, const FolderPictures* old,
+                                 const std::function<void(int, int)>& progress) {
   const QString s = n.stagedFolder;
   fs.makeFolder(s);
   for (const char* sub : kSubFolders) fs.makeFolder(s + "/" + sub);
-  QStringList written;
+  const int total = int(payload.pictures.size());
+  int placed = 0;
+  // Told when it grows: a batch's pictures count once encoded, not again when
+  // written.
+  int told = 0;
+  if (progress) progress(0, total);
+  const auto tell = [&](int done) {
+    if (done <= told) return;
+    told = done;
+    if (progress) progress(done, total);
+  };
+  std::vector<Placing> placings;
+  std::vector<const Placing*> toEncode;
   for (const ProjectPicture& p : payload.pictures) {
-    const QString to = s + "/" + p.relativePath;
-    if (!p.sourceFile.isEmpty()) {
-      fs.copyFile(p.sourceFile, to);
-    } else {
-      QByteArray png;
-      try {
-        png = encodePng(p.bitmap, 9, 300);
-      } catch (const PictureError& e) {
-        throw SaveStepError(to, QString::fromStdString(e.what()));
-      }
-      fs.writeFile(to, png);
+    Placing& at = placings.emplace_back(Placing{&p, s + "/" + p.relativePath, {}, keyOf(p)});
+    // A copy of a file of the old folder (a photo saved before), or a picture
+    // the old folder holds as this process wrote it.
+    const QString source = QDir::cleanPath(QFileInfo(p.sourceFile).absoluteFilePath());
+    if (!p.sourceFile.isEmpty() && source.startsWith(n.folder + "/") &&
+        fs.entryAt(source) == Entry::File) {
+      at.linkFrom = source;
+    } else if (old != nullptr && (at.key.pixels != 0 || !at.key.source.isEmpty())) {
+      const QString kept = old->find(n.folder, at.key);
+      if (!kept.isEmpty()) at.linkFrom = n.folder + "/" + kept;
     }
-    written << to;
+  }
+  for (Placing& at : placings) {
+    if (!at.linkFrom.isEmpty()) {
+      at.linked = keep(fs, at.linkFrom, at.to);
+    } else if (!at.picture->sourceFile.isEmpty()) {
+      fs.copyFile(at.picture->sourceFile, at.to);
+    } else {
+      toEncode.push_back(&at);
+      continue;
+    }
+    tell(++placed);
+  }
+  // Encoded a few at a time on the workers (each PNG held until written), and
+  // written here in order.
+  const int batch = std::max(1, WorkerCount());
+  for (size_t first = 0; first < toEncode.size(); first += size_t(batch)) {
+    const int count = int(std::min(toEncode.size() - first, size_t(batch)));
+    std::vector<QByteArray> pngs(static_cast<size_t>(count));
+    ParallelFor(
+        count,
+        [&](int i) {
+          const Placing& at = *toEncode[first + size_t(i)];
+          pngs[size_t(i)] = encoded(*at.picture, at.to);
+        },
+        [&](int ended) { tell(placed + ended); });
+    for (int i = 0; i < count; ++i) {
+      fs.writeFile(toEncode[first + size_t(i)]->to, pngs[size_t(i)]);
+      pngs[size_t(i)].clear();
+      tell(++placed);
+    }
+  }
+  // A linked file's content was made durable by the save that wrote it; its
+  // new name is made durable with its folder below.
+  QStringList written;
+  for (const Placing& at : placings) {
+    if (!at.linked) written << at.to;
   }
   fs.writeFile(s + "/Info.fcd", payload.info);
   written << s + "/Info.fcd";
@@ -75,6 +161,13 @@ void writeStagedFolder(const SaveNames& n, const ProjectPayload& payload, SaveFi
   fs.syncFolder(s + "/Clipart");
   fs.syncFolder(s + "/UserImage");
   fs.syncFolder(s);
+  FolderPictures record;
+  for (const Placing& at : placings) {
+    if (const std::optional<FileStamp> stamp = FileStamp::of(at.to)) {
+      record.add(at.picture->relativePath, at.key, *stamp);
+    }
+  }
+  return record;
 }
 
 // Removes what a failed save made; the project's own names are not touched.
@@ -144,7 +237,8 @@ QString shownPath(const SaveNames& n, const QString& path) {
 }
 
 void recoverLocked(const SaveNames& n, SaveFileSystem& fs);
-void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs);
+void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs,
+                 FolderPictures* pictures, const std::function<void(int, int)>& progress);
 
 }  // namespace
 
@@ -214,13 +308,14 @@ void recoverLocked(const SaveNames& n, SaveFileSystem& fs) {
 
 }  // namespace
 
-void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs) {
+void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs,
+                  FolderPictures* pictures, const std::function<void(int, int)>& progress) {
   const SaveNames n = SaveNames::of(projectFile);
   const SaveLock lock(n.dir, kWaitForOtherWriter);
   if (!lock.held())
     throw SaveStepError(n.file, "Another program is saving a project in this folder.");
   try {
-    writeLocked(n, payload, fs);
+    writeLocked(n, payload, fs, pictures, progress);
   } catch (const SaveStepError& e) {
     throw SaveStepError(shownPath(n, e.path()), e.reason());
   }
@@ -228,7 +323,8 @@ void writeProject(const QString& projectFile, const ProjectPayload& payload, Sav
 
 namespace {
 
-void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs) {
+void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSystem& fs,
+                 FolderPictures* pictures, const std::function<void(int, int)>& progress) {
   recoverLocked(n, fs);
   for (const QString& name : {n.journal, n.stagedFile, n.stagedFolder, n.asideFolder}) {
     if (present(fs, name)) {
@@ -238,8 +334,9 @@ void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSyst
   }
   fs.writeFile(n.journal, QByteArray("Fotelle save in progress\n"));
   bool swapped = false, movedAside = false;
+  FolderPictures written;
   try {
-    writeStagedFolder(n, payload, fs);
+    written = writeStagedFolder(n, payload, fs, pictures, progress);
     fs.writeFile(n.stagedFile, projectXml(QFileInfo(n.folder).fileName(), payload.preview));
     fs.syncFile(n.stagedFile);
     fs.syncFolder(n.dir);
@@ -276,6 +373,7 @@ void writeLocked(const SaveNames& n, const ProjectPayload& payload, SaveFileSyst
   }
   // The new project is in place: a failure to make its names durable now is
   // no failed save (the old project is gone from under its name already).
+  if (pictures != nullptr) *pictures = std::move(written);
   tryStep([&] { fs.syncFolder(n.dir); });
   const QString old = movedAside ? n.asideFolder : n.stagedFolder;
   if (present(fs, old)) tryStep([&] { fs.removeTree(old); });

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "imaging/bitmap32.h"
+#include "persistence/folder_pictures.h"
 #include "persistence/save_file_system.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace fotelle {
 
 // A picture a project folder holds: a copy of `sourceFile` when that is set,
-// else `bitmap` encoded as PNG. `relativePath` is inside the project folder.
+// else `bitmap` encoded as PNG (encodeFastPng). `relativePath` is inside the
+// project folder.
 struct ProjectPicture {
   QString relativePath;
   QString sourceFile;
@@ -66,7 +69,20 @@ struct SaveNames {
 // What the protocol did not make is never removed. A failure before the new
 // project is in place removes what the save made and leaves the old project
 // as it was. Throws SaveStepError naming the file and the system's reason.
-void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs);
+//
+// Nothing of the old folder is written again: a picture it already holds gets
+// a second name in the new folder (a hard link, a copy where the file system
+// has none), so the old project stays whole until the swap and the new one
+// shares its unchanged files. Such are the copies of files inside the old
+// folder (photos saved before) and, when `pictures` is given, the pictures it
+// records of the old folder (the last write of this process there); it then
+// becomes the record of the new folder once that is in place. Pictures to
+// encode are encoded a few at a time on the workers (ParallelFor) and written
+// in order; `progress(done, total)`, on the calling thread, counts the
+// pictures kept, copied or encoded, never backwards.
+void writeProject(const QString& projectFile, const ProjectPayload& payload, SaveFileSystem& fs,
+                  FolderPictures* pictures = nullptr,
+                  const std::function<void(int, int)>& progress = {});
 
 // Finishes or rolls back what a save interrupted by a crash left beside
 // `projectFile` (only when its journal is there, and only when no writer

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace fotelle {
 namespace {
 
@@ -39,6 +43,31 @@ TEST(Bitmap32Test, LargeBuffersAlsoShareAndDetach) {
   EXPECT_EQ(a.pixel(0, 0), 0xFF000000u);
   EXPECT_EQ(b.pixel(0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(b.pixel(1999, 1499), 0xFF000000u);
+}
+
+// Saves keep a file while its picture's key is the one they wrote, so every
+// way of writing pixels must give a new key, shared or not, small or large.
+TEST(Bitmap32Test, EveryWriteGivesANewContentKey) {
+  for (const int side : {8, 1200}) {
+    SCOPED_TRACE(side);
+    Bitmap32 a(side, side, 0xFF000000u);
+    const Bitmap32 copy = a;
+    EXPECT_EQ(copy.contentKey(), a.contentKey());
+    std::vector<qint64> keys{a.contentKey()};
+    const std::function<void(Bitmap32&)> writes[] = {[](Bitmap32& b) { b.bits()[0] = 1; },  // detaches from the copy
+                                                     [](Bitmap32& b) { b.bits()[0] = 2; },  // sole owner
+                                                     [](Bitmap32& b) { b.row(1)[0] = 3; },
+                                                     [](Bitmap32& b) { b.setPixel(2, 2, 4); },
+                                                     [](Bitmap32& b) { b.clear(5); },
+                                                     [](Bitmap32& b) { b.setSize(b.width() / 2, b.height()); }};
+    for (const auto& write : writes) {
+      write(a);
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), a.contentKey()), 0);
+      keys.push_back(a.contentKey());
+    }
+    EXPECT_EQ(copy.contentKey(), keys.front()) << "the copy's pixels did not change";
+    EXPECT_EQ(Bitmap32().contentKey(), 0);
+  }
 }
 
 TEST(Bitmap32Test, SetSizeKeepsAnUnsharedBufferOfTheSameSize) {

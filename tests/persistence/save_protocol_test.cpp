@@ -43,6 +43,10 @@ class FaultyFileSystem : public SaveFileSystem {
     step("copy", to);
     real().copyFile(from, to);
   }
+  bool linkFile(const QString& from, const QString& to) override {
+    step("link", to);
+    return real().linkFile(from, to);
+  }
   void syncFile(const QString& path) override { step("fsync", path), real().syncFile(path); }
   void syncFolder(const QString& path) override { step("fsync", path), real().syncFolder(path); }
   void rename(const QString& from, const QString& to) override {
