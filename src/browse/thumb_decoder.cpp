@@ -79,10 +79,11 @@ void fillFromExif(PictureFacts& facts, const detail::ExifFacts& exif) {
   facts.title = exif.title;
   facts.author = exif.author;
   facts.comment = exif.comment;
+  facts.orientation = exif.orientation;
   if (exif.dpi > 0) facts.res = exif.dpi;
 }
 
-DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
+DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box, bool exifThumbnail) {
   JpegHeader header;
   if (!readJpegHeader(data, header)) throw PictureError("Not a readable JPEG picture.");
   DecodedThumb out;
@@ -92,7 +93,7 @@ DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
   const detail::ExifFacts exif = detail::readExif(header.exif);
   fillFromExif(out.facts, exif);
 
-  if (!exif.thumbnail.isEmpty()) {
+  if (exifThumbnail && !exif.thumbnail.isEmpty()) {
     const auto thumbData =
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(exif.thumbnail.constData()),
                                  size_t(exif.thumbnail.size()));
@@ -122,12 +123,13 @@ DecodedThumb decodeJpegThumb(std::span<const uint8_t> data, int box) {
 }
 
 // HEIF: the preview picture the file carries when it has the picture's shape
-// (a phone writes one of about 320 x 240), else the whole picture.
-DecodedThumb decodeHeifThumb(std::span<const uint8_t> data, int box) {
+// (a phone writes one of about 320 x 240) and may be used, else the whole
+// picture.
+DecodedThumb decodeHeifThumb(std::span<const uint8_t> data, int box, bool embedded) {
   DecodedThumb out;
   Bitmap32 small;
   QSize size;
-  if (decodeHeifThumbnail(data, small, size) && size.width() > 0 && size.height() > 0 &&
+  if (embedded && decodeHeifThumbnail(data, small, size) && size.width() > 0 && size.height() > 0 &&
       std::fabs(double(small.width()) / small.height() - double(size.width()) / size.height()) <=
           kExifThumbAspectTolerance) {
     out.fromExifThumbnail = true;
@@ -216,12 +218,17 @@ Bitmap32 placeholderThumbnail(int size) {
   return picture;
 }
 
-DecodedThumb decodeThumbnail(std::span<const uint8_t> data, const QString& ext,
-                             int bufferThumbSize) {
+QSize uprightSize(const PictureFacts& facts) {
+  return orientationSwapsSides(facts.orientation) ? QSize(facts.height, facts.width)
+                                                  : QSize(facts.width, facts.height);
+}
+
+DecodedThumb decodeThumbnail(std::span<const uint8_t> data, const QString& ext, int bufferThumbSize,
+                             bool exifThumbnail) {
   const int box = std::max(bufferThumbSize, 1);
   const Format format = formatOf(data, ext);
-  if (format == Format::Jpeg) return decodeJpegThumb(data, box);
-  if (format == Format::Heif) return decodeHeifThumb(data, box);
+  if (format == Format::Jpeg) return decodeJpegThumb(data, box, exifThumbnail);
+  if (format == Format::Heif) return decodeHeifThumb(data, box, exifThumbnail);
   if (format == Format::Tiff) return decodeTiffThumb(data, box);
   DecodedThumb out;
   Bitmap32 picture = decodeWhole(format, data);

@@ -259,6 +259,31 @@ void TThumbsBrowser::selectOnly(int visibleIndex) {
   selection_.push_back(visible_[size_t(visibleIndex)]);
 }
 
+void TThumbsBrowser::toggleSelected(int visibleIndex) {
+  if (visibleIndex < 0 || visibleIndex >= int(visible_.size())) return;
+  TThumbEx* item = visible_[size_t(visibleIndex)];
+  item->selected = !item->selected;
+  if (item->selected) {
+    selection_.push_back(item);
+  } else {
+    std::erase(selection_, item);
+  }
+}
+
+void TThumbsBrowser::selectRange(int from, int to) {
+  const int last = int(visible_.size()) - 1;
+  if (last < 0) return;
+  from = std::clamp(from, 0, last);
+  to = std::clamp(to, 0, last);
+  if (from > to) std::swap(from, to);
+  for (TThumbEx* item : selection_) item->selected = false;
+  selection_.clear();
+  for (int i = from; i <= to; ++i) {
+    visible_[size_t(i)]->selected = true;
+    selection_.push_back(visible_[size_t(i)]);
+  }
+}
+
 void TThumbsBrowser::setFirstVisibleIndex(int index) {
   firstVisible_ = std::max(0, index);
   if (loader_) loader_->setFirstVisible(firstVisible_);

@@ -75,6 +75,12 @@ class TThumbsBrowser : public QObject {
   const QStringList& folders() const { return folders_; }
   // Makes one visible item the selection (an index out of range clears it).
   void selectOnly(int visibleIndex);
+  // Adds a visible item to the selection, at its end, or takes it out when it
+  // is selected (Ctrl+click). The selection keeps the order items were added.
+  void toggleSelected(int visibleIndex);
+  // Makes the visible items from `from` to `to` (either way round, both
+  // included) the selection, in the list's order (Shift+click).
+  void selectRange(int from, int to);
 
   // The cache, opened on first use when DBActive; null otherwise.
   ThumbsCache* cache() { return cache_.get(); }

@@ -1,6 +1,7 @@
 #include "commands/collage.h"
 
 #include "commands/framing_commands.h"
+#include "commands/layer_steps.h"
 #include "commands/placing.h"
 #include "core/layer_kind.h"
 #include "core/page_settings.h"
@@ -12,6 +13,9 @@
 #include "imaging/picture_error.h"
 #include "persistence/picture_prefetch.h"
 #include "persistence/project_memory.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -45,13 +49,25 @@ class ReasonPrompter : public Prompter {
 struct ReadPhoto {
   int index = 0;  // in the caller's list
   Bitmap32 picture;
+  TNewRotLayer* layer = nullptr;  // a layer of the page re-arranged
 };
 
-// Reads the photos ahead on the worker threads, each file once.
+// A page layer a collage may move: a photo that is still there, unlocked.
+TNewRotLayer* movableLayer(const CollagePhoto& photo) {
+  TNewRotLayer* layer = photo.layer.get();
+  if (layer == nullptr || layer->Kind != lkPhoto || layer->Locked || layer->Bitmap.empty()) {
+    return nullptr;
+  }
+  return layer;
+}
+
+// Reads the photos ahead on the worker threads, each file once; the page's
+// own layers give their pictures as they are.
 std::vector<ReadPhoto> readPhotos(const std::vector<CollagePhoto>& photos, QStringList& skipped,
                                   QStringList& reasons) {
   std::vector<QString> distinct;
   for (const CollagePhoto& p : photos) {
+    if (p.layer.get() != nullptr) continue;
     if (std::find(distinct.begin(), distinct.end(), p.path) == distinct.end()) {
       distinct.push_back(p.path);
     }
@@ -62,7 +78,16 @@ std::vector<ReadPhoto> readPhotos(const std::vector<CollagePhoto>& photos, QStri
   PicturePrefetch prefetch(distinct, WorkerCount(), &allowance);
   std::map<QString, Bitmap32> read;
   std::vector<ReadPhoto> good;
+  std::vector<TNewRotLayer*> taken;
   for (size_t i = 0; i < photos.size(); ++i) {
+    if (photos[i].layer.get() != nullptr) {
+      // One layer is one photo of the collage, however often it is named.
+      TNewRotLayer* layer = movableLayer(photos[i]);
+      if (layer == nullptr || std::find(taken.begin(), taken.end(), layer) != taken.end()) continue;
+      taken.push_back(layer);
+      good.push_back({int(i), layer->Bitmap, layer});
+      continue;
+    }
     const QString& path = photos[i].path;
     auto known = read.find(path);
     if (known == read.end()) {
@@ -86,9 +111,22 @@ std::vector<ReadPhoto> readPhotos(const std::vector<CollagePhoto>& photos, QStri
       skipped << path;  // named once in the message, left out each time
       continue;
     }
-    good.push_back({int(i), known->second});
+    good.push_back({int(i), known->second, nullptr});
   }
   return good;
+}
+
+// Whether a photo layer shows the file `file`.
+bool showsFile(const TNewRotLayer& layer, const QFileInfo& file) {
+  if (layer.SourceName.isEmpty()) return false;
+  const QFileInfo source(layer.SourceName);
+  if (QDir::cleanPath(source.absoluteFilePath()) == QDir::cleanPath(file.absoluteFilePath())) {
+    return true;
+  }
+  // A save copies the photo into the project's folder, and the copy is its
+  // source from then on.
+  const QString name = layer.OriginalName.isEmpty() ? source.fileName() : layer.OriginalName;
+  return name == file.fileName() && source.isFile() && source.size() == file.size();
 }
 
 // The crop a layout gives, in the picture's pixels; never under a pixel.
@@ -106,6 +144,26 @@ IntRect cropInPixels(const layout::CropBox& crop, int width, int height) {
 }
 
 }  // namespace
+
+std::vector<CollagePhoto> CollagePhotosOf(const Document& document, const QStringList& chosen) {
+  std::vector<CollagePhoto> photos;
+  std::vector<const TNewRotLayer*> onPage;
+  for (int i = 0; i < document.Layers.count(); ++i) {
+    TNewRotLayer* layer = document.Layers.contentAt(i);
+    if (layer == nullptr || layer->Kind != lkPhoto || layer->Locked || layer->Bitmap.empty()) {
+      continue;
+    }
+    photos.push_back({layer->SourceName, 1.0, layer});
+    onPage.push_back(layer);
+  }
+  for (const QString& file : chosen) {
+    const QFileInfo info(file);
+    const bool shown = std::any_of(onPage.begin(), onPage.end(),
+                                   [&](const TNewRotLayer* l) { return showsFile(*l, info); });
+    if (!shown) photos.push_back({file, 1.0});
+  }
+  return photos;
+}
 
 CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photos,
                           const layout::Options& options) {
@@ -153,8 +211,10 @@ CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photo
     ParallelFor(int(cut.size()), [&](int k) {
       const size_t i = size_t(cut[size_t(k)]);
       const Bitmap32& picture = good[i].picture;
-      const framing::Subjects subjects =
-          framer->subjectsOf(picture, photos[size_t(good[i].index)].path);
+      // A layer's picture may be mirrored or turned since it was read: it is
+      // looked at as it is, not by its file's analysis.
+      const framing::Subjects subjects = framer->subjectsOf(
+          picture, good[i].layer != nullptr ? QString() : photos[size_t(good[i].index)].path);
       if (subjects.empty()) return;
       const QPoint at = framing::PlaceCrop(subjects, QSize(picture.width(), picture.height()),
                                            QSize(crops[i].width(), crops[i].height()));
@@ -175,17 +235,40 @@ CollageResult MakeCollage(EditContext& c, const std::vector<CollagePhoto>& photo
         break;
       }
     }
+    // The page's layers are moved first, where they lie in the stack; their
+    // positions do not change as new layers go on above them.
+    std::vector<GeometryNode> moves;
+    std::vector<TNewRotLayer*> added;
     for (size_t i = 0; i < good.size(); ++i) {
       const layout::PixelRect& f = placed.photos[i].frame;
-      result.layers.push_back(NewPhotoLayer(
-          d, good[i].picture, photos[size_t(good[i].index)].path,
-          {float(f.left), float(f.top), float(f.right()), float(f.bottom())}, crops[i]));
+      const FloatRect location{float(f.left), float(f.top), float(f.right()), float(f.bottom())};
+      const Bitmap32& picture = good[i].picture;
+      const IntRect& crop = crops[i];
+      if (TNewRotLayer* layer = good[i].layer) {
+        GeometryNode node = geometryBefore(*layer);
+        layer->SetLocation(location);
+        layer->CropRect = crop;
+        if (layer->ShadowOn) layer->SetShadow(true);  // the silhouette of the new crop
+        layer->SetAngle(0);
+        layer->Refresh();
+        fillGeometryAfter(node, *layer);
+        moves.push_back(node);
+        result.layers.push_back(layer);
+      } else {
+        TNewRotLayer* made =
+            NewPhotoLayer(d, picture, photos[size_t(good[i].index)].path, location, crop);
+        added.push_back(made);
+        result.layers.push_back(made);
+      }
     }
-    if (frameOnTop) d.KeepFrameOnTop();
+    if (frameOnTop && !added.empty()) d.KeepFrameOnTop();
     // Taken once the page frame is back on top: the positions are where undo
-    // finds the layers, lowest first.
-    UndoStep& step = c.record(ukLayersAdded);
-    for (TNewRotLayer* layer : result.layers) step.append(SnapshotLayer(*layer, layer->index()));
+    // finds the layers, lowest first. Undo takes the new layers away before
+    // it puts the moved ones back (it walks an added step's nodes from the
+    // last).
+    UndoStep& step = c.record(added.empty() ? ukGeometry : ukLayersAdded);
+    for (GeometryNode& node : moves) step.append(std::move(node));
+    for (TNewRotLayer* layer : added) step.append(SnapshotLayer(*layer, layer->index()));
     for (TNewRotLayer* layer : result.layers) SelectLayer(d, layer);
   }
   c.hooks.SetModified(true);

@@ -248,7 +248,7 @@ const QImage& Document::pageViewPicture() {
   return pageView_;
 }
 
-void Document::paintView(QImage& target) {
+void Document::paintView(QImage& target, const ViewPreview* preview) {
   paintBackground(target);
   if (!Page.empty()) {
     const QImage& page = pageViewPicture();
@@ -257,12 +257,29 @@ void Document::paintView(QImage& target) {
     p.drawImage(QPointF(v.shiftX, v.shiftY), page);
   }
   const QRect pageRect = pageViewRect().adjusted(1, 1, -1, -1);
+  // A preview's additions go where new layers go: above the content, below a
+  // page frame on top of it.
+  int addAt = Layers.count();
+  if (preview != nullptr) {
+    for (int i = Layers.count() - 1; i >= 0; --i) {
+      if (TNewRotLayer* top = Layers.contentAt(i)) {
+        addAt = top == FrameLayer ? i : i + 1;
+        break;
+      }
+    }
+  }
   for (int i = 0; i < Layers.count(); ++i) {
+    if (preview != nullptr && i == addAt && preview->above) preview->above(target, pageRect);
     if (TNewRotLayer* layer = Layers.contentAt(i)) {
-      layer->Paint(target, pageRect);
-    } else if (TRotRubberbandLayer* frame = Layers.frameAt(i)) {
+      if (preview == nullptr || !preview->instead || !preview->instead(*layer, target, pageRect)) {
+        layer->Paint(target, pageRect);
+      }
+    } else if (TRotRubberbandLayer* frame = Layers.frameAt(i); frame && preview == nullptr) {
       frame->Paint(target);
     }
+  }
+  if (preview != nullptr && addAt == Layers.count() && preview->above) {
+    preview->above(target, pageRect);
   }
 }
 

@@ -14,6 +14,18 @@
 
 namespace fotelle {
 
+// What the view shows in place of the page's own layers while something is
+// tried on them and not yet made (a collage being laid out): the document
+// stays as it is, only its view differs.
+struct ViewPreview {
+  // Draws what stands for `layer` in its place in the stack; false: the layer
+  // is drawn as it is.
+  std::function<bool(const TNewRotLayer& layer, QImage& target, const QRect& pageRect)> instead;
+  // Draws what the preview adds on top of the content layers, below a page
+  // frame that lies on top of them (where new layers would go).
+  std::function<void(QImage& target, const QRect& pageRect)> above;
+};
+
 // The open project: the page settings, the page picture, the layers (content
 // layers and selection frames in one ordered list), the page frame layer and
 // the view transform (inside the collection). The editor owns one; commands,
@@ -77,7 +89,9 @@ class Document {
   QRect pageViewRect() const;
   // Draws the whole canvas into a premultiplied view picture: the background
   // stage, the page picture at the view scale and every layer bottom to top.
-  void paintView(QImage& target);
+  // With a preview, what it shows instead, and no selection frames (their
+  // layers may show elsewhere).
+  void paintView(QImage& target, const ViewPreview* preview = nullptr);
   // The background stage alone: grey, the checkerboard of a transparent page,
   // and the blue page outline.
   void paintBackground(QImage& target) const;

@@ -5,6 +5,7 @@
 #include "editor/actions/side_page.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,7 +14,8 @@ namespace fotelle {
 class CanvasView;
 
 // What the controllers may ask of the window around them: where dialogs go,
-// the canvas, which side page shows, and the status bar's indicators. The
+// the canvas, which side page shows, the photo browser's choice, and the
+// status bar's indicators. The
 // main window implements it; controllers never see the window itself.
 class EditorSurface {
  public:
@@ -22,6 +24,10 @@ class EditorSurface {
   virtual QWidget* dialogParent() = 0;
   virtual CanvasView& canvas() = 0;
   virtual void showPage(SidePage page) = 0;
+  // The side page on show.
+  virtual SidePage currentPage() const = 0;
+  // The photos selected in the photo browser, in the order they were selected.
+  virtual QStringList chosenPhotos() const = 0;
   // Rebuilds the page picture (fitting the view when asked) and shows it.
   virtual void rebuildPage(bool fit) = 0;
   // Shows a rebuilt page: its size label, the view scale, the canvas.

@@ -5,6 +5,7 @@
 #include "editor/canvas/canvas_view.h"
 #include "editor/canvas/scale_controls.h"
 #include "editor/canvas/view_controller.h"
+#include "editor/design/collage_controller.h"
 #include "editor/design/design_controller.h"
 #include "editor/edit_controller.h"
 #include "editor/export/output_controller.h"
@@ -16,6 +17,7 @@
 #include "editor/layers/layer_controller.h"
 #include "editor/layers/layers_panel_controller.h"
 #include "editor/pages/asset_pages.h"
+#include "editor/pages/photo_page.h"
 #include "editor/pages/text_page.h"
 #include "editor/project/file_controller.h"
 #include "editor/webcam/capture_controller.h"
@@ -59,7 +61,8 @@ const struct {
               {SidePage::Print, "Print", "Print"},
               {SidePage::Frame, "Frame", "Frame"},
               {SidePage::Filter, "Filter", "Filter"},
-              {SidePage::FilterParameter, "Filter Parameter", "Filter Parameter"}};
+              {SidePage::FilterParameter, "Filter Parameter", "Filter Parameter"},
+              {SidePage::Collage, "Collage", "Make Collage"}};
 static_assert(std::size(kPages) == kSidePageCount);
 
 // Room a push button needs around its caption (frame and padding of the style).
@@ -105,6 +108,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   help_ = new HelpController(*state_, actions_, *this, this);
   filter_ = new FilterController(*state_, actions_, *this, this);
   layersPanel_ = new LayersPanelController(*state_, actions_, *this, this);
+  collage_ = new CollageController(*state_, actions_, *this, this);
   icons_.apply(actions_);
 
   buildMenus();
@@ -118,6 +122,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   buildSidePanel();
   filter_->buildPages(pageWidget(SidePage::Filter), pageWidget(SidePage::FilterParameter),
                       captions_);
+  collage_->buildPage(pageWidget(SidePage::Collage), captions_);
   // After the captions of both columns, so it measures the language's texts.
   captions_.addCustom(toolColumn_, [this] { fitColumns(); });
   canvas_ = new CanvasView(*state_, central);
@@ -133,6 +138,12 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath, P
   assetPages_ = new AssetPages(programDir, state_->settings(), state_->texts(), state_->prompter(),
                                pageWidgets_, this);
   connect(assetPages_, &AssetPages::assetChosen, canvas_, &CanvasView::placeAsset);
+  // Make Collage follows the photos chosen in the browser, and is its pop-up's.
+  if (PhotoPage* photos = assetPages_->photoPage()) {
+    photos->setPopupActions({actions_.action(ActionId::MakeCollage)});
+    connect(photos, &PhotoPage::chosenPhotosChanged, collage_, &CollageController::updateEnabled);
+  }
+  collage_->updateEnabled();
   // The category lists and the Customize buttons follow the language.
   captions_.addCustom(assetPages_, [this] { assetPages_->applyLanguage(); });
   keys_ = new KeyDispatcher(this, canvas_, actions_, state_->document(), this);
@@ -288,6 +299,7 @@ void MainWindow::fitColumns() {
   int width = kToolButtonWidth;
   for (QPushButton* b : buttons) width = std::max(width, b->sizeHint().width());
   for (QPushButton* b : buttons) b->setFixedWidth(width);
+  const bool columnChanged = toolColumn_->width() != width + 5;
   toolColumn_->setFixedWidth(width + 5);
 
   // The side panel likewise fits the buttons of the Save and Print pages.
@@ -298,7 +310,7 @@ void MainWindow::fitColumns() {
     for (QPushButton* b : page->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
       panel = std::max(panel, b->sizeHint().width() + margins.left() + margins.right());
   }
-  const bool changed = pages_->width() != panel;
+  const bool changed = columnChanged || pages_->width() != panel;
   pages_->setFixedWidth(panel);
   // A language with longer captions narrows the canvas: the page is fitted
   // into what is left, once the columns have their new widths (the page
@@ -342,7 +354,8 @@ void MainWindow::buildSidePanel() {
         break;
       case SidePage::Filter:
       case SidePage::FilterParameter:
-        break;  // the filter controller fills the filter pages
+      case SidePage::Collage:
+        break;  // the filter and collage controllers fill their pages
       default:
         layout->addStretch(1);
         break;
@@ -443,6 +456,7 @@ void MainWindow::connectParts() {
   connect(layersPanel_, &LayersPanelController::layerChosen, this, followLayer);
   connect(canvas_, &CanvasView::frameDoubleClicked, design_, &DesignController::choosePictureFor);
   connect(canvas_, &CanvasView::projectFileDropped, file_, &FileController::openDropped);
+  connect(canvas_, &CanvasView::photosDropped, collage_, &CollageController::offer);
   connect(canvas_, &CanvasView::layersRebuilt, this, &MainWindow::showProgress);
 }
 
@@ -451,6 +465,11 @@ void MainWindow::connectParts() {
 void MainWindow::showPage(SidePage page) {
   pages_->setCurrentWidget(pageWidget(page));
   if (page == SidePage::Text) textPage_->prepareToShow();
+}
+
+QStringList MainWindow::chosenPhotos() const {
+  const PhotoPage* photos = assetPages_ != nullptr ? assetPages_->photoPage() : nullptr;
+  return photos != nullptr ? photos->chosenPhotos() : QStringList();
 }
 
 SidePage MainWindow::currentPage() const {

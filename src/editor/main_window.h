@@ -23,6 +23,7 @@ namespace fotelle {
 
 class AssetPages;
 class CaptureController;
+class CollageController;
 class CanvasView;
 class DesignController;
 class EditController;
@@ -77,14 +78,15 @@ class MainWindow : public QMainWindow, public EditorSurface {
   TextPage* textPage() const { return textPage_; }
   ScaleControls* scaleControls() const { return scaleControls_; }
   OutputController& output() { return *output_; }
-  // The side page on show.
-  SidePage currentPage() const;
+  CollageController& collage() { return *collage_; }
   QWidget* pageWidget(SidePage page) const { return pageWidgets_[size_t(page)]; }
 
   // --- EditorSurface -------------------------------------------------------------
   QWidget* dialogParent() override { return this; }
   CanvasView& canvas() override { return *canvas_; }
   void showPage(SidePage page) override;
+  SidePage currentPage() const override;
+  QStringList chosenPhotos() const override;
   void rebuildPage(bool fit) override;
   void showPageBuild(const Document::PageBuild& build) override;
   void showLayerScale(int percent) override;
@@ -129,6 +131,7 @@ class MainWindow : public QMainWindow, public EditorSurface {
   HelpController* help_ = nullptr;
   WallpaperController* wallpaper_ = nullptr;
   CaptureController* capture_ = nullptr;
+  CollageController* collage_ = nullptr;
 
   FilterController* filter_ = nullptr;
   LayersPanelController* layersPanel_ = nullptr;

@@ -69,10 +69,10 @@ void check(const std::vector<PhotoShape>& photos, const Options& o, int pageWidt
 }
 
 [[noreturn]] void tooSmall(size_t photos, const Options& o) {
-  throw LayoutError("The page is too small for " + std::to_string(photos) +
-                    (photos == 1 ? " photo" : " photos") + " with a spacing of " +
-                    std::to_string(o.spacing) + " and a margin of " + std::to_string(o.margin) +
-                    " pixels.");
+  throw PageTooSmallError("The page is too small for " + std::to_string(photos) +
+                          (photos == 1 ? " photo" : " photos") + " with a spacing of " +
+                          std::to_string(o.spacing) + " and a margin of " +
+                          std::to_string(o.margin) + " pixels.");
 }
 
 // The columns are rows of the page turned a quarter.

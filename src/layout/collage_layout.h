@@ -87,9 +87,15 @@ class LayoutError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// The one a user meets with sound input: a page too small for the photos with
+// that spacing and margin (an editor says so in its own words).
+class PageTooSmallError : public LayoutError {
+ public:
+  using LayoutError::LayoutError;
+};
 
 // The layout of `photos` on a page of `pageWidth` x `pageHeight` pixels.
-// Throws LayoutError.
+// Throws LayoutError (PageTooSmallError for a page too small).
 Layout ComputeLayout(int pageWidth, int pageHeight, const std::vector<PhotoShape>& photos,
                      const Options& options);
 

@@ -7,6 +7,7 @@
 #include "support/edit_fixture.h"
 #include "support/exif_jpeg.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace fotelle::test {
@@ -142,6 +143,113 @@ TEST_F(CollageTest, APhotoTurnedByItsExifOrientationIsLaidOutUpright) {
   EXPECT_EQ(l->Bitmap.width(), 40);
   EXPECT_EQ(l->Bitmap.height(), 60);
   EXPECT_NEAR(l->Location.width() / l->Location.height(), 40.0 / 60, 0.005);
+}
+
+// Re-arranging the page: its photo layers are moved and cropped in place,
+// keeping their masks and shadows, a locked one stays, and one undo gives
+// every place, crop and angle back.
+TEST_F(CollageTest, RearrangingMovesThePagesPhotosInPlaceAsOneStep) {
+  TNewRotLayer* wide = addPhoto({100, 100, 700, 400}, 60, 30, 1);
+  TNewRotLayer* tall = addPhoto({200, 200, 500, 800}, 30, 60, 2);
+  TNewRotLayer* square = addPhoto({900, 900, 1300, 1300}, 40, 40, 3);
+  TNewRotLayer* locked = addPhoto({50, 50, 150, 150}, 40, 40, 4);
+  locked->Locked = true;
+  TNewRotLayer* clipart = addPhoto({1000, 100, 1200, 300}, 40, 40, 5, lkClipart);
+  giveMask(tall, "Shapes\\oval.msk");
+  square->SetShadow(true);
+  wide->SetAngle(30);
+  const DocumentState before = stateOf(document);
+
+  const std::vector<CollagePhoto> photos = CollagePhotosOf(document, {});
+  ASSERT_EQ(photos.size(), 3u) << "the locked photo and the clip art are left out";
+  const CollageResult result = MakeCollage(context, photos, options(layout::Mode::Grid));
+  ASSERT_EQ(result.layers, (std::vector<TNewRotLayer*>{wide, tall, square}));
+  EXPECT_EQ(contentCount(), 5) << "no layer added or taken away";
+  const layout::Layout expected = layout::ComputeLayout(3000, 2400, {{2.0, 1}, {0.5, 1}, {1.0, 1}},
+                                                        options(layout::Mode::Grid));
+  for (size_t i = 0; i < 3; ++i) {
+    const layout::PixelRect& f = expected.photos[i].frame;
+    EXPECT_EQ(result.layers[i]->Location,
+              (FloatRect{float(f.left), float(f.top), float(f.right()), float(f.bottom())}));
+    EXPECT_EQ(result.layers[i]->Angle, 0) << "upright in its frame";
+  }
+  EXPECT_EQ(tall->MaskName, "Shapes\\oval.msk");
+  EXPECT_TRUE(square->ShadowOn);
+  EXPECT_EQ(locked->Location, (FloatRect{50, 50, 150, 150}));
+  EXPECT_EQ(clipart->Location, (FloatRect{1000, 100, 1200, 300}));
+  EXPECT_EQ(history.undoDepth(), 1);
+  EXPECT_EQ(hooks.modified, true);
+
+  DeselectAll(document);
+  const DocumentState made = stateOf(document);
+  undo();
+  EXPECT_EQ(stateOf(document), before) << firstDifference(stateOf(document), before);
+  redo();
+  DeselectAll(document);
+  EXPECT_EQ(stateOf(document), made) << firstDifference(stateOf(document), made);
+}
+
+// Photos of the page and new ones in one collage: one undo takes the new ones
+// away and puts the page's back, with a page frame on top staying on top.
+TEST_F(CollageTest, ThePagesPhotosAndNewOnesAreOneStep) {
+  TNewRotLayer* onPage = addPhoto({100, 100, 700, 400}, 60, 30, 1);
+  ASSERT_TRUE(SetPageFrame(context, "Gold", "wide.frm"));
+  history.Clear();
+  const DocumentState before = stateOf(document);
+  const QStringList chosen = {photo("a.jpg", 300, 200), photo("b.jpg", 200, 300, 4)};
+  const CollageResult result =
+      MakeCollage(context, CollagePhotosOf(document, chosen), options(layout::Mode::Mosaic));
+  ASSERT_EQ(result.layers.size(), 3u);
+  EXPECT_EQ(result.layers[0], onPage);
+  EXPECT_NE(onPage->Location, (FloatRect{100, 100, 700, 400}));
+  EXPECT_EQ(contentCount(), 4);
+  EXPECT_EQ(document.Layers.contentAt(3), document.FrameLayer) << "the frame stays on top";
+  EXPECT_EQ(history.undoDepth(), 1);
+  DeselectAll(document);
+  const DocumentState made = stateOf(document);
+  undo();
+  EXPECT_EQ(stateOf(document), before) << firstDifference(stateOf(document), before);
+  redo();
+  DeselectAll(document);
+  EXPECT_EQ(stateOf(document), made) << firstDifference(stateOf(document), made);
+}
+
+// A chosen file joins the page's photos unless a layer already shows it: by
+// its path, or, after a save made the source the project's copy, by its name
+// and size.
+TEST_F(CollageTest, ChosenFilesTheLayersShowAreNotLaidOutTwice) {
+  const QString shown = photo("shown.jpg", 300, 200);
+  const QString saved = photo("saved.jpg", 300, 200, 5);
+  const QString namesake = photo("namesake.jpg", 300, 200, 6);
+  const QString fresh = photo("fresh.jpg", 300, 200, 7);
+  QTemporaryDir project;
+  ASSERT_TRUE(QFile::copy(saved, project.filePath("saved.jpg")));
+  writeFile(project.filePath("namesake.jpg"), "another photo of that name");
+
+  const auto layerOf = [&](const QString& source, const QString& original) {
+    TNewRotLayer* l = addPhoto({0, 0, 100, 100});
+    l->SourceName = source;
+    l->OriginalName = original;
+    return l;
+  };
+  TNewRotLayer* a = layerOf(shown, "shown.jpg");
+  TNewRotLayer* b = layerOf(project.filePath("saved.jpg"), "saved.jpg");
+  TNewRotLayer* c = layerOf(project.filePath("namesake.jpg"), "namesake.jpg");
+  TNewRotLayer* unnamed = layerOf({}, {});  // a webcam picture: no file at all
+
+  const std::vector<CollagePhoto> photos =
+      CollagePhotosOf(document, {shown, saved, namesake, fresh});
+  std::vector<TNewRotLayer*> layers;
+  QStringList added;
+  for (const CollagePhoto& p : photos) {
+    if (p.layer.get() != nullptr) {
+      layers.push_back(p.layer.get());
+    } else {
+      added << p.path;
+    }
+  }
+  EXPECT_EQ(layers, (std::vector<TNewRotLayer*>{a, b, c, unnamed}));
+  EXPECT_EQ(added, (QStringList{namesake, fresh})) << "a name alone is not the same photo";
 }
 
 }  // namespace

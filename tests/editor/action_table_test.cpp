@@ -173,6 +173,7 @@ TEST_F(ActionTableWindowTest, EveryHandlerIsAttachedByItsOwner) {
       {ActionOwner::Capture, "fotelle::CaptureController"},
       {ActionOwner::Filter, "fotelle::FilterController"},
       {ActionOwner::LayersPanel, "fotelle::LayersPanelController"},
+      {ActionOwner::Collage, "fotelle::CollageController"},
   };
   for (const ActionEntry& e : actionTable()) {
     SCOPED_TRACE(e.name);
@@ -185,6 +186,18 @@ TEST_F(ActionTableWindowTest, EveryHandlerIsAttachedByItsOwner) {
     ASSERT_NE(by, nullptr) << "no handler";
     EXPECT_STREQ(by->metaObject()->className(), classOf.at(e.owner));
   }
+}
+
+// Make Collage is the photo browser's pop-up item as well as the Design
+// menu's: the same action, so the same caption, icon and enabled state.
+TEST_F(ActionTableWindowTest, ThePhotoBrowsersPopUpRunsTheMenusMakeCollage) {
+  countRuns();
+  auto* popup = window->findChild<QMenu*>("PhotoPopupMenu");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->actions(), QList<QAction*>{window->action(ActionId::MakeCollage)});
+  EXPECT_TRUE(menuOf(MainMenu::Design)->actions().contains(popup->actions().first()));
+  popup->actions().first()->trigger();
+  EXPECT_EQ(ran(), (std::map<ActionId, int>{{ActionId::MakeCollage, 1}}));
 }
 
 // The key a menu item shows, and each other key of its command, pressed on

@@ -133,6 +133,12 @@ const std::pair<const char*, const char*> kIcons[] = {
      "fill='#f5c542' stroke='#a87912'/>"},
     {"insert-text",
      "<path d='M5 5h14M12 5v15M9 20h6' stroke-width='2.6'/><path d='M5 5v3M19 5v3'/>"},
+    // Make Collage: photos of three shapes filling a page.
+    {"fotelle-collage",
+     "<rect x='3' y='3' width='18' height='18' fill='" PAPER "'/><rect x='5' y='5' width='8' "
+     "height='6' fill='#9cc6ef' stroke='" BLUE "'/><rect x='15' y='5' width='4' height='14' "
+     "fill='#f3c969' stroke='" GOLD "'/><rect x='5' y='13' width='8' height='6' fill='#a6d8a8' "
+     "stroke='" GREEN "'/>"},
     {"fotelle-mask", MASK},
     {"fotelle-mask-delete", MASK REMOVED},
     {"fotelle-frame", FRAME},

@@ -36,6 +36,7 @@ ThumbGridView::ThumbGridView(const TThumbsSettings& settings, const ThumbGridCol
   setFont(f);
   connect(&browser_, &TThumbsBrowser::listChanged, this, [this] {
     scaled_.clear();
+    anchor_ = -1;  // positions may have moved
     relayout();
     viewport()->update();
   });
@@ -130,8 +131,20 @@ QString ThumbGridView::selectedFile() const {
   return selection.empty() ? QString() : selection.front()->fileName;
 }
 
+QStringList ThumbGridView::selectedFiles() const {
+  QStringList files;
+  for (const TThumbEx* item : browser_.selection()) files << item->fileName;
+  return files;
+}
+
+bool ThumbGridView::isSelected(int index) const {
+  const auto& visible = browser_.visibleItems();
+  return index >= 0 && index < int(visible.size()) && visible[size_t(index)]->selected;
+}
+
 void ThumbGridView::selectIndex(int index) {
   browser_.selectOnly(index);
+  anchor_ = index;
   if (index >= 0 && grid_.scrollBar) {
     const QRect r = itemRect(index);
     QScrollBar* bar = verticalScrollBar();
@@ -305,6 +318,15 @@ void ThumbGridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
       bar->triggerAction(QAbstractSlider::SliderToMaximum);
       break;
+    case Qt::Key_A:
+      if (event->modifiers() != Qt::ControlModifier || browser_.visibleItems().empty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+      }
+      browser_.selectRange(0, int(browser_.visibleItems().size()) - 1);
+      viewport()->update();
+      emit selectionChanged(0);
+      break;
     default:
       QAbstractScrollArea::keyPressEvent(event);
       return;
@@ -326,12 +348,15 @@ void ThumbGridView::mouseMoveEvent(QMouseEvent* event) {
       QApplication::startDragDistance()) {
     return;
   }
-  // The drag carries the thumbnail it started on, selected or not before.
+  // The drag carries the thumbnail it started on, selected or not before;
+  // one started on a thumbnail of a selection of several carries them all.
   const int index = pressIndex_;
   pressed_ = false;
   pressIndex_ = -1;
-  selectIndex(index);
-  emit selectionChanged(index);
+  if (!isSelected(index) || browser_.selection().size() < 2) {
+    selectIndex(index);
+    emit selectionChanged(index);
+  }
   emit dragStarted(index);
 }
 
@@ -346,7 +371,17 @@ void ThumbGridView::mouseReleaseEvent(QMouseEvent* event) {
   if (!wasPressed || event->button() != Qt::LeftButton) return;
   const int index = itemAt(event->position().toPoint());
   if (index < 0) return;  // between items: nothing changes
-  selectIndex(index);
+  const Qt::KeyboardModifiers keys = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (keys == Qt::ControlModifier) {
+    browser_.toggleSelected(index);
+    anchor_ = index;
+    viewport()->update();
+  } else if (keys == Qt::ShiftModifier && anchor_ >= 0) {
+    browser_.selectRange(anchor_, index);  // the run's start stays for the next Shift+click
+    viewport()->update();
+  } else {
+    selectIndex(index);
+  }
   emit selectionChanged(index);
 }
 
@@ -358,7 +393,8 @@ void ThumbGridView::mouseDoubleClickEvent(QMouseEvent* event) {
   // does not place the one chosen earlier.
   const int index = itemAt(event->position().toPoint());
   if (index < 0) return;
-  if (index != selectedIndex()) {
+  // The thumbnail double-clicked is the one placed, whatever else was selected.
+  if (index != selectedIndex() || browser_.selection().size() > 1) {
     selectIndex(index);
     emit selectionChanged(index);
   }

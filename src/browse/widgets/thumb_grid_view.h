@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,10 @@ QColor ColourFromRgbValue(uint32_t bgr);
 // holds; the browser's signals make it repaint. It knows nothing of what its
 // thumbnails are used for: it tells its owner of double-clicks and of drags
 // that passed the system's drag distance, and the owner acts.
+//
+// A click selects one thumbnail; Ctrl+click adds one to the selection or takes
+// it out, Shift+click selects the run from the last thumbnail clicked, and
+// Ctrl+A selects them all.
 class ThumbGridView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -63,6 +68,10 @@ class ThumbGridView : public QAbstractScrollArea {
   int selectedIndex() const;
   // The full file name of the first selected item; empty without one.
   QString selectedFile() const;
+  // The full file names of every selected item, in the order they were
+  // selected (a Shift+click's run in the grid's order).
+  QStringList selectedFiles() const;
+  bool isSelected(int index) const;
   // Selects one visible item and brings it into view (-1 clears).
   void selectIndex(int index);
   // The caption line as drawn: shortened to fit the box.
@@ -72,7 +81,8 @@ class ThumbGridView : public QAbstractScrollArea {
   int scrollOffset() const;
 
  signals:
-  // The selection changed by a click.
+  // The selection changed by a click (or Ctrl+A): `index` is the thumbnail
+  // clicked.
   void selectionChanged(int index);
   // A thumbnail was double-clicked; it is the selection now.
   void itemDoubleClicked(int index);
@@ -108,6 +118,7 @@ class ThumbGridView : public QAbstractScrollArea {
 
   QPoint pressPoint_;
   int pressIndex_ = -1;
+  int anchor_ = -1;  // where a Shift+click's run starts
   bool pressed_ = false;
   bool afterDoubleClick_ = false;
   int wheelRemainder_ = 0;

@@ -97,6 +97,11 @@ std::array<ActionEntry, kActionCount> makeTable() {
        .icon = "fotelle-clipart", .owner = O::Design, .menu = M::Design},
       {.id = A::AddText, .name = "AddText", .key = "Add Text", .design = "Add &Text",
        .icon = "insert-text", .owner = O::Design, .menu = M::Design},
+      // Also on the photo browser's pop-up menu, and offered by a drop of
+      // several photos.
+      {.id = A::MakeCollage, .name = "MakeCollage", .key = "Make Collage",
+       .design = "Ma&ke Collage", .icon = "fotelle-collage", .owner = O::Collage,
+       .menu = M::Design},
       {.id = A::Mask, .name = "Mask", .key = "Mask", .design = "&Mask", .icon = "fotelle-mask",
        .owner = O::Design, .menu = M::Design, .separatorBefore = true},
       {.id = A::DelMask, .name = "DelMask", .key = "Delete Mask", .design = "&Del Mask",

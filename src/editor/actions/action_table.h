@@ -47,6 +47,7 @@ enum class ActionId {
   AddWebCam,
   AddClipart,
   AddText,
+  MakeCollage,
   Mask,
   DelMask,
   SubFrame,
@@ -106,6 +107,7 @@ enum class ActionOwner {
   Capture,
   Filter,
   LayersPanel,
+  Collage,
 };
 
 // Where a command's keys act (see KeyDispatcher). A text box keeps its own

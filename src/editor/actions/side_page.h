@@ -15,7 +15,8 @@ enum class SidePage {
   Frame,
   Filter,
   FilterParameter,
+  Collage,
 };
-inline constexpr int kSidePageCount = int(SidePage::FilterParameter) + 1;
+inline constexpr int kSidePageCount = int(SidePage::Collage) + 1;
 
 }  // namespace fotelle

@@ -6,6 +6,7 @@
 #include "core/page_settings.h"
 #include "core/selection.h"
 #include "editor/editor_state.h"
+#include "imaging/picture_format.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -93,10 +94,28 @@ QCursor makeRotateCursor() {
 
 }  // namespace
 
-QMimeData* MakeAssetMimeData(const Asset& asset) {
+QMimeData* MakeAssetMimeData(const Asset& asset, const QStringList& photos) {
   auto* mime = new QMimeData;
   mime->setData(kAssetMimeType, encodeAsset(asset));
+  if (photos.size() > 1) mime->setData(kPhotoListMimeType, photos.join('\n').toUtf8());
   return mime;
+}
+
+QStringList DroppedPhotos(const QMimeData* mime) {
+  if (mime == nullptr) return {};
+  QStringList photos;
+  if (mime->hasFormat(kPhotoListMimeType)) {
+    photos = QString::fromUtf8(mime->data(kPhotoListMimeType)).split('\n', Qt::SkipEmptyParts);
+  } else if (!mime->hasFormat(kAssetMimeType) && mime->hasUrls()) {
+    for (const QUrl& url : mime->urls()) {
+      const QFileInfo file(url.toLocalFile());
+      if (url.isLocalFile() && file.isFile() &&
+          photoExtensions().contains(file.suffix().toLower())) {
+        photos << file.absoluteFilePath();
+      }
+    }
+  }
+  return photos.size() > 1 ? photos : QStringList();
 }
 
 std::optional<Asset> ReadAssetDrag(const QMimeData* mime) {
@@ -312,12 +331,23 @@ void CanvasView::resizeEvent(QResizeEvent* event) {
   layoutView();
 }
 
+void CanvasView::setViewPreview(const ViewPreview* preview) {
+  if (preview != nullptr) {
+    // Nothing may stay half-done under a view that shows something else.
+    pressedFrame_.reset();
+    marquee_.reset();
+    setDropTarget(nullptr);
+  }
+  preview_ = preview;
+  viewport()->update();
+}
+
 void CanvasView::paintEvent(QPaintEvent*) {
   ensureView();
   const QSize size = viewport()->size();
   if (size.isEmpty()) return;
   if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-  c_.document.paintView(image_);
+  c_.document.paintView(image_, preview_);
   {
     // The drop outline and the marquee invert what lies under them, so they
     // show on any picture.
@@ -350,11 +380,13 @@ void CanvasView::paintGuides() {
   for (const SnapGuide& g : guides) {
     const double at = g.vertical ? g.position * view.scaleX + view.shiftX
                                  : g.position * view.scaleY + view.shiftY;
-    const double from = g.vertical ? g.from * view.scaleY + view.shiftY
-                                   : g.from * view.scaleX + view.shiftX;
-    const double to = g.vertical ? g.to * view.scaleY + view.shiftY : g.to * view.scaleX + view.shiftX;
+    const double from =
+        g.vertical ? g.from * view.scaleY + view.shiftY : g.from * view.scaleX + view.shiftX;
+    const double to =
+        g.vertical ? g.to * view.scaleY + view.shiftY : g.to * view.scaleX + view.shiftX;
     // On the pixel the edge starts in, so a guide at the page's right edge shows.
-    const int line = std::min(int(std::floor(at)), (g.vertical ? image_.width() : image_.height()) - 1);
+    const int line =
+        std::min(int(std::floor(at)), (g.vertical ? image_.width() : image_.height()) - 1);
     const int a = int(std::floor(from)), b = int(std::ceil(to));
     if (g.vertical) {
       p.drawLine(line, a, line, b);
@@ -443,6 +475,7 @@ void CanvasView::zoomOut() {
 void CanvasView::mousePressEvent(QMouseEvent* event) {
   ensureView();
   setFocus();
+  if (preview_ != nullptr) return;
   Document& d = c_.document;
   const QPointF at = event->position();
   CanvasLayer* entry = d.FindLayerAt(at);
@@ -564,6 +597,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
   ensureView();
+  if (preview_ != nullptr) return;
   const QPointF at = event->position();
   CanvasLayer* entry = c_.document.FindLayerAt(at);
   if (entry != nullptr && entry->layerClass() == CanvasLayer::Class::SelectionFrame &&
@@ -586,6 +620,7 @@ void CanvasView::keyPressEvent(QKeyEvent* event) {
 
 void CanvasView::contextMenuEvent(QContextMenuEvent* event) {
   ensureView();
+  if (preview_ != nullptr) return;
   preparePopupMenu(event->pos());
   menu_->popup(event->globalPos());
 }
@@ -632,11 +667,16 @@ void CanvasView::dragEnterEvent(QDragEnterEvent* event) {
 // Accepts what a drag brings when it is an asset and follows its drop target.
 std::optional<Asset> CanvasView::acceptDrag(QDropEvent* event) {
   std::optional<Asset> asset = ReadAssetDrag(event->mimeData());
-  if (!asset) {
+  if (!asset || preview_ != nullptr) {
     event->ignore();
     return std::nullopt;
   }
   event->acceptProposedAction();
+  // Several photos go into no one slot: they become a collage.
+  if (!DroppedPhotos(event->mimeData()).isEmpty()) {
+    setDropTarget(nullptr);
+    return asset;
+  }
   trackDrop(event->position(), asset->kind);
   return asset;
 }
@@ -661,6 +701,10 @@ void CanvasView::dropEvent(QDropEvent* event) {
   }
   const std::optional<Asset> asset = acceptDrag(event);
   if (!asset) return;
+  if (const QStringList photos = DroppedPhotos(event->mimeData()); !photos.isEmpty()) {
+    emit photosDropped(photos);
+    return;
+  }
   TNewRotLayer* target = dropTarget();
   setDropTarget(nullptr);
   showPlaced(PlaceAsset(c_, *asset, AssetPlacement::drop(event->position(), target)));

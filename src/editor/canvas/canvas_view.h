@@ -3,6 +3,7 @@
 #include "commands/canvas_gestures.h"
 #include "commands/place_asset.h"
 #include "commands/placing.h"
+#include "core/document.h"
 #include "core/rot_rubberband_layer.h"
 
 #include <QAbstractScrollArea>
@@ -11,6 +12,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <array>
@@ -31,13 +33,22 @@ class TRotRubberbandLayer;
 
 // The MIME type of an asset dragged from one of the asset browsers.
 inline constexpr const char* kAssetMimeType = "application/x-fotelle-asset";
+// The photos a drag of several thumbnails of the photo browser carries, one
+// full path a line. Our own type: another program the drag passes over takes
+// no files from it.
+inline constexpr const char* kPhotoListMimeType = "application/x-fotelle-photos";
 
 // The project file a drop of files opens: its last file, when that is a
 // ".fcg" file (up to 255 characters of its name); empty otherwise.
 QString DroppedProjectFile(const QList<QUrl>& urls);
 
-// Packs an asset for a drag (the browsers start drags with it).
-QMimeData* MakeAssetMimeData(const Asset& asset);
+// Packs an asset for a drag (the browsers start drags with it); a drag of
+// several photos carries them all in `photos` besides the one it started on.
+QMimeData* MakeAssetMimeData(const Asset& asset, const QStringList& photos = {});
+// The photos a drop brings when it brings several: the photo browser's list,
+// else the dropped local files of the picture formats. Empty for fewer than
+// two.
+QStringList DroppedPhotos(const QMimeData* mime);
 // What a drag brings to the canvas: an asset of ours, or else the first local
 // file among dropped URLs, taken as a photo. None for anything else.
 std::optional<Asset> ReadAssetDrag(const QMimeData* mime);
@@ -108,6 +119,12 @@ class CanvasView : public QAbstractScrollArea {
   // Takes over a view scale set on the document by someone else (opening a
   // project fits the page): keeps its scale, recentres and rescrolls.
   void syncView();
+  // Shows `preview` in place of the document's view until it is cleared with
+  // null; meanwhile presses, double-clicks, drops and the pop-up menu do
+  // nothing (what the user sees is not the document), the wheel still zooms.
+  // The preview outlives its use here.
+  void setViewPreview(const ViewPreview* preview);
+  const ViewPreview* viewPreview() const { return preview_; }
   // The size of the view control: the whole page at the view scale, or the
   // visible box less 8 pixels where the page fits.
   QSize viewControlSize() const { return control_; }
@@ -163,6 +180,9 @@ class CanvasView : public QAbstractScrollArea {
   // A drop of files whose last one is a project file (DroppedProjectFile):
   // the project opens, pictures dropped with it are not placed.
   void projectFileDropped(const QString& file);
+  // A drop of several photos (DroppedPhotos): nothing is placed, the window
+  // offers a collage of them.
+  void photosDropped(const QStringList& photos);
   // Rebuilding the layers at a new view scale: `done` of `total` layers;
   // `done` reaches `total` at the end.
   void layersRebuilt(int done, int total);
@@ -214,6 +234,8 @@ class CanvasView : public QAbstractScrollArea {
   std::optional<std::pair<QPoint, QPoint>> marquee_;  // start, end
   LayerHandle<TNewRotLayer> dropTarget_;
   QPointF popupPoint_;
+
+  const ViewPreview* preview_ = nullptr;
 
   QMenu* menu_ = nullptr;
   std::array<QAction*, size_t(Command::Unlock) + 1> actions_{};

@@ -25,9 +25,9 @@ constexpr uint32_t kControlColour = 15329254;
 }  // namespace
 
 AssetPage::AssetPage(AssetPageKind kind, QObject* parent) : QObject(parent), kind_(kind) {
-  startDrag = [this](const Asset& asset, const QPixmap& picture) {
+  startDrag = [this](const Asset& asset, const QPixmap& picture, const QStringList& photos) {
     auto* drag = new QDrag(grid_);
-    drag->setMimeData(MakeAssetMimeData(asset));
+    drag->setMimeData(MakeAssetMimeData(asset, photos));
     if (!picture.isNull()) {
       drag->setPixmap(picture);
       drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
@@ -138,7 +138,12 @@ void AssetPage::beginDrag(int index) {
   if (grid_ == nullptr || stale(index)) return;
   const std::optional<Asset> asset = assetAt(index);
   if (!asset || !startDrag) return;
-  startDrag(*asset, grid_->dragPixmap(index));
+  QStringList photos;
+  if (asset->kind == AssetKind::Photo && grid_->isSelected(index)) {
+    photos = grid_->selectedFiles();
+    if (photos.size() < 2) photos.clear();
+  }
+  startDrag(*asset, grid_->dragPixmap(index), photos);
 }
 
 }  // namespace fotelle

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -43,8 +44,10 @@ class AssetPage : public QObject {
   void activate();
   // Whether the tile's file is gone; the list is then read again.
   bool stale(int index);
-  // Starts the drag of an asset (a QDrag from the grid; replaceable, for tests).
-  std::function<void(const Asset&, const QPixmap&)> startDrag;
+  // Starts the drag of an asset (a QDrag from the grid; replaceable, for
+  // tests). A drag of a photo among several selected carries all of them in
+  // `photos` (empty otherwise).
+  std::function<void(const Asset&, const QPixmap&, const QStringList& photos)> startDrag;
 
   // The settings of each page's browser, its thumbnail cache in `cache`.
   static TThumbsSettings browserSettings(AssetPageKind kind, const QString& cache);

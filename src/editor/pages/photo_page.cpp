@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
@@ -39,7 +40,19 @@ PhotoPage::PhotoPage(QWidget* page, const QString& programDir, AppSettings& sett
             if (current.isValid()) choosePhotoFolder(model_->filePath(current));
           });
   layout->addWidget(tree_);
-  layout->addWidget(makeGrid(page), 1);
+  ThumbGridView* photos = makeGrid(page);
+  layout->addWidget(photos, 1);
+  connect(photos, &ThumbGridView::selectionChanged, this, &PhotoPage::chosenPhotosChanged);
+  connect(&photos->browser(), &TThumbsBrowser::listChanged, this, &PhotoPage::chosenPhotosChanged);
+  popup_ = new QMenu(photos);
+  popup_->setObjectName("PhotoPopupMenu");
+  photos->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(photos, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    if (grid() == nullptr || popup_->isEmpty()) return;
+    const QPoint inViewport = grid()->viewport()->mapFrom(grid(), at);
+    preparePopup(inViewport);
+    popup_->popup(grid()->mapToGlobal(at));
+  });
 
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
@@ -109,6 +122,23 @@ void PhotoPage::choosePhotoFolder(const QString& folder) {
   settings_.UserPhoto = folder;
   grid()->browser().ClearThumbs(true);
   grid()->browser().BrowseFolder(folder);
+}
+
+QStringList PhotoPage::chosenPhotos() const {
+  return grid() != nullptr ? grid()->selectedFiles() : QStringList();
+}
+
+void PhotoPage::setPopupActions(const QList<QAction*>& actions) {
+  popup_->clear();
+  popup_->addActions(actions);
+}
+
+void PhotoPage::preparePopup(QPoint viewportPoint) {
+  if (grid() == nullptr) return;
+  const int index = grid()->itemAt(viewportPoint);
+  if (index < 0 || grid()->isSelected(index)) return;
+  grid()->selectIndex(index);
+  emit chosenPhotosChanged();
 }
 
 std::optional<Asset> PhotoPage::assetAt(int index) const {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QTreeView>
 
+class QAction;
 class QFileSystemModel;
+class QMenu;
 class QWidget;
 
 namespace fotelle {
@@ -15,7 +17,9 @@ struct AppSettings;
 
 // The photo page: a tree of the user's folders over the photos of the folder
 // chosen in it. It opens at the user's Pictures folder; without one it lists
-// the photos bundled with the program.
+// the photos bundled with the program. Several photos may be selected
+// (Ctrl+click, Shift+click, Ctrl+A); the grid's pop-up menu offers what the
+// window gives it (Make Collage).
 class PhotoPage : public AssetPage {
   Q_OBJECT
 
@@ -33,6 +37,20 @@ class PhotoPage : public AssetPage {
 
   std::optional<Asset> assetAt(int index) const override;
 
+  // The photos selected in the grid, in the order they were selected.
+  QStringList chosenPhotos() const;
+  // The items of the grid's pop-up menu.
+  void setPopupActions(const QList<QAction*>& actions);
+  QMenu* popupMenu() const { return popup_; }
+  // Readies the pop-up for a right-click at `viewportPoint` of the grid: a
+  // thumbnail there that is not selected becomes the selection, as a click
+  // makes it.
+  void preparePopup(QPoint viewportPoint);
+
+ signals:
+  // The photos selected changed (a click, another folder).
+  void chosenPhotosChanged();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,6 +62,7 @@ class PhotoPage : public AssetPage {
   AppSettings& settings_;
   QPointer<QTreeView> tree_;  // a child of the page widget, which may go first
   QFileSystemModel* model_ = nullptr;
+  QMenu* popup_ = nullptr;
   QString photoFolder_;
   bool followFolder_ = false;  // the tree keeps its folder in view while it fills
 };

@@ -76,8 +76,10 @@ class AssetPagesTest : public EditFixture {
     // As the window wires them: the canvas places what a double-click chooses.
     QObject::connect(pages.get(), &AssetPages::assetChosen, canvas.get(), &CanvasView::placeAsset);
     for (Page page : {Page::Photo, Page::Mask, Page::SubFrame, Page::Frame, Page::Clipart}) {
-      pages->page(page)->startDrag = [this](const Asset& asset, const QPixmap& picture) {
+      pages->page(page)->startDrag = [this](const Asset& asset, const QPixmap& picture,
+                                            const QStringList& photos) {
         drags.push_back(asset);
+        dragPhotos.push_back(photos);
         EXPECT_FALSE(picture.isNull());
       };
     }
@@ -121,6 +123,7 @@ class AssetPagesTest : public EditFixture {
   std::array<QWidget*, kSidePageCount> pageWidgets{};
   std::unique_ptr<AssetPages> pages;
   std::vector<Asset> drags;
+  std::vector<QStringList> dragPhotos;  // what each drag carried besides its asset
 };
 
 // --- what the grids list ----------------------------------------------------------------
