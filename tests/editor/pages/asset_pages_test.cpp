@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace fotelle::test {
@@ -237,6 +238,111 @@ TEST_F(AssetPagesTest, ClicksSelectThumbnailsAndTheGridScrollsByRows) {
   bar->setValue(g.grid().cellHeight);
   EXPECT_EQ(g.itemAt(g.itemRect(4).center()), 4);
   EXPECT_EQ(g.itemRect(4).top(), g.itemRect(0).top() + 2 * g.grid().cellHeight);
+}
+
+// Several photos are chosen as in every file browser: Ctrl+click adds or
+// takes out one, Shift+click takes the run from the last one clicked, a plain
+// click starts over and Ctrl+A takes them all. A drag from one of several
+// chosen carries them all, one from another thumbnail only that one; a
+// double-click places the one double-clicked.
+TEST_F(AssetPagesTest, CtrlAndShiftClicksChooseSeveralPhotosAndADragCarriesThemAll) {
+  dir.mkpath("Six");
+  QStringList files;
+  for (int i = 0; i < 6; ++i) {
+    files << dir.filePath(QString("Six/p%1.png").arg(i));
+    SavePngFile(files.back(), noisePicture(20, 20, uint32_t(i + 1), true));
+  }
+  build();
+  photos().choosePhotoFolder(dir.filePath("Six"));
+  waitFor(Page::Photo);
+  ThumbGridView& g = grid(Page::Photo);
+  int told = 0;
+  QObject::connect(&photos(), &PhotoPage::chosenPhotosChanged, [&] { ++told; });
+  const auto click = [&](int index, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, keys, centreOf(Page::Photo, index));
+  };
+  const auto chosen = [&](std::initializer_list<int> indexes) {
+    QStringList list;
+    for (int i : indexes) list << files[i];
+    return list;
+  };
+  // The choice by file names, readable in a failure.
+  const auto shown = [](const QStringList& list) {
+    QStringList names;
+    for (const QString& f : list) names << QFileInfo(f).fileName();
+    return names.join(' ').toStdString();
+  };
+
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    QStringList expected;
+  } steps[] = {
+      {"a click", [&] { click(1); }, chosen({1})},
+      {"Ctrl+click adds", [&] { click(4, Qt::ControlModifier); }, chosen({1, 4})},
+      {"in the order chosen", [&] { click(0, Qt::ControlModifier); }, chosen({1, 4, 0})},
+      {"Ctrl+click takes out", [&] { click(4, Qt::ControlModifier); }, chosen({1, 0})},
+      {"Shift+click: the run from the last click", [&] { click(2, Qt::ShiftModifier); },
+       chosen({2, 3, 4})},
+      {"another Shift+click: from the same start", [&] { click(5, Qt::ShiftModifier); },
+       chosen({4, 5})},
+      {"a click starts over", [&] { click(5); }, chosen({5})},
+      {"Ctrl+A: all",
+       [&] {
+         g.setFocus();
+         QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier);
+       },
+       chosen({0, 1, 2, 3, 4, 5})},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = told;
+    step.act();
+    EXPECT_EQ(shown(photos().chosenPhotos()), shown(step.expected));
+    EXPECT_EQ(told, before + 1) << "the page tells of the new choice";
+  }
+
+  const auto dragFrom = [&](int index) {
+    drags.clear();
+    dragPhotos.clear();
+    const QPoint from = centreOf(Page::Photo, index);
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + 2, 0);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(g.viewport(), to);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  };
+  click(2);
+  click(4, Qt::ControlModifier);
+  dragFrom(4);
+  ASSERT_EQ(drags.size(), 1u);
+  EXPECT_EQ(drags[0].path, files[4]);
+  EXPECT_EQ(shown(dragPhotos[0]), shown(chosen({2, 4})));
+  EXPECT_EQ(shown(photos().chosenPhotos()), shown(chosen({2, 4}))) << "the drag keeps the choice";
+  dragFrom(3);
+  ASSERT_EQ(drags.size(), 1u);
+  EXPECT_TRUE(dragPhotos[0].isEmpty());
+  EXPECT_EQ(shown(photos().chosenPhotos()), shown(chosen({3})));
+
+  // What a drag of several carries is what the canvas reads as several
+  // photos; one photo alone is no collage.
+  std::unique_ptr<QMimeData> several(MakeAssetMimeData(*photos().assetAt(2), chosen({2, 4})));
+  EXPECT_EQ(shown(DroppedPhotos(several.get())), shown(chosen({2, 4})));
+  std::unique_ptr<QMimeData> one(MakeAssetMimeData(*photos().assetAt(2)));
+  EXPECT_TRUE(DroppedPhotos(one.get()).isEmpty());
+
+  // A right-click on a photo outside the choice makes it the choice; one
+  // inside keeps the choice for the pop-up's command.
+  click(0);
+  click(1, Qt::ControlModifier);
+  photos().preparePopup(centreOf(Page::Photo, 1));
+  EXPECT_EQ(shown(photos().chosenPhotos()), shown(chosen({0, 1})));
+  photos().preparePopup(centreOf(Page::Photo, 5));
+  EXPECT_EQ(shown(photos().chosenPhotos()), shown(chosen({5})));
+
+  click(0, Qt::ControlModifier);
+  doubleClick(Page::Photo, 2);
+  ASSERT_EQ(contentCount(), 1);
+  EXPECT_EQ(layerAt(0)->SourceName, files[2]) << "the photo double-clicked, alone";
 }
 
 TEST_F(AssetPagesTest, ADragPastTheDragDistanceCarriesThePressedThumbnail) {
