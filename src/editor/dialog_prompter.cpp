@@ -10,6 +10,15 @@
 
 namespace fotelle {
 
+namespace {
+
+// A detail of more lines than this (each photo a collage of hundreds left
+// out) would make a box taller than the screen, its buttons out of reach: its
+// first lines show, and all of them behind the box's own Show Details.
+constexpr int kDetailLinesShown = 12;
+
+}  // namespace
+
 QString DialogPrompter::message(const QString& text, const QString& detail) const {
   // Lines joined by a carriage return, as the texts of old were, show as lines.
   QString shown = texts_.text(text);
@@ -18,23 +27,27 @@ QString DialogPrompter::message(const QString& text, const QString& detail) cons
 }
 
 QMessageBox::StandardButton DialogPrompter::ask(QMessageBox::Icon icon, const QString& title,
-                                                const QString& text,
+                                                const QString& text, const QString& detail,
                                                 QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, title, text, buttons, parent_);
+  const QStringList lines = detail.split('\n');
+  const bool long_ = lines.size() > kDetailLinesShown;
+  const QString shown = long_ ? lines.mid(0, kDetailLinesShown - 1).join('\n') + "\n..." : detail;
+  QMessageBox box(icon, title, message(text, shown), buttons, parent_);
+  if (long_) box.setDetailedText(detail);
   runner_.run(box);
   return box.standardButton(box.clickedButton());
 }
 
 void DialogPrompter::error(const QString& text, const QString& detail) {
-  ask(QMessageBox::Critical, texts_.text("Error"), message(text, detail), QMessageBox::Ok);
+  ask(QMessageBox::Critical, texts_.text("Error"), text, detail, QMessageBox::Ok);
 }
 
 void DialogPrompter::information(const QString& text, const QString& detail) {
-  ask(QMessageBox::Information, texts_.text("Information"), message(text, detail), QMessageBox::Ok);
+  ask(QMessageBox::Information, texts_.text("Information"), text, detail, QMessageBox::Ok);
 }
 
 bool DialogPrompter::askYesNo(const QString& text, const QString& detail) {
-  return ask(QMessageBox::Question, texts_.text("Confirm"), message(text, detail),
+  return ask(QMessageBox::Question, texts_.text("Confirm"), text, detail,
              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -44,7 +57,7 @@ Prompter::Answer DialogPrompter::askYesNoCancel(const QString& text, const QStri
 
 Prompter::Answer DialogPrompter::askYesNoCancelTitled(const QString& title, const QString& text,
                                                       const QString& detail) {
-  switch (ask(QMessageBox::Question, title, message(text, detail),
+  switch (ask(QMessageBox::Question, title, text, detail,
               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return Answer::Yes;

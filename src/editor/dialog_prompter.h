@@ -53,9 +53,10 @@ class DialogPrompter : public Prompter {
   void remember(const QString& chosen, bool isFolder = false);
 
  private:
-  // A message box with `buttons`; gives the one clicked (NoButton when closed).
+  // A message box of `text` and `detail` with `buttons`; gives the one
+  // clicked (NoButton when closed).
   QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                  QMessageBox::StandardButtons buttons);
+                                  const QString& detail, QMessageBox::StandardButtons buttons);
   // Runs a file dialog set up as Qt's own static choosers set it up; gives
   // the chosen files (none when cancelled) and the filter entry chosen.
   QStringList runFileDialog(QFileDialog& dialog, QString* selectedFilter = nullptr);

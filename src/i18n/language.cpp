@@ -316,6 +316,7 @@ const QStringList& englishTexts() {
       "Reading the photos...",
       "The photos do not fit on the page with this spacing and margin.",
       "Left out (cannot be read):",
+      "More photos than one project can hold at full size: some will be left out.",
       "The layer is locked!",
       "Some layers have been locked",
       "Please set font size.",

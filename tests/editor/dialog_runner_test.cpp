@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -70,6 +71,37 @@ TEST_F(DialogRunnerTest, AnExpectedQuestionThatNeverCameFailsTheTest) {
   });
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("\"Save Project\" was never asked"), std::string::npos) << failures[0];
+}
+
+// A message naming hundreds of files (the photos a collage left out) would be
+// taller than the screen, its OK out of reach: its first lines show, and all
+// of them behind Show Details.
+TEST_F(DialogRunnerTest, AMessageOfManyLinesShowsItsFirstOnesAndKeepsAllBehindShowDetails) {
+  QStringList lines;
+  for (int i = 1; i <= 200; ++i) lines << QString("photo%1.jpg: the file is empty.").arg(i);
+  const QString detail = lines.join('\n');
+  const struct {
+    const char* what;
+    QString detail;
+    int linesShown;
+    QString behind;
+  } cases[] = {
+      {"two hundred lines", detail, 1 + 12, detail},
+      {"a few lines", lines.mid(0, 3).join('\n'), 1 + 3, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString text, behind;
+    dialogs.expect("Missing", as<QMessageBox>([&](QMessageBox& box) {
+                     text = box.text();
+                     behind = box.detailedText();
+                     box.accept();
+                   }));
+    window->state().prompter().error("Missing", c.detail);
+    EXPECT_EQ(text.count('\n') + 1, c.linesShown) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Missing\nphoto1.jpg: the file is empty."));
+    EXPECT_EQ(behind, c.behind);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "editor/design/collage_preview.h"
 #include "editor/language/captions.h"
 #include "i18n/language.h"
+#include "persistence/project_memory.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -142,6 +143,12 @@ void CollagePage::showState(const CollagePreview& preview) {
     switch (preview.problem()) {
       case CollagePreview::Problem::None:
         lines << texts_.text("Photos: %1").arg(preview.photos().size());
+        // Making the collage decodes the new photos whole, within what one
+        // project may take: said now rather than after OK.
+        if (preview.fullSizeBytes() > kProjectMemoryBudget) {
+          lines << texts_.text(
+              "More photos than one project can hold at full size: some will be left out.");
+        }
         break;
       case CollagePreview::Problem::NoPhotos:
         lines << texts_.text("There are no photos to lay out.");

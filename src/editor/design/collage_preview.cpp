@@ -149,8 +149,10 @@ void CollagePreview::readShape(int generation, int entry, const QString& path, i
       const QSize upright = uprightSize(readPictureFacts(file.bytes(), ext));
       if (upright.isEmpty()) throw PictureError("no size");
       const double aspect = double(upright.width()) / upright.height();
-      deliver(generation,
-              [entry, aspect](CollagePreview& p) { p.takeShape(entry, aspect, QImage()); });
+      const int64_t pixels = int64_t(upright.width()) * upright.height();
+      deliver(generation, [entry, aspect, pixels](CollagePreview& p) {
+        p.takeShape(entry, aspect, pixels, QImage());
+      });
       return;
     }
     // Another format shows its size only when decoded: the picture comes at once.
@@ -158,9 +160,11 @@ void CollagePreview::readShape(int generation, int entry, const QString& path, i
     const QSize upright = uprightSize(decoded.facts);
     if (upright.isEmpty() || decoded.thumb.empty()) throw PictureError("no picture");
     const double aspect = double(upright.width()) / upright.height();
+    const int64_t pixels = int64_t(upright.width()) * upright.height();
     const QImage picture = premultiplied(decoded.thumb);
-    deliver(generation,
-            [entry, aspect, picture](CollagePreview& p) { p.takeShape(entry, aspect, picture); });
+    deliver(generation, [entry, aspect, pixels, picture](CollagePreview& p) {
+      p.takeShape(entry, aspect, pixels, picture);
+    });
   } catch (const PictureError&) {
     deliver(generation, [entry](CollagePreview& p) { p.takeUnreadable(entry); });
   }
@@ -192,10 +196,11 @@ void CollagePreview::shrinkLayerPicture(int generation, int entry, const Bitmap3
 
 // --- results ---------------------------------------------------------------------------
 
-void CollagePreview::takeShape(int entry, double aspect, const QImage& picture) {
+void CollagePreview::takeShape(int entry, double aspect, int64_t pixels, const QImage& picture) {
   if (entry < 0 || entry >= int(entries_.size())) return;
   Entry& e = entries_[size_t(entry)];
   e.aspect = aspect;
+  e.pixels = pixels;
   if (!picture.isNull()) e.picture = picture;
   relayout();
 }
@@ -324,6 +329,15 @@ int CollagePreview::movedCount() const {
 int CollagePreview::picturesReady() const {
   return int(std::count_if(placedEntries_.begin(), placedEntries_.end(),
                            [this](int i) { return !entries_[size_t(i)].picture.isNull(); }));
+}
+
+int64_t CollagePreview::fullSizeBytes() const {
+  int64_t bytes = 0;
+  for (int i : placedEntries_) {
+    const Entry& e = entries_[size_t(i)];
+    if (!e.isLayer) bytes += e.pixels * 4;
+  }
+  return bytes;
 }
 
 // --- drawing -----------------------------------------------------------------------------

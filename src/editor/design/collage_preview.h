@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,9 @@ class CollagePreview : public QObject {
   int movedCount() const;
   // How many of photos() have their picture.
   int picturesReady() const;
+  // The memory the new photos of photos() take when decoded at full size, as
+  // making the collage decodes them (the page's own layers have theirs).
+  int64_t fullSizeBytes() const;
 
   // What the canvas draws while the preview shows: the re-arranged layers
   // where the layout puts them, the new photos above the page's layers.
@@ -91,6 +95,7 @@ class CollagePreview : public QObject {
   struct Entry {
     CollagePhoto photo;
     double aspect = 0;        // upright width / height; 0 until known
+    int64_t pixels = 0;       // of the full picture, once known
     bool isLayer = false;     // a layer of the page, re-arranged
     bool unreadable = false;  // its file cannot be read
     bool gone = false;        // its layer was deleted or locked meanwhile
@@ -110,7 +115,7 @@ class CollagePreview : public QObject {
   // Hands a worker's result to the interface thread, where it is dropped
   // when a newer start (or a stop) came meanwhile.
   void deliver(int generation, std::function<void(CollagePreview&)> result);
-  void takeShape(int entry, double aspect, const QImage& picture);
+  void takeShape(int entry, double aspect, int64_t pixels, const QImage& picture);
   void takePicture(int entry, const QImage& picture);
   void takeUnreadable(int entry);
   void relayout();

@@ -78,6 +78,8 @@ TEST_F(CollagePreviewTest, TheShapesReadGiveTheLayoutOkMakesAndTheUnreadableAreN
   for (const CollagePhoto& p : preview.photos()) laidOut.push_back(p.path);
   EXPECT_EQ(laidOut, (std::vector<QString>{wide, turned, tall}));
   EXPECT_EQ(preview.problem(), CollagePreview::Problem::None);
+  EXPECT_EQ(preview.fullSizeBytes(), (300 * 200 + 60 * 40 + 200 * 300) * 4)
+      << "what making it will decode";
   waitForPictures(3);
 
   // OK makes what the canvas showed.
