@@ -125,6 +125,10 @@ TEST_F(ActionIconsTest, NoToolColumnCaptionIsCutInAnyLanguage) {
                 "Neues Projekt")
           << "the German texts are shown";
     }
+    // The wider column narrows the canvas: the page is fitted into it again.
+    const QRect page = window->document().pageViewRect();
+    EXPECT_TRUE(window->canvas().viewport()->rect().contains(page))
+        << language.toStdString() << ": the page runs out of the canvas";
   }
 }
 
