@@ -16,6 +16,7 @@
 #include "support/document_state.h"
 #include "support/window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
@@ -131,6 +132,12 @@ TEST_F(CollageJourneyTest, PickedPhotosBecomeACollageThatOneCtrlZTakesBack) {
 
   run(ActionId::MakeCollage);
   EXPECT_EQ(window->currentPage(), SidePage::Collage);
+  for (QWidget* control : page().findChildren<QWidget*>()) {
+    if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QSpinBox*>(control)) {
+      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(page().spacingBox()->accessibleName(), "Spacing");
   waitForPreview(4);
   // The canvas shows each photo where the layout puts it; nothing is on the
   // page yet.
