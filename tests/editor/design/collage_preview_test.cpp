@@ -8,6 +8,7 @@
 #include "support/document_state.h"
 #include "support/edit_fixture.h"
 #include "support/exif_jpeg.h"
+#include "support/photo_files.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -91,6 +92,45 @@ TEST_F(CollagePreviewTest, TheShapesReadGiveTheLayoutOkMakesAndTheUnreadableAreN
               (FloatRect{float(f.left), float(f.top), float(f.right()), float(f.bottom())}));
   }
   EXPECT_TRUE(prompter.entries.empty()) << "nothing left to leave out";
+}
+
+// A phone's photos: HEIC, and WebP and TIFF turned a quarter by their
+// orientation, get their shapes from their headers, as shown, and the layout
+// is the one making the collage then gives.
+TEST_F(CollagePreviewTest, PhotosOfEveryFormatAreLaidOutAsTheyShow) {
+  const QString source = files.filePath("source.png");
+  SavePngFile(source, noisePicture(60, 40, 9, true), 0);
+  const auto tool = [](const QString& name, const QStringList& arguments) {
+    QString output;
+    EXPECT_TRUE(runTool(name, arguments, &output))
+        << name.toStdString() << ": " << output.toStdString();
+  };
+  const QString heic = files.filePath("phone.heic");
+  tool("heif-enc", {"-q", "80", "-o", heic, source});
+  const QString stored = files.filePath("stored.webp");
+  tool("cwebp", {"-quiet", "-lossless", source, "-o", stored});
+  const QString exif = files.filePath("six.exif");
+  writeFile(exif, exifBlock(6));
+  const QString webp = files.filePath("turned.webp");
+  tool("webpmux", {"-set", "exif", exif, stored, "-o", webp});
+  const QString tiff = files.filePath("turned.tif");
+  writeFile(files.filePath("samples.raw"), rawSamples(noisePicture(60, 40, 9, true), 3, 8));
+  tool("raw2tiff", {"-w", "60", "-l", "40", "-b", "3", "-d", "byte", "-p", "rgb", "-c", "lzw",
+                    files.filePath("samples.raw"), tiff});
+  tool("tiffset", {"-s", "274", "6", tiff});
+  ASSERT_FALSE(HasFailure());
+
+  preview.start(photosOf({heic, webp, tiff}), 200);
+  waitForPictures(3);
+  ASSERT_TRUE(preview.layout().has_value()) << preview.unreadable().join(' ').toStdString();
+  EXPECT_EQ(*preview.layout(), expected({1.5, 40.0 / 60, 40.0 / 60}));
+  const CollageResult made = MakeCollage(context, preview.photos(), preview.options());
+  ASSERT_EQ(made.layers.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const layout::PixelRect& f = preview.layout()->photos[i].frame;
+    EXPECT_EQ(made.layers[i]->Location,
+              (FloatRect{float(f.left), float(f.top), float(f.right()), float(f.bottom())}));
+  }
 }
 
 TEST_F(CollagePreviewTest, OptionsLayThePhotosOutAgainAtOnceFromTheShapesAlone) {
