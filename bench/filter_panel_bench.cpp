@@ -166,14 +166,15 @@ int main(int argc, char** argv) {
   const Figure refresh = timeRuns(runs, {}, [&] { layer->Refresh(); });
   print("apply", "Refresh alone", refresh);
   Bitmap32 fresh(photo.width(), photo.height());
-  print("apply", "Refresh, new picture", timeRuns(
-          runs,
-          [&] {
-            fresh = Bitmap32(photo.width(), photo.height());
-            std::memcpy(fresh.bits(), photo.constBits(), size_t(photo.pixelCount()) * 4);
-            layer->Bitmap = fresh;
-          },
-          [&] { layer->Refresh(); }));
+  print("apply", "Refresh, new picture",
+        timeRuns(
+            runs,
+            [&] {
+              fresh = Bitmap32(photo.width(), photo.height());
+              std::memcpy(fresh.bits(), photo.constBits(), size_t(photo.pixelCount()) * 4);
+              layer->Bitmap = fresh;
+            },
+            [&] { layer->Refresh(); }));
   layer->Bitmap = photo;
   Bitmap32 work(photo.width(), photo.height());
   const size_t bytes = size_t(photo.pixelCount()) * 4;

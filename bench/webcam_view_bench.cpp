@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
                                   [&](double d) { return d >= frameMs; });
   std::printf("webcam live view, 640x480 YUYV at 30 fps for %d s (%s platform)\n", seconds,
               qPrintable(QGuiApplication::platformName()));
-  std::printf("frames delivered %d, painted %d (%.1f fps shown)\n", delivered,
-              timer.framesPainted, timer.framesPainted / double(seconds));
+  std::printf("frames delivered %d, painted %d (%.1f fps shown)\n", delivered, timer.framesPainted,
+              timer.framesPainted / double(seconds));
   std::printf("delay from frame ready to painted: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
               percentile(timer.delaysMs, 0.5), percentile(timer.delaysMs, 0.95),
               *std::max_element(timer.delaysMs.begin(), timer.delaysMs.end()));

@@ -34,8 +34,7 @@ class CaptureSession : public QObject {
   Q_OBJECT
 
  public:
-  CaptureSession(std::unique_ptr<FrameSource> source, QSize panelSize,
-                 QObject* parent = nullptr);
+  CaptureSession(std::unique_ptr<FrameSource> source, QSize panelSize, QObject* parent = nullptr);
   // Stops the source before anything of the session goes.
   ~CaptureSession() override;
 

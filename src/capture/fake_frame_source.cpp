@@ -9,9 +9,7 @@ namespace fotelle {
 
 FakeFrameSource::FakeFrameSource(QSize size, double framesPerSecond, uint32_t pixelFormat,
                                  QObject* parent)
-    : FrameSource(parent),
-      size_(size),
-      pixelFormat_(pixelFormat == 0 ? kFourCcYuyv : pixelFormat) {
+    : FrameSource(parent), size_(size), pixelFormat_(pixelFormat == 0 ? kFourCcYuyv : pixelFormat) {
   timer_.setTimerType(Qt::PreciseTimer);
   if (framesPerSecond > 0) timer_.setInterval(int(std::lround(1000.0 / framesPerSecond)));
   connect(&timer_, &QTimer::timeout, this, &FakeFrameSource::deliverFrame);

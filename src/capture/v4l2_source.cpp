@@ -175,7 +175,7 @@ void V4L2Source::readFrame() {
   buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
   buffer.memory = V4L2_MEMORY_MMAP;
   if (xioctl(fd_, VIDIOC_DQBUF, &buffer) == -1) {
-    if (errno == EAGAIN) return;  // woken without a filled buffer
+    if (errno == EAGAIN) return;    // woken without a filled buffer
     fail(CaptureFailure::Stopped);  // unplugged (ENODEV) or broken (EIO)
     return;
   }
@@ -183,8 +183,8 @@ void V4L2Source::readFrame() {
   if (buffer.index < buffers_.size() && !(buffer.flags & V4L2_BUF_FLAG_ERROR)) {
     const Buffer& b = buffers_[buffer.index];
     const size_t used = std::min<size_t>(buffer.bytesused, b.length);
-    const RawFrame raw{pixelFormat_, width_, height_, bytesPerLine_,
-                       {static_cast<const uint8_t*>(b.start), used}};
+    const RawFrame raw{
+        pixelFormat_, width_, height_, bytesPerLine_, {static_cast<const uint8_t*>(b.start), used}};
     converted = convertFrame(raw, frame_);
   }
   // The buffer goes back to the driver before anyone draws the frame.

@@ -142,8 +142,7 @@ FilterPageSetup ParameterPageSetup(const FilterInfo& filter) {
   return {};
 }
 
-FilterParams ParameterPageParams(int number, const std::array<int, 3>& positions,
-                                 bool checked) {
+FilterParams ParameterPageParams(int number, const std::array<int, 3>& positions, bool checked) {
   if (number == 3) return SketchFilterParams(checked);
   return PageFilterParams(positions[0], positions[1], positions[2]);
 }

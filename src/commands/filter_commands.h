@@ -80,8 +80,7 @@ FilterPageSetup ParameterPageSetup(const FilterInfo& filter);
 
 // The page's parameter block for the filter `number` of ParameterPageSetup:
 // the track bar positions, or for "Sketch" the check box.
-FilterParams ParameterPageParams(int number, const std::array<int, 3>& positions,
-                                 bool checked);
+FilterParams ParameterPageParams(int number, const std::array<int, 3>& positions, bool checked);
 
 // The block a filter tried on the canvas runs with on a picture shown at
 // `viewScale` (view pixels per source pixel): the sizes in pixels (scatter

@@ -38,31 +38,94 @@ TEST_P(SnapMoveTest, OffsetPutsTheBoxOnTheNearestLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SnapMoveTest,
     testing::Values(
-        MoveCase{"CentreOnPageCentre", {1396, 947, 1596, 1047}, {}, 6, SnapEdges::All, 4, 3, true,
+        MoveCase{
+            "CentreOnPageCentre", {1396, 947, 1596, 1047}, {}, 6, SnapEdges::All, 4, 3, true, true},
+        MoveCase{
+            "JustOutOfReach", {1393, 500, 1593, 600}, {}, 6, SnapEdges::All, 0, 0, false, false},
+        MoveCase{
+            "ReachIsInclusive", {1394, 500, 1594, 600}, {}, 6, SnapEdges::All, 6, 0, true, false},
+        MoveCase{
+            "LeftEdgeToPageEdge", {-5, 500, 195, 600}, {}, 6, SnapEdges::All, 5, 0, true, false},
+        MoveCase{"BottomToPageBottom",
+                 {700, 1902, 900, 2002},
+                 {},
+                 6,
+                 SnapEdges::All,
+                 0,
+                 -2,
+                 false,
                  true},
-        MoveCase{"JustOutOfReach", {1393, 500, 1593, 600}, {}, 6, SnapEdges::All, 0, 0, false,
+        MoveCase{"NearerLineWins",
+                 {503, 700, 703, 800},
+                 {{0, 0, 500, 300}, {508, 1500, 600, 1600}},
+                 6,
+                 SnapEdges::All,
+                 -3,
+                 0,
+                 true,
                  false},
-        MoveCase{"ReachIsInclusive", {1394, 500, 1594, 600}, {}, 6, SnapEdges::All, 6, 0, true,
+        MoveCase{"CentreToOtherCentre",
+                 {1003, 300, 1203, 400},
+                 {{1000, 900, 1210, 1000}},
+                 6,
+                 SnapEdges::All,
+                 2,
+                 0,
+                 true,
                  false},
-        MoveCase{"LeftEdgeToPageEdge", {-5, 500, 195, 600}, {}, 6, SnapEdges::All, 5, 0, true,
+        MoveCase{"RightToOtherLeft",
+                 {795, 300, 995, 400},
+                 {{1000, 900, 1100, 1000}},
+                 6,
+                 SnapEdges::All,
+                 5,
+                 0,
+                 true,
                  false},
-        MoveCase{"BottomToPageBottom", {700, 1902, 900, 2002}, {}, 6, SnapEdges::All, 0, -2, false,
+        MoveCase{"TinyThresholdAtLowZoom",
+                 {1396, 947, 1596, 1047},
+                 {},
+                 2,
+                 SnapEdges::All,
+                 0,
+                 0,
+                 false,
+                 false},
+        MoveCase{"LargeThresholdAtHighZoomOut",
+                 {1380, 930, 1580, 1030},
+                 {},
+                 30,
+                 SnapEdges::All,
+                 20,
+                 20,
+                 true,
                  true},
-        MoveCase{"NearerLineWins", {503, 700, 703, 800}, {{0, 0, 500, 300}, {508, 1500, 600, 1600}}, 6,
-                 SnapEdges::All, -3, 0, true, false},
-        MoveCase{"CentreToOtherCentre", {1003, 300, 1203, 400}, {{1000, 900, 1210, 1000}}, 6,
-                 SnapEdges::All, 2, 0, true, false},
-        MoveCase{"RightToOtherLeft", {795, 300, 995, 400}, {{1000, 900, 1100, 1000}}, 6,
-                 SnapEdges::All, 5, 0, true, false},
-        MoveCase{"TinyThresholdAtLowZoom", {1396, 947, 1596, 1047}, {}, 2, SnapEdges::All, 0, 0,
-                 false, false},
-        MoveCase{"LargeThresholdAtHighZoomOut", {1380, 930, 1580, 1030}, {}, 30, SnapEdges::All,
-                 20, 20, true, true},
-        MoveCase{"OnlyTheRightEdgeResizes", {1396, 947, 1596, 1047}, {}, 6, SnapEdges::Right, 0, 0,
-                 false, false},
-        MoveCase{"RightEdgeToPageCentre", {1300, 947, 1497, 1047}, {}, 6, SnapEdges::Right, 3, 0,
-                 true, false},
-        MoveCase{"NoThresholdNoSnap", {1396, 947, 1596, 1047}, {}, 0, SnapEdges::All, 0, 0, false,
+        MoveCase{"OnlyTheRightEdgeResizes",
+                 {1396, 947, 1596, 1047},
+                 {},
+                 6,
+                 SnapEdges::Right,
+                 0,
+                 0,
+                 false,
+                 false},
+        MoveCase{"RightEdgeToPageCentre",
+                 {1300, 947, 1497, 1047},
+                 {},
+                 6,
+                 SnapEdges::Right,
+                 3,
+                 0,
+                 true,
+                 false},
+        MoveCase{"NoThresholdNoSnap",
+                 {1396, 947, 1596, 1047},
+                 {},
+                 0,
+                 SnapEdges::All,
+                 0,
+                 0,
+                 false,
                  false}),
     [](const testing::TestParamInfo<MoveCase>& param) { return param.param.name; });
 
@@ -96,13 +159,11 @@ TEST_P(RotatedBoundsTest, BoundingBoxAroundTheTurnedBox) {
   EXPECT_NEAR(b.Bottom, GetParam().expected.Bottom, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RotatedBoundsTest,
-                         testing::Values(RotatedCase{0, {100, 100, 300, 200}},
-                                         RotatedCase{360, {100, 100, 300, 200}},
-                                         RotatedCase{90, {150, 50, 250, 250}},
-                                         RotatedCase{180, {100, 100, 300, 200}},
-                                         RotatedCase{45, {93.9340f, 43.9340f, 306.0660f,
-                                                          256.0660f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RotatedBoundsTest,
+    testing::Values(RotatedCase{0, {100, 100, 300, 200}}, RotatedCase{360, {100, 100, 300, 200}},
+                    RotatedCase{90, {150, 50, 250, 250}}, RotatedCase{180, {100, 100, 300, 200}},
+                    RotatedCase{45, {93.9340f, 43.9340f, 306.0660f, 256.0660f}}));
 
 TEST(SnapRotated, ATurnedBoxSnapsByItsBoundingBox) {
   // 200 x 100 turned a quarter: it covers 100 x 200, whose left edge is 5
@@ -125,7 +186,8 @@ class SnapResizeTest : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(SnapResizeTest, PulledEdgesGoOntoLines) {
   const ResizeCase& c = GetParam();
-  const SnapResize r = SnapResizedBox(c.box, c.edges, c.keepAspect, {{2000, 0, 2400, 400}}, kPage, 6);
+  const SnapResize r =
+      SnapResizedBox(c.box, c.edges, c.keepAspect, {{2000, 0, 2400, 400}}, kPage, 6);
   EXPECT_NEAR(r.box.Left, c.expected.Left, 1e-3);
   EXPECT_NEAR(r.box.Top, c.expected.Top, 1e-3);
   EXPECT_NEAR(r.box.Right, c.expected.Right, 1e-3);
@@ -135,19 +197,33 @@ TEST_P(SnapResizeTest, PulledEdgesGoOntoLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SnapResizeTest,
-    testing::Values(
-        ResizeCase{"RightSideToPageCentre", {1000, 500, 1497, 700}, SnapEdges::Right, false,
-                   {1000, 500, 1500, 700}},
-        ResizeCase{"LeftSideToOtherRight", {2404, 500, 2600, 700}, SnapEdges::Left, false,
-                   {2400, 500, 2600, 700}},
-        ResizeCase{"SideOutOfReachStays", {1000, 500, 1480, 700}, SnapEdges::Right, false,
-                   {1000, 500, 1480, 700}},
-        // The bottom-right corner: x is 3 off the centre line, y 4.5 off the
-        // page centre; the nearer (x) snaps and the height follows 2:1.
-        ResizeCase{"CornerKeepsProportions", {1000, 747, 1497, 995.5f},
-                   SnapEdges::Right | SnapEdges::Bottom, true, {1000, 747, 1500, 997}},
-        ResizeCase{"TopLeftCornerMovesItsOwnEdges", {1503, 498, 2003, 748},
-                   SnapEdges::Left | SnapEdges::Top, true, {1500, 496.5f, 2003, 748}}),
+    testing::Values(ResizeCase{"RightSideToPageCentre",
+                               {1000, 500, 1497, 700},
+                               SnapEdges::Right,
+                               false,
+                               {1000, 500, 1500, 700}},
+                    ResizeCase{"LeftSideToOtherRight",
+                               {2404, 500, 2600, 700},
+                               SnapEdges::Left,
+                               false,
+                               {2400, 500, 2600, 700}},
+                    ResizeCase{"SideOutOfReachStays",
+                               {1000, 500, 1480, 700},
+                               SnapEdges::Right,
+                               false,
+                               {1000, 500, 1480, 700}},
+                    // The bottom-right corner: x is 3 off the centre line, y 4.5 off the
+                    // page centre; the nearer (x) snaps and the height follows 2:1.
+                    ResizeCase{"CornerKeepsProportions",
+                               {1000, 747, 1497, 995.5f},
+                               SnapEdges::Right | SnapEdges::Bottom,
+                               true,
+                               {1000, 747, 1500, 997}},
+                    ResizeCase{"TopLeftCornerMovesItsOwnEdges",
+                               {1503, 498, 2003, 748},
+                               SnapEdges::Left | SnapEdges::Top,
+                               true,
+                               {1500, 496.5f, 2003, 748}}),
     [](const testing::TestParamInfo<ResizeCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -39,8 +39,7 @@ void FilterList::AddFilter(const FilterInfo& filter, const QString& name) {
     emit clicked();
   });
   const FilterInfo* info = &filter;
-  connect(tile, &PicPanel::doubleClicked, this,
-          [this, info] { emit filterDoubleClicked(info); });
+  connect(tile, &PicPanel::doubleClicked, this, [this, info] { emit filterDoubleClicked(info); });
   entries_.push_back({tile, info});
   showPreview(entries_.back());
   placeTiles();

@@ -68,10 +68,10 @@ void PicPanel::ShowBitmap(const QImage& picture) {
   picture_ = QPixmap();
   pictureRect_ = TilePictureRect(picture.size(), size(), labelHeight());
   if (!picture.isNull() && !pictureRect_.isEmpty()) {
-    picture_ = QPixmap::fromImage(picture.size() == pictureRect_.size()
-                                      ? picture
-                                      : picture.scaled(pictureRect_.size(), Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation));
+    picture_ = QPixmap::fromImage(
+        picture.size() == pictureRect_.size()
+            ? picture
+            : picture.scaled(pictureRect_.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
   update();
 }
